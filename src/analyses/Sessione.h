@@ -1,0 +1,29 @@
+#pragma once
+
+#include "maps/Disegni.h"
+#include "model/Impostazioni.h"
+#include "model/Interazione.h"
+#include "model/Rete.h"
+#include "model/RisultatiAnalisi.h"
+#include "model/StatoDataset.h"
+
+#include <string>
+#include <vector>
+
+/// Everything the main window owns: dataset, network, settings, results, console, table
+/// and drawings. The GUI and the command line hold one each and run the same commands on it.
+struct Sessione {
+    CampiImpostazioni Campi;
+    Impostazioni Imp;
+    ClassiEnergia Classi;
+    StatoDataset Dataset;
+    ::Rete Rete;
+    RisultatiAnalisi Risultati;
+    /// Console_TXT, one entry per line.
+    std::vector<std::string> Console;
+    /// Tabella_TXT: one empty row at start.
+    std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
+    ::Disegni Disegni;
+    /// The user's side: message boxes, save dialogs, progress and event processing.
+    Interazione* Ui = &interazioneNulla();
+};

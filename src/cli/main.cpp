@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("lantern-pilot-cli");
+    return 0;
+}

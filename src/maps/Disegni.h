@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+/// The off-screen bitmaps of the main window that the core draws on.
+struct Disegni {
+    QImage Disegno_IMG;            // collision drawing, coloured by energy class
+    QImage Mappa_IMG;              // background under Disegno_IMG, never drawn on
+    QImage Sbandamenti_IMG;        // drift-type drawing
+    QImage LegendaCollisioni_IMG;  // energy legend, 100 x 100
+    QImage LegendaTipi_IMG;        // distraction-types legend, 100 x 100
+};

@@ -1,0 +1,17 @@
+#include "model/Errors.h"
+#include "model/Interazione.h"
+
+std::string describeField(const std::string& file, long long line, const std::string& column,
+                          const std::string& reason)
+{
+    std::string s = file + ", line " + std::to_string(line);
+    if (!column.empty()) s += ", column '" + column + "'";
+    s += ": " + reason;
+    return s;
+}
+
+Interazione& interazioneNulla()
+{
+    static Interazione nulla;
+    return nulla;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// What the core asks of the user or shows to them. The GUI maps it to message boxes,
+/// file dialogs, the progress bar and event processing; the command line to stderr and
+/// to answers given as options.
+class Interazione {
+public:
+    virtual ~Interazione() = default;
+    /// A message box with a fixed text of the product.
+    virtual void messaggio(const std::string& text) { (void)text; }
+    /// A save dialog: default extension (".txt"), filter ("desc|*.txt"), proposed name.
+    /// Returns the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> chiediFileSalvataggio(const std::string& defaultExtension,
+                                                             const std::string& filter,
+                                                             const std::string& proposedName)
+    {
+        (void)defaultExtension; (void)filter; (void)proposedName;
+        return std::nullopt;
+    }
+    /// Progress of a long loop.
+    virtual void setRange(long long minimum, long long maximum) { (void)minimum; (void)maximum; }
+    virtual void setPosition(long long position) { (void)position; }
+    /// Lets the window handle pending events (the stop box among them).
+    virtual void processEvents() {}
+    /// A short status text of a long command (which dataset is being read).
+    virtual void stato(const std::string& text) { (void)text; }
+};
+
+/// Does nothing: for tests and for commands run without a user.
+Interazione& interazioneNulla();

@@ -1,0 +1,22 @@
+#include "model/Istanti.h"
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+int ListaIstante::indexOf(std::string_view key) const
+{
+    for (size_t i = 0; i < Voci.size(); ++i)
+        if (equalsIgnoreCase(Voci[i].Chiave, key)) return static_cast<int>(i);
+    return -1;
+}

@@ -1,0 +1,323 @@
+#include "model/NumberFormat.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace NumberFormat {
+
+namespace {
+char gSeparator = '.';
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the syntax and rewrites the number with '.' so that from_chars can read it.
+bool normalise(std::string_view s, std::string& out)
+{
+    out.clear();
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') out.push_back('-');
+        ++i;
+    }
+    size_t intDigits = 0, fracDigits = 0;
+    while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++intDigits; }
+    if (i < s.size() && s[i] == gSeparator) {
+        out.push_back('.');
+        ++i;
+        while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++fracDigits; }
+    }
+    if (intDigits == 0 && fracDigits == 0) return false;
+    if (intDigits == 0) out.insert(out.size() - fracDigits - 1, 1, '0');
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        out.push_back('e');
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) { out.push_back(s[i]); ++i; }
+        size_t expDigits = 0;
+        while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++expDigits; }
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+[[noreturn]] void fail(std::string_view text, const char* kind)
+{
+    throw ConversionError("'" + std::string(text) + "' is not a valid " + kind, std::string(text));
+}
+} // namespace
+
+char decimalSeparator() { return gSeparator; }
+void setDecimalSeparator(char separator) { gSeparator = separator; }
+
+bool tryParseDouble(std::string_view text, double& value)
+{
+    thread_local std::string buffer;
+    if (!normalise(trim(text), buffer)) return false;
+    double v = 0;
+    auto res = std::from_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    if (res.ec != std::errc() || res.ptr != buffer.data() + buffer.size()) return false;
+    if (!std::isfinite(v)) return false;
+    if (v != 0 && std::fabs(v) < DBL_MIN) return false;
+    if (v == 0) {
+        // A non-zero mantissa that underflowed to 0 is an error too.
+        for (char c : buffer) {
+            if (c == 'e') break;
+            if (c >= '1' && c <= '9') return false;
+        }
+    }
+    value = v;
+    return true;
+}
+
+double parseDouble(std::string_view text)
+{
+    double v;
+    if (!tryParseDouble(text, v)) fail(text, "number");
+    return v;
+}
+
+bool tryParseInt32(std::string_view text, int32_t& value)
+{
+    std::string_view s = trim(text);
+    if (s.empty()) return false;
+    bool negative = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return false;
+    int64_t v = 0;
+    for (char c : s) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t parseInt32(std::string_view text)
+{
+    int32_t v;
+    if (!tryParseInt32(text, v)) fail(text, "integer");
+    return v;
+}
+
+bool parseFlag(std::string_view text)
+{
+    std::string_view s = trim(text);
+    auto equalsNoCase = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            char x = a[i], y = b[i];
+            if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+            if (x != y) return false;
+        }
+        return true;
+    };
+    if (equalsNoCase(s, "true")) return true;
+    if (equalsNoCase(s, "false")) return false;
+    double v;
+    if (!tryParseDouble(text, v)) fail(text, "flag (True, False or a number)");
+    return v != 0;
+}
+
+namespace {
+// digits: 15 significant digits of |value|, exponent10: position of the first digit.
+std::string generalFromScientific(const char* buf, bool negative)
+{
+    // buf is "d.dddddddddddddde[+-]xx"
+    std::string digits;
+    const char* p = buf;
+    while (*p && *p != 'e') {
+        if (isDigit(*p)) digits.push_back(*p);
+        ++p;
+    }
+    int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out;
+    if (negative) out.push_back('-');
+    if (exponent >= 15 || exponent < -5) {
+        out.push_back(digits[0]);
+        if (digits.size() > 1) {
+            out.push_back(gSeparator);
+            out.append(digits, 1);
+        }
+        out.push_back('E');
+        out.append(std::to_string(exponent));
+        return out;
+    }
+    if (exponent < 0) {
+        out.append("0");
+        out.push_back(gSeparator);
+        out.append(size_t(-exponent - 1), '0');
+        out.append(digits);
+        return out;
+    }
+    size_t intLen = size_t(exponent) + 1;
+    if (digits.size() <= intLen) {
+        out.append(digits);
+        out.append(intLen - digits.size(), '0');
+    } else {
+        out.append(digits, 0, intLen);
+        out.push_back(gSeparator);
+        out.append(digits, intLen);
+    }
+    return out;
+}
+} // namespace
+
+std::string formatGeneral(double value)
+{
+    if (value == 0 || std::isnan(value)) return "0";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string s = generalFromScientific(buf, value < 0);
+    // |v| < 1e-5 is scientific even when rounding would make it 1e-5.
+    if (std::fabs(value) < 1e-5 && s.find('E') == std::string::npos) {
+        std::string digits;
+        const char* p = buf;
+        while (*p && *p != 'e') { if (isDigit(*p)) digits.push_back(*p); ++p; }
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        int exponent = std::atoi(p + 1);
+        s.clear();
+        if (value < 0) s.push_back('-');
+        s.push_back(digits[0]);
+        if (digits.size() > 1) { s.push_back(gSeparator); s.append(digits, 1); }
+        s.push_back('E');
+        s.append(std::to_string(exponent));
+    }
+    return s;
+}
+
+std::string formatGeneral(long double value)
+{
+    if (value == 0 || std::isnan(value)) return "0";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(value));
+    std::string s = generalFromScientific(buf, value < 0);
+    return s;
+}
+
+std::string formatFixed(long double value, int decimals, bool grouped)
+{
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    bool negative = std::signbit(value);
+    long double a = std::fabs(value);
+    // glibc prints the exact binary expansion; round half away from zero on it.
+    char buf[6000];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals + 70, a);
+    std::string s(buf);
+    size_t dot = s.find('.');
+    std::string intPart = s.substr(0, dot);
+    std::string frac = s.substr(dot + 1);
+    std::string keep = frac.substr(0, size_t(decimals));
+    bool roundUp = frac[size_t(decimals)] >= '5';
+    std::string all = intPart + keep;
+    if (roundUp) {
+        int i = int(all.size()) - 1;
+        while (i >= 0) {
+            if (all[size_t(i)] == '9') { all[size_t(i)] = '0'; --i; }
+            else { all[size_t(i)]++; break; }
+        }
+        if (i < 0) all.insert(all.begin(), '1');
+    }
+    std::string ip = all.substr(0, all.size() - size_t(decimals));
+    std::string fp = all.substr(all.size() - size_t(decimals));
+    // strip leading zeros of the integer part, keep at least one digit
+    size_t nz = ip.find_first_not_of('0');
+    ip = nz == std::string::npos ? "0" : ip.substr(nz);
+    bool isZero = ip == "0" && fp.find_first_not_of('0') == std::string::npos;
+    if (grouped && ip.size() > 3) {
+        std::string g;
+        size_t lead = ip.size() % 3;
+        if (lead == 0) lead = 3;
+        g.append(ip, 0, lead);
+        for (size_t k = lead; k < ip.size(); k += 3) {
+            g.push_back(',');
+            g.append(ip, k, 3);
+        }
+        ip = g;
+    }
+    std::string out;
+    if (negative && !isZero) out.push_back('-');
+    out += ip;
+    if (decimals > 0) {
+        out.push_back(gSeparator);
+        out += fp;
+    }
+    return out;
+}
+
+std::string formatFixed(long double value, std::string_view pattern)
+{
+    bool grouped = !pattern.empty() && pattern.front() == ',';
+    if (grouped) pattern.remove_prefix(1);
+    int decimals = 0;
+    size_t dot = pattern.find('.');
+    if (dot != std::string_view::npos) decimals = int(pattern.size() - dot - 1);
+    return formatFixed(value, decimals, grouped);
+}
+
+int rnd(double value) { return static_cast<int>(std::nearbyint(value)); }
+int64_t roundEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+
+void splitFields(std::string_view line, char separator, std::vector<std::string>& out)
+{
+    out.clear();
+    size_t i = 0;
+    const size_t n = line.size();
+    while (true) {
+        std::string field;
+        if (i < n && line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == '"') {
+                    if (i + 1 < n && line[i + 1] == '"') { field.push_back('"'); i += 2; continue; }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field.push_back(line[i++]);
+            }
+            if (closed) {
+                while (i < n && line[i] != separator) field.push_back(line[i++]);
+            }
+        } else {
+            size_t end = line.find(separator, i);
+            if (end == std::string_view::npos) end = n;
+            field.assign(line.substr(i, end - i));
+            i = end;
+        }
+        out.push_back(std::move(field));
+        if (i < n && line[i] == separator) { ++i; continue; }
+        break;
+    }
+}
+
+std::vector<std::string> splitFields(std::string_view line, char separator)
+{
+    std::vector<std::string> out;
+    splitFields(line, separator, out);
+    return out;
+}
+
+} // namespace NumberFormat

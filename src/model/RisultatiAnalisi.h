@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/Collisione.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+using ListaF = std::vector<float>;
+
+/// The dangerous-areas grid: (NumCelleY + 1) rows by (NumCelleX + 1) columns by 4 kinds
+/// (0 FR, 1 SX, 2 DX, 3 obstacles), stored flat.
+struct Griglia {
+    double LatoArea = 5;  // m
+    int32_t NumCelleX = 0;
+    int32_t NumCelleY = 0;
+    std::vector<double> GrigliaEnergia;
+    std::vector<int32_t> GrigliaNumero;
+    // Per-cell extras for the zone analysis: the largest energy, the sums of the speed
+    // change [km/h] and of the death and injury probabilities with seatbelt (divided by F
+    // like the energy), and the raw count and energy sum (never divided).
+    std::vector<double> EnergiaMax;
+    std::vector<double> SommaDeltaV;
+    std::vector<double> SommaMorti;
+    std::vector<double> SommaFeriti;
+    std::vector<int32_t> NumeroGrezzo;
+    std::vector<double> EnergiaGrezza;
+
+    int righe() const { return NumCelleY + 1; }
+    int colonne() const { return NumCelleX + 1; }
+    size_t indice(int y, int x, int kind) const
+    {
+        return (size_t(y) * size_t(colonne()) + size_t(x)) * 4 + size_t(kind);
+    }
+    double energia(int y, int x, int kind) const { return GrigliaEnergia[indice(y, x, kind)]; }
+    int32_t numero(int y, int x, int kind) const { return GrigliaNumero[indice(y, x, kind)]; }
+    bool vuota() const { return GrigliaNumero.empty(); }
+};
+
+/// The result state that runs accumulate and the summary, maps and tables read.
+struct RisultatiAnalisi {
+    int32_t NumCollisioniFR = 0, NumCollisioniSX = 0, NumCollisioniDX = 0;
+    int64_t CoppieAnalizzate = 0;
+    ListaF EnergieFR, EnergieSX, EnergieDX;
+    ListaF DurateFR, DurateSX, DurateDX;
+    ListaF GravitaFR, GravitaSX, GravitaDX;
+    ListaF EnergieVeicoloEsame, EnergieVeicoloColliso;
+    ListaF ProbMortiSenzaCinture, ProbMortiConCinture, ProbFeritiSenzaCinture, ProbFeritiConCinture;
+    int32_t NumUrtiElastici = 0, NumUrtiRigidi = 0;
+    ListaF EnergieElastici, EnergieRigidi;
+    ListaF DurateElastici, DurateRigidi;
+    std::chrono::steady_clock::time_point InizioAnalisi{};
+    ::Griglia Griglia;
+    ListaF EnergieTotali, DurateTotali, GravitaTotali;
+    double EnergiaMassima = 0;
+    /// True once a run has produced results (the saves of the area windows need one).
+    bool AnalisiEseguita = false;
+
+    TCollisione CollisioneVeicoli;
+    TCollisione CollisioneOstacoli;
+};
+
+#include <array>
+#include <string>
+
+/// One row of the individual collisions table: the texts of columns 1 to 38.
+using RigaTabella = std::array<std::string, 38>;

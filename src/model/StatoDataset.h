@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Istanti.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The loaded dataset and the fields that describe it.
+struct StatoDataset {
+    std::string TipoSorgente = "KESTREL";     // "KESTREL" or "SSAM"
+    std::string NomeDataset;
+    std::string CartellaDataset;
+    std::string SeparatoreCartelle = "/";
+    bool AnalisiMultiplaInCorso = false;
+    ListeIstanti Istanti;
+    double EstensioneX = 0;                   // m
+    double EstensioneY = 0;                   // m
+    /// Size of the drawing images (Disegno_IMG, Mappa_IMG) set by the last trajectory load.
+    int LarghezzaDisegno = 0;
+    int AltezzaDisegno = 0;
+    /// The dataset file list (Lista_File_LST): names without folder.
+    std::vector<std::string> ListaFile;
+
+    /// Number of entries of all instants.
+    long long osservazioni() const;
+    long long segnaposto() const;
+};
+
+/// Builds the instant lists of one load. Times are compared with a tolerance of a
+/// millionth of the time step, so that repeated additions of the step do not drift.
+class CostruttoreIstanti {
+public:
+    /// Opening more instants than this at once rejects the load.
+    static constexpr long long MaxNuoviIstanti = 1000000;
+
+    /// dt: the time step; t0: the first time of the file. Appends the leading empty instants.
+    /// Throws CommandError (caller adds the line) when the leading instants are too many.
+    CostruttoreIstanti(ListeIstanti& target, double dt, double t0);
+
+    /// Buckets a row of time t and returns the index of the instant list that receives it.
+    /// Throws std::runtime_error with a reason when the step cannot advance to t.
+    size_t colloca(double t);
+
+    double passo() const { return mDt; }
+    double tolleranza() const { return mEps; }
+
+private:
+    ListeIstanti& mIstanti;
+    double mDt;
+    double mEps;
+    double mCorrente = 0;
+    bool mPrimaRiga = true;
+};
+
+/// Finishing a load: placeholders, extents (+10, +20), image sizes at scale, gap check.
+/// Returns the gap message when a gap larger than the step is found.
+std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, double scala);
+
+/// Raises the extents to the record's box (readers call it for every observation).
+inline void estendi(StatoDataset& d, const Veicolo& v)
+{
+    if (v.MaxX > d.EstensioneX) d.EstensioneX = v.MaxX;
+    if (v.MaxY > d.EstensioneY) d.EstensioneY = v.MaxY;
+}
+
+/// Sorted names of the regular files of a folder that end with the extension (letter case
+/// kept), hidden files left out, ordered ignoring ASCII letter case, ties by bytes.
+std::vector<std::string> elencaFile(const std::string& folder, const std::string& extension);

@@ -1,0 +1,131 @@
+#include "model/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace NumberFormat;
+
+namespace {
+struct SeparatorScope {
+    explicit SeparatorScope(char c) { setDecimalSeparator(c); }
+    ~SeparatorScope() { setDecimalSeparator('.'); }
+};
+} // namespace
+
+TEST(NumberFormat, GeneralFormatCases)
+{
+    struct Case { double value; char sep; const char* expected; };
+    const Case cases[] = {
+        {0, '.', "0"},
+        {-0.0, '.', "0"},
+        {1, ',', "1"},
+        {12.5, ',', "12,5"},
+        {-12.5, '.', "-12.5"},
+        {double(0.1f), ',', "0,100000001490116"},
+        {0.1, '.', "0.1"},
+        {1.0 / 3.0, '.', "0.333333333333333"},
+        {123456789012345.0, '.', "123456789012345"},
+        {999999999999999.0, '.', "999999999999999"},
+        {1e15, '.', "1E15"},
+        {1.5e20, ',', "1,5E20"},
+        {9.9e-6, ',', "9,9E-6"},
+        {1e-5, '.', "0.00001"},
+        {1.25e-5, '.', "0.0000125"},
+        {0.7999999999999999, '.', "0.8"},
+        {2100, ',', "2100"},
+        {-3.5e-7, '.', "-3.5E-7"},
+    };
+    for (const Case& c : cases) {
+        SeparatorScope s(c.sep);
+        EXPECT_EQ(formatGeneral(c.value), c.expected) << "value " << c.value;
+    }
+}
+
+TEST(NumberFormat, FixedPatternsRoundHalfAwayOnTheBinaryValue)
+{
+    struct Case { long double value; const char* pattern; char sep; const char* expected; };
+    const Case cases[] = {
+        {2.5, "0", '.', "3"},
+        {7.5, "0", ',', "8"},
+        {-2.5, "0", '.', "-3"},
+        {0.125, "0.00", ',', "0,13"},
+        {0.375, "0.00", '.', "0.38"},
+        {1.005, "0.00", '.', "1.00"},  // 1.005 is stored below the half
+        {123.45670318603515625L, "0.0000", ',', "123,4567"},
+        {123.45670318603515625L, "0.00", ',', "123,46"},
+        {123.45670318603515625L, "0.000", ',', "123,457"},
+        {0, "0.000", ',', "0,000"},
+        {-0.0001, "0.00", '.', "0.00"},
+        {-0.4, "0", '.', "0"},
+        {9.99, "0.0", '.', "10.0"},
+        {1234567.25, ",0.0", ',', "1,234,567,3"},
+        {1234567.25, ",0.0", '.', "1,234,567.3"},
+        {999.96, ",0.0", '.', "1,000.0"},
+        {-1234.5, ",0", '.', "-1,235"},
+        {100, ",0", '.', "100"},
+        {75, "0.00", ',', "75,00"},
+        {0.25, "0.0000", '.', "0.2500"},
+    };
+    for (const Case& c : cases) {
+        SeparatorScope s(c.sep);
+        EXPECT_EQ(formatFixed(c.value, c.pattern), c.expected) << "value " << double(c.value) << " " << c.pattern;
+    }
+}
+
+TEST(NumberFormat, PixelRoundingIsHalfToEven)
+{
+    EXPECT_EQ(rnd(20.5), 20);
+    EXPECT_EQ(rnd(7.5), 8);
+    EXPECT_EQ(rnd(-0.5), 0);
+    EXPECT_EQ(rnd(-1.5), -2);
+    EXPECT_EQ(rnd(2.4999), 2);
+}
+
+TEST(NumberFormat, ParsesWithTheCurrentSeparatorOnly)
+{
+    {
+        SeparatorScope s(',');
+        EXPECT_DOUBLE_EQ(parseDouble("12,5"), 12.5);
+        EXPECT_DOUBLE_EQ(parseDouble("  -,5\t"), -0.5);
+        EXPECT_DOUBLE_EQ(parseDouble("3,"), 3.0);
+        EXPECT_DOUBLE_EQ(parseDouble("1,5E3"), 1500.0);
+        EXPECT_DOUBLE_EQ(parseDouble("+2e-2"), 0.02);
+        EXPECT_THROW(parseDouble("12.5"), ConversionError);
+    }
+    EXPECT_DOUBLE_EQ(parseDouble("12.5"), 12.5);
+    const char* bad[] = {"", " ", "abc", "1e", "1e+", ".", "NaN", "INF", "inf", "1e400", "1e-400",
+                         "1,5", "--1", "1 2", "0x10", "1.5.2", "\xd9\xa3"};
+    for (const char* b : bad) EXPECT_THROW(parseDouble(b), ConversionError) << b;
+    EXPECT_DOUBLE_EQ(parseDouble("0e-400"), 0.0);
+}
+
+TEST(NumberFormat, ParsesIntegersAndFlags)
+{
+    EXPECT_EQ(parseInt32(" 42 "), 42);
+    EXPECT_EQ(parseInt32("-2147483648"), INT32_MIN);
+    EXPECT_EQ(parseInt32("2147483647"), INT32_MAX);
+    const char* bad[] = {"2147483648", "1.5", "1,0", "", "x", "+", "12a"};
+    for (const char* b : bad) EXPECT_THROW(parseInt32(b), ConversionError) << b;
+    EXPECT_TRUE(parseFlag("True"));
+    EXPECT_TRUE(parseFlag("tRUE"));
+    EXPECT_FALSE(parseFlag("FALSE"));
+    EXPECT_FALSE(parseFlag("0"));
+    EXPECT_TRUE(parseFlag("-1"));
+    EXPECT_THROW(parseFlag("yes"), ConversionError);
+}
+
+TEST(NumberFormat, SplitsFieldsWithQuotes)
+{
+    struct Case { const char* line; std::vector<std::string> fields; };
+    const std::vector<Case> cases = {
+        {"a\tb\t\tc", {"a", "b", "", "c"}},
+        {"", {""}},
+        {"a\t", {"a", ""}},
+        {"\"x\ty\"\tz", {"x\ty", "z"}},
+        {"\"say \"\"hi\"\"\"\t1", {"say \"hi\"", "1"}},
+        {"\"ab\"cd\te", {"abcd", "e"}},
+        {"\"open\tall", {"open\tall"}},
+        {" sp ace \t", {" sp ace ", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitFields(c.line), c.fields) << c.line;
+    EXPECT_EQ(splitFields("1,2,,3", ','), (std::vector<std::string>{"1", "2", "", "3"}));
+}
