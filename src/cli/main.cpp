@@ -1,7 +1,137 @@
-#include <cstdio>
+#include "analyses/Comandi.h"
+#include "cli/OpzioniCli.h"
+#include "model/NumberFormat.h"
 
-int main()
+#include <QGuiApplication>
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: lantern-pilot-cli [SETTINGS] [--kestrel FILE | --ssam FILE] [--network FILE]\n"
+    "                         [--save-converted OUT] [--thresholds \"T1;...;T9\"] COMMAND [ARGS]\n"
+    "\n"
+    "Trajectories are loaded first, then the network, whatever the order of the options.\n"
+    "\n"
+    "Commands:\n"
+    "  info                          print the loaded dataset's description, tab-separated\n"
+    "  export-table OUT              write the loaded dataset as a KESTREL table\n"
+    "  single [--save-results FILE] [--save-table FILE]\n"
+    "                                single dataset analysis; console text on stdout\n"
+    "  multiple                      analysis of every dataset of the trajectory file's folder\n"
+    "  zones ZONFILE PREVIOUS_FOLDER [--flow] [--save-table OUT] [--export OUT]\n"
+    "                                zone analysis over the grid files of a previous analysis\n"
+    "  frequency TABLE [--thresholds default|uniform|\"T1;...;Tn\"] [--save-all BASE]\n"
+    "                                frequency classes of an occurrence table\n"
+    "\n"
+    "Settings (the main window's fields, as typed):\n"
+    "  --time TEXT        maximum distraction time [s] (3)\n"
+    "  --angle TEXT       drift angle [degrees] (15)\n"
+    "  --scale TEXT       drawing scale [pixels per metre] (2)\n"
+    "  --grid TEXT        grid size [m] (5)\n"
+    "  --min-energy TEXT  minimum energy threshold [J] (0)\n"
+    "  --round N          rounding step of the frequencies: 1, 10, 100, 1000, 10000 (1000)\n"
+    "  --show-table       fill the individual collisions table\n"
+    "  --individually     analyse the datasets of a folder one by one\n"
+    "  --no-areas         do not analyse dangerous areas\n"
+    "  --frequencies      write the occurrence tables\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit status: 0 on success, 1 on an error, 2 on a wrong command line.\n";
+
+std::string needValue(int& i, int argc, char** argv)
 {
-    std::puts("lantern-pilot-cli");
-    return 0;
+    if (i + 1 >= argc) throw UsageError(std::string("option ") + argv[i] + " needs a value");
+    return argv[++i];
+}
+
+void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--kestrel") o.kestrel = needValue(i, argc, argv);
+        else if (a == "--ssam") o.ssam = needValue(i, argc, argv);
+        else if (a == "--network") o.network = needValue(i, argc, argv);
+        else if (a == "--save-converted") o.saveConverted = needValue(i, argc, argv);
+        else if (a == "--thresholds") o.thresholds = needValue(i, argc, argv);
+        else if (a == "--time") campi.TempoDistrazione_TXT = needValue(i, argc, argv);
+        else if (a == "--angle") campi.Angolo_TXT = needValue(i, argc, argv);
+        else if (a == "--scale") campi.scala_TXT = needValue(i, argc, argv);
+        else if (a == "--grid") campi.LatoArea_TXT = needValue(i, argc, argv);
+        else if (a == "--min-energy") campi.LimiteEnergiaMinima_TXT = needValue(i, argc, argv);
+        else if (a == "--round") {
+            std::string v = needValue(i, argc, argv);
+            if (v != "1" && v != "10" && v != "100" && v != "1000" && v != "10000")
+                throw UsageError("--round takes 1, 10, 100, 1000 or 10000, not '" + v + "'");
+            campi.ArrotondaOccorrenze_LST = v;
+        }
+        else if (a == "--show-table") campi.NonMostrareLaTabella = false;
+        else if (a == "--individually") campi.AnalizzaFileSingolarmente = true;
+        else if (a == "--no-areas") campi.AnalisiAree = false;
+        else if (a == "--frequencies") campi.ValutaOccorrenze = true;
+        else if (a.size() > 2 && a.compare(0, 2, "--") == 0) throw UsageError("unknown option " + a);
+        else break;
+    }
+    if (i >= argc) throw UsageError("no command given");
+    o.command = argv[i++];
+    for (; i < argc; ++i) o.args.emplace_back(argv[i]);
+    if (o.kestrel && o.ssam) throw UsageError("give either --kestrel or --ssam, not both");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    // Images and text are drawn off screen; no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    Sessione s;
+    CliInterazione ui;
+    s.Ui = &ui;
+    OpzioniCli o;
+    try {
+        parse(argc, argv, o, s.Campi);
+    } catch (const UsageError& e) {
+        std::cerr << "lantern-pilot-cli: " << e.what() << "\nTry 'lantern-pilot-cli --help'.\n";
+        return 2;
+    }
+    try {
+        if (o.saveConverted) {
+            ui.rispostaSalvataggio = o.saveConverted;
+            ui.filtroRisposta = "File di testo con le traiettorie|*.txt";
+        }
+        if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
+        if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
+        ui.rispostaSalvataggio.reset();
+        if (o.network) caricaRete(s, *o.network);
+        int rc;
+        if (o.command == "info") rc = comandoInfo(s, o);
+        else if (o.command == "export-table") rc = comandoExportTable(s, o);
+        else if (o.command == "single") rc = comandoSingle(s, o);
+        else if (o.command == "multiple") rc = comandoMultiple(s, o);
+        else if (o.command == "zones") rc = comandoZones(s, o, ui);
+        else if (o.command == "frequency") rc = comandoFrequency(s, o);
+        else throw UsageError("unknown command '" + o.command + "'");
+        ui.finish();
+        return rc;
+    } catch (const UsageError& e) {
+        ui.finish();
+        std::cerr << "lantern-pilot-cli: " << e.what() << "\nTry 'lantern-pilot-cli --help'.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        ui.finish();
+        std::cerr << "lantern-pilot-cli: " << e.what() << std::endl;
+        return 1;
+    }
 }

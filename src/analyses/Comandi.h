@@ -1,0 +1,31 @@
+#pragma once
+
+#include "analyses/Sessione.h"
+
+#include <string>
+
+/// The commands of the main window. The GUI's menu handlers and lantern-pilot-cli call
+/// these, so both write the same files. Each throws std::runtime_error subclasses with a
+/// clear message; the caller shows it (message box or stderr).
+
+/// "Open KESTREL trajectories" / "Open SSAM trajectories" after the user picked `path`:
+/// sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the reader. A failed load leaves
+/// an empty dataset, never half of one.
+void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
+void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// "Open KESTREL network": replaces the network (the previous one stays on failure) and
+/// redraws it on the two drawings.
+void caricaRete(Sessione& s, const std::string& path);
+/// Writes the loaded dataset as a KESTREL table (the converted-table layout).
+void esportaTabellaKestrel(const Sessione& s, const std::string& path);
+
+/// "Single dataset analysis" and "Multiple dataset analysis".
+void analisiSingola(Sessione& s);
+void analisiMultipla(Sessione& s);
+
+/// "Save results": the console lines, each ended by a line feed.
+void salvaRisultati(const Sessione& s, const std::string& path);
+/// "Save individual collisions table": header line, then every grid row.
+void salvaTabellaCollisioni(Sessione& s, const std::string& path);
+/// "Save images": the collision drawing at `path` and its three companions beside it.
+void salvaImmagini(const Sessione& s, const std::string& path);
