@@ -13,6 +13,9 @@
 /// an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// Loads one dataset of the file list (full path) with the reader of s.Dataset.TipoSorgente
+/// ("KESTREL", otherwise SSAM), as the multiple analysis and the zone flow count do.
+void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);

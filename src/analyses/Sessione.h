@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/Zona.h"
 #include "maps/Disegni.h"
 #include "model/Impostazioni.h"
 #include "model/Interazione.h"
@@ -26,4 +27,13 @@ struct Sessione {
     ::Disegni Disegni;
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
+
+    /// The zones of the zones window, in list order (numbered from 1 in its table).
+    std::vector<Zona> Zone;
+    /// Grid size, scale and dT fields of the zones window, and "Flow Sum".
+    CampiDettaglioAree CampiZone;
+    /// Folder of the grid files of the previous area analysis ("Previous analysis").
+    std::string CartellaAnalisiPrecedente;
+    /// Tabella_Zone_TXT: the column titles only until the first zone analysis.
+    TabellaZone Tabella_Zone_TXT = tabellaZoneIniziale();
 };

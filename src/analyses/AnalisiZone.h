@@ -1,0 +1,62 @@
+#pragma once
+
+#include "analyses/Sessione.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+/// Zone analysis over the grid files of a previous area analysis, with the optional flow
+/// count, and the two text outputs of the zone table.
+
+/// How the cells of a zone are combined.
+enum class Combinazione { Somma, MediaNonNulli, Massimo };
+
+/// One grid file read by the zone analysis and the table column it fills.
+struct FileGrigliaZone {
+    const char* Nome;
+    int Colonna;
+    Combinazione Modo;
+};
+/// The seven quantities in table order (columns 6 to 12) and the collision file (column 14).
+extern const std::array<FileGrigliaZone, 7> FileGrigliaQuantita;
+extern const FileGrigliaZone FileGrigliaCollisioni;
+
+/// The message shown before the "Previous analysis" dialog.
+extern const char* const MessaggioAnalisiPrecedente;
+/// "Previous analysis" after the user chose a grid image: its folder becomes
+/// CartellaAnalisiPrecedente (no trailing separator).
+void impostaAnalisiPrecedente(Sessione& s, const std::string& fileScelto);
+
+/// Grid cells of a zone: columns c0..c1 and rows r0..r1 (empty when c1 < c0 or r1 < r0),
+/// c0 = trunc(X / s / g), c1 = c0 + trunc(Larghezza / s / g) − 1, and alike for rows.
+struct IntervalloCelle {
+    long long c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    bool vuoto() const { return c1 < c0 || r1 < r0; }
+};
+IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato);
+
+/// Combines the cells of a grid file's lines (line r + 1, field c + 1 for cell (c, r)).
+/// Throws CommandError naming the zone and the file when the range lies outside the grid,
+/// ParseError when a cell is not a number.
+double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle& celle, Combinazione modo,
+                    const std::string& file, const std::string& zona);
+
+/// Whether a corner (metres) lies in the zone: left and top edges in, right and bottom out.
+bool spigoloNellaZona(const Zona& zona, double scala, float x, float y);
+
+/// "Analyze zones": snaps the zones, rebuilds Tabella_Zone_TXT from the grid files of
+/// CartellaAnalisiPrecedente, runs the flow count when CampiZone.AnalizzaFlussi is on and
+/// shows "Work time: hh:mm:ss". Throws on a bad field (table untouched), a missing grid file
+/// (IoError naming it), a zone outside the grid, a bad cell, or a dataset that fails to load.
+void analizzaZone(Sessione& s);
+/// The flow count alone over s.Dataset.ListaFile (columns 15 and 16 of the zone rows, which
+/// must exist). Loads each dataset into the session and leaves AnalisiMultiplaInCorso on.
+void contaFlussiZone(Sessione& s, double scala, double deltaTempo);
+
+/// "Save table": table rows 1 to the last, columns 1 to 16 tab-joined.
+std::vector<std::string> righeTabellaZone(const Sessione& s);
+void salvaTabellaZone(const Sessione& s, const std::string& path);
+/// "Export": one heading line, then rows 4 to the last, columns 1 to 16.
+std::vector<std::string> righeEsportazioneZone(const Sessione& s);
+void esportaTabellaZone(const Sessione& s, const std::string& path);

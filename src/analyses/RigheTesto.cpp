@@ -1,0 +1,43 @@
+#include "analyses/RigheTesto.h"
+#include "model/Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+std::vector<std::string> leggiRigheTesto(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IoError("Cannot open file '" + path + "': " + std::strerror(errno));
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) throw IoError("Cannot read file '" + path + "'");
+    const std::string text = buffer.str();
+
+    std::vector<std::string> righe;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            righe.emplace_back(text, start, i - start);
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < text.size()) righe.emplace_back(text, start, text.size() - start);
+    return righe;
+}
+
+void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw IoError("Cannot write file '" + path + "': " + std::strerror(errno));
+    for (const std::string& r : righe) {
+        out << r << '\n';
+    }
+    out.flush();
+    if (!out) throw IoError("Cannot write file '" + path + "'");
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Every line of a text file; CR LF, LF and CR all end a line, and a final line break
+/// does not make an empty last line. Throws IoError naming the file when it cannot be read.
+std::vector<std::string> leggiRigheTesto(const std::string& path);
+
+/// Writes the lines, each ended by a line feed, replacing the file. Throws IoError.
+void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe);

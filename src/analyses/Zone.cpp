@@ -1,0 +1,243 @@
+#include "analyses/Zone.h"
+#include "analyses/RigheTesto.h"
+#include "model/Errors.h"
+#include "model/Istanti.h"
+#include "model/NumberFormat.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+double leggiNumero(const std::string& text, const char* caption)
+{
+    double value = 0;
+    if (!NumberFormat::tryParseDouble(text, value))
+        throw CommandError(std::string("\"") + caption + "\": '" + text + "' is not a valid number");
+    return value;
+}
+
+double leggiPositivo(const std::string& text, const char* caption)
+{
+    double value = leggiNumero(text, caption);
+    if (!(value > 0))
+        throw CommandError(std::string("\"") + caption + "\": '" + text + "' must be greater than 0");
+    return value;
+}
+
+int32_t nearestInt32(double value, const char* what)
+{
+    double r = std::nearbyint(value);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        throw CommandError(std::string(what) + ": " + NumberFormat::formatGeneral(value) +
+                           " pixels is out of range");
+    return static_cast<int32_t>(r);
+}
+
+} // namespace
+
+TabellaZone tabellaZoneIniziale()
+{
+    return {{"", "Zone_Name", "Zone_X", "Zone_Y", "Zone_Width", "Zone_Height", "Energy_Total",
+             "Energy_Average", "Energy_Max", "dV_Total", "dV_Average", "Dead_Seatbelts",
+             "Injured_Seatbelts", "Dead_Injured", "Collision", "Flow_Total", "Travel_Time"}};
+}
+
+int trovaZona(const std::vector<Zona>& zone, std::string_view nome)
+{
+    for (size_t k = 0; k < zone.size(); ++k)
+        if (equalsIgnoreCase(zone[k].Nome, nome)) return static_cast<int>(k);
+    return -1;
+}
+
+double leggiLatoAreaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.LatoArea_TXT, "Grid size"); }
+double leggiScalaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.scala_TXT, "Graphic drawing scale"); }
+double leggiDeltaTempoZone(const CampiDettaglioAree& campi) { return leggiNumero(campi.deltaTempo_TXT, "dT"); }
+
+int32_t pixelDaMetri(double metri, double scala) { return nearestInt32(scala * metri, "Zone size"); }
+
+int32_t rettificaValore(int32_t valore, double lato, double scala)
+{
+    double m = valore / scala;
+    double q = m / lato;
+    double n = std::nearbyint(q);
+    // Written as the snap is defined, not as n * lato: the two differ by rounding when a
+    // cell is not a whole number of pixels.
+    double m2 = m - (q - n) * lato;
+    return nearestInt32(scala * m2, "Zone size");
+}
+
+void RettificaZone(std::vector<Zona>& zone, double lato, double scala)
+{
+    for (Zona& z : zone) {
+        z.X = rettificaValore(z.X, lato, scala);
+        z.Y = rettificaValore(z.Y, lato, scala);
+        z.Larghezza = rettificaValore(z.Larghezza, lato, scala);
+        z.Altezza = rettificaValore(z.Altezza, lato, scala);
+    }
+}
+
+void rettificaZone(Sessione& s)
+{
+    double lato = leggiLatoAreaZone(s.CampiZone);
+    double scala = leggiScalaZone(s.CampiZone);
+    RettificaZone(s.Zone, lato, scala);
+}
+
+std::string oraCorrente()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local);
+    return buffer;
+}
+
+int aggiungiZona(Sessione& s, const std::string& nome, int larghezzaVista, int scrollX, int scrollY)
+{
+    double lato = leggiLatoAreaZone(s.CampiZone);
+    double scala = leggiScalaZone(s.CampiZone);
+    Zona z;
+    z.Nome = nome;
+    float sinistra = static_cast<float>(larghezzaVista) * 0.5f + static_cast<float>(scrollX);
+    z.X = nearestInt32(sinistra, "Zone X");
+    z.Y = scrollY;
+    z.Larghezza = z.Altezza = nearestInt32(scala * lato * 5, "Zone size");
+    s.Zone.push_back(z);
+    return static_cast<int>(s.Zone.size()) - 1;
+}
+
+void trascinaZona(Zona& zona, int px, int py)
+{
+    zona.X = nearestInt32(px - zona.Larghezza * 0.5, "Zone X");
+    zona.Y = nearestInt32(py - zona.Altezza * 0.5, "Zone Y");
+}
+
+bool eliminaZona(Sessione& s, std::string_view nome)
+{
+    int k = trovaZona(s.Zone, nome);
+    if (k < 0) return false;
+    s.Zone.erase(s.Zone.begin() + k);
+    return true;
+}
+
+void eliminaTutteLeZone(Sessione& s)
+{
+    while (!s.Zone.empty()) s.Zone.pop_back();
+}
+
+CampiProprietaZona proprietaZona(const Sessione& s, int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(s.Zone.size()))
+        throw CommandError("No zone number " + std::to_string(indice + 1));
+    double scala = leggiScalaZone(s.CampiZone);
+    const Zona& z = s.Zone[size_t(indice)];
+    CampiProprietaZona c;
+    c.Nome = z.Nome;
+    c.X = NumberFormat::formatGeneral(metriDaPixel(z.X, scala));
+    c.Y = NumberFormat::formatGeneral(metriDaPixel(z.Y, scala));
+    c.Larghezza = NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala));
+    c.Altezza = NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala));
+    return c;
+}
+
+void applicaProprietaZona(Sessione& s, int indice, const CampiProprietaZona& campi)
+{
+    if (indice < 0 || indice >= static_cast<int>(s.Zone.size()))
+        throw CommandError("No zone number " + std::to_string(indice + 1));
+    double scala = leggiScalaZone(s.CampiZone);
+    Zona z;
+    z.Nome = campi.Nome;
+    z.X = pixelDaMetri(leggiNumero(campi.X, "Zone X"), scala);
+    z.Y = pixelDaMetri(leggiNumero(campi.Y, "Zone Y"), scala);
+    z.Larghezza = pixelDaMetri(leggiNumero(campi.Larghezza, "Zone Width"), scala);
+    z.Altezza = pixelDaMetri(leggiNumero(campi.Altezza, "Zone Height"), scala);
+    s.Zone[size_t(indice)] = z;
+}
+
+std::vector<std::string> righeFileZone(const Sessione& s)
+{
+    double scala = leggiScalaZone(s.CampiZone);
+    std::vector<std::string> righe = {
+        "Dimensione celle della griglia in metri", s.CampiZone.LatoArea_TXT,
+        "Scala della rete", s.CampiZone.scala_TXT,
+        "Delta istante temporale", s.CampiZone.deltaTempo_TXT,
+        "nome\tx\ty\tlarghezza\taltezza"};
+    for (const Zona& z : s.Zone) {
+        righe.push_back(z.Nome + '\t' + NumberFormat::formatGeneral(metriDaPixel(z.X, scala)) + '\t' +
+                        NumberFormat::formatGeneral(metriDaPixel(z.Y, scala)) + '\t' +
+                        NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala)) + '\t' +
+                        NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala)));
+    }
+    return righe;
+}
+
+void salvaZone(Sessione& s, const std::string& path)
+{
+    rettificaZone(s);
+    scriviRigheTesto(path, righeFileZone(s));
+}
+
+void importaZone(Sessione& s, const std::optional<std::string>& path)
+{
+    if (!path) {
+        rettificaZone(s);
+        return;
+    }
+    const std::string& file = *path;
+    std::vector<std::string> righe = leggiRigheTesto(file);
+    if (righe.size() < 6)
+        throw ParseError(describeField(file, static_cast<long long>(righe.size()) + 1, "",
+                                       "the zone file ends before its settings (grid size, scale and dT "
+                                       "are on lines 2, 4 and 6)"));
+    // Built aside and swapped in at the end: a bad line leaves the current zones.
+    CampiDettaglioAree campi = s.CampiZone;
+    campi.LatoArea_TXT = righe[1];
+    campi.scala_TXT = righe[3];
+    campi.deltaTempo_TXT = righe[5];
+    double scala = 0;
+    double lato = 0;
+    try {
+        scala = leggiScalaZone(campi);
+        lato = leggiLatoAreaZone(campi);
+    } catch (const CommandError& e) {
+        throw ParseError(file + ": " + e.what());
+    }
+
+    static const char* const colonne[] = {"nome", "x", "y", "larghezza", "altezza"};
+    std::vector<Zona> zone;
+    std::vector<std::string> campiRiga;
+    for (size_t i = 7; i < righe.size(); ++i) {
+        const long long riga = static_cast<long long>(i) + 1;
+        NumberFormat::splitFields(righe[i], '\t', campiRiga);
+        if (campiRiga.size() < 5)
+            throw ParseError(describeField(file, riga, "",
+                                           "a zone line needs 5 tab-separated fields (name, x, y, width, "
+                                           "height), found " + std::to_string(campiRiga.size()) +
+                                               ": '" + righe[i] + "'"));
+        Zona z;
+        z.Nome = campiRiga[0];
+        int32_t* valori[] = {&z.X, &z.Y, &z.Larghezza, &z.Altezza};
+        for (int k = 1; k <= 4; ++k) {
+            double metri = 0;
+            if (!NumberFormat::tryParseDouble(campiRiga[size_t(k)], metri))
+                throw ParseError(describeField(file, riga, colonne[k],
+                                               "'" + campiRiga[size_t(k)] + "' is not a valid number"));
+            try {
+                *valori[k - 1] = pixelDaMetri(metri, scala);
+            } catch (const CommandError& e) {
+                throw ParseError(describeField(file, riga, colonne[k], e.what()));
+            }
+        }
+        zone.push_back(std::move(z));
+    }
+    try {
+        RettificaZone(zone, lato, scala);
+    } catch (const CommandError& e) {
+        throw ParseError(file + ": " + e.what());
+    }
+    s.CampiZone = campi;
+    s.Zone = std::move(zone);
+}
