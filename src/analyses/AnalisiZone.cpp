@@ -232,7 +232,7 @@ void analizzaZone(Sessione& s)
     s.Ui->messaggio("Work time: " + durata(std::chrono::steady_clock::now() - t0));
 }
 
-void contaFlussiZone(Sessione& s, double scala, double deltaTempo)
+void contaFlussiZone(Sessione& s, double scala, double deltaTempo, const CaricatoreDataset& carica)
 {
     struct StatoFlusso {
         std::unordered_set<int32_t> Identificativi;
@@ -250,7 +250,11 @@ void contaFlussiZone(Sessione& s, double scala, double deltaTempo)
     for (size_t f = 0; f < lista.size(); ++f) {
         s.Ui->stato("Flow count: dataset " + std::to_string(f + 1) + " of " + std::to_string(lista.size()) + ", " +
                     lista[f]);
-        caricaDatasetDaLista(s, s.Dataset.CartellaDataset + "/" + lista[f]);
+        const std::string path = s.Dataset.CartellaDataset + "/" + lista[f];
+        if (carica)
+            carica(s, path);
+        else
+            caricaDatasetDaLista(s, path);
         const ListeIstanti& istanti = s.Dataset.Istanti;
         s.Ui->setRange(0, static_cast<long long>(istanti.size()) - 1);
         for (size_t i = 0; i < istanti.size(); ++i) {

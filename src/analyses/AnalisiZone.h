@@ -3,6 +3,7 @@
 #include "analyses/Sessione.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,12 @@ bool spigoloNellaZona(const Zona& zona, double scala, float x, float y);
 /// shows "Work time: hh:mm:ss". Throws on a bad field (table untouched), a missing grid file
 /// (IoError naming it), a zone outside the grid, a bad cell, or a dataset that fails to load.
 void analizzaZone(Sessione& s);
+/// Loads one dataset of the file list into the session (full path).
+using CaricatoreDataset = std::function<void(Sessione&, const std::string&)>;
 /// The flow count alone over s.Dataset.ListaFile (columns 15 and 16 of the zone rows, which
-/// must exist). Loads each dataset into the session and leaves AnalisiMultiplaInCorso on.
-void contaFlussiZone(Sessione& s, double scala, double deltaTempo);
+/// must exist). Loads each dataset into the session with `carica` (by default the reader of
+/// TipoSorgente) and leaves AnalisiMultiplaInCorso on. A dataset that fails to load stops it.
+void contaFlussiZone(Sessione& s, double scala, double deltaTempo, const CaricatoreDataset& carica = {});
 
 /// "Save table": table rows 1 to the last, columns 1 to 16 tab-joined.
 std::vector<std::string> righeTabellaZone(const Sessione& s);

@@ -1,3 +1,43 @@
+#include "analyses/AnalisiZone.h"
+#include "analyses/Zone.h"
 #include "cli/OpzioniCli.h"
 
-int comandoZones(Sessione&, const OpzioniCli&, CliInterazione&) { throw UsageError("this command is not built yet"); }
+#include <iostream>
+
+int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
+{
+    (void)ui;
+    std::vector<std::string> posizionali;
+    bool flussi = false;
+    std::optional<std::string> salvaTabella;
+    std::optional<std::string> esporta;
+    for (size_t i = 0; i < o.args.size(); ++i) {
+        const std::string& a = o.args[i];
+        auto valore = [&]() {
+            if (i + 1 >= o.args.size()) throw UsageError("zones: option " + a + " needs a value");
+            return o.args[++i];
+        };
+        if (a == "--flow") flussi = true;
+        else if (a == "--save-table") salvaTabella = valore();
+        else if (a == "--export") esporta = valore();
+        else if (a.size() > 2 && a.compare(0, 2, "--") == 0) throw UsageError("zones: unknown option " + a);
+        else posizionali.push_back(a);
+    }
+    if (posizionali.size() != 2) throw UsageError("zones needs ZONFILE and PREVIOUS_FOLDER");
+
+    // The zone file sets grid size, scale and dT, read with the separator in force.
+    importaZone(s, posizionali[0]);
+    std::string cartella = posizionali[1];
+    while (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
+    s.CartellaAnalisiPrecedente = cartella;
+    s.CampiZone.AnalizzaFlussi = flussi;
+    analizzaZone(s);
+
+    if (salvaTabella) salvaTabellaZone(s, *salvaTabella);
+    if (esporta) esportaTabellaZone(s, *esporta);
+    if (!salvaTabella && !esporta) {
+        for (const std::string& riga : righeEsportazioneZone(s)) std::cout << riga << '\n';
+        std::cout.flush();
+    }
+    return 0;
+}
