@@ -66,15 +66,14 @@ TEST(RettificaZone, BadOrNonPositiveFieldStopsWithTheFieldName)
 {
     Sessione s;
     s.Zone = {zona("a", 104, 95, 26, 44)};
-    s.CampiZone.LatoArea_TXT = "0";
+    s.CampiZone = {"0", "2", "1", false};
     try {
         rettificaZone(s);
         FAIL() << "no error";
     } catch (const CommandError& e) {
         EXPECT_NE(std::string(e.what()).find("Grid size"), std::string::npos) << e.what();
     }
-    s.CampiZone.LatoArea_TXT = "5";
-    s.CampiZone.scala_TXT = std::string("not a number");
+    s.CampiZone = {"5", "x", "1", false};
     EXPECT_THROW(rettificaZone(s), CommandError);
     attesaRettangolo(s.Zone[0], 104, 95, 26, 44);
 }
