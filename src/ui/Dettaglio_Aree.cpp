@@ -1,8 +1,534 @@
 #include "ui/Dettaglio_Aree.h"
+#include "analyses/AnalisiZone.h"
+#include "analyses/Zone.h"
+#include "model/Interazione.h"
+#include "ui/Dettaglio_Aree_Proprieta.h"
 
-TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+/// A zone's outline: red, one pixel, no fill; the mouse goes to the window's handlers.
+class FormaZona : public QWidget {
+public:
+    FormaZona(TDettaglioAree* finestra, QWidget* parent) : QWidget(parent), mFinestra(finestra) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::red, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        mFinestra->ShapeMouseMove(this, e->buttons(), e->position().toPoint());
+    }
+
+private:
+    TDettaglioAree* mFinestra;
+};
+
+/// A zone's name label: pressing and dragging it acts on its zone.
+class EtichettaZona : public QLabel {
+public:
+    EtichettaZona(TDettaglioAree* finestra, QWidget* parent) : QLabel(parent), mFinestra(finestra)
+    {
+        QFont f = font();
+        f.setPointSize(10);
+        setFont(f);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        mFinestra->ShapeMouseMove(this, e->buttons(), e->position().toPoint());
+    }
+
+private:
+    TDettaglioAree* mFinestra;
+};
+
+QString ottieniFile(QWidget* parent, bool salva, const QString& filtro, const QString& estensione)
+{
+    QFileDialog dialogo(parent);
+    dialogo.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialogo.setNameFilter(filtro);
+    dialogo.setDefaultSuffix(estensione);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+    return dialogo.selectedFiles().first();
+}
+
+} // namespace
+
+/// The zone window's side of the core: its progress bar, its message boxes.
+class TDettaglioAree::InterazioneZone : public Interazione {
+public:
+    explicit InterazioneZone(TDettaglioAree* finestra) : mFinestra(finestra) {}
+    void messaggio(const std::string& text) override { mFinestra->mostraMessaggio(QString::fromStdString(text)); }
+    void setRange(long long minimum, long long maximum) override
+    {
+        mFinestra->mBarra->setRange(int(minimum), int(std::max(minimum, maximum)));
+    }
+    void setPosition(long long position) override { mFinestra->mBarra->setValue(int(position)); }
+    void processEvents() override
+    {
+        // The analysis may have snapped or the user moved zones: keep the outlines in step.
+        mFinestra->posizionaForme();
+        QApplication::processEvents();
+    }
+    void stato(const std::string& text) override
+    {
+        mFinestra->mStato->setText(QString::fromStdString(text));
+        mFinestra->mBarra->setToolTip(QString::fromStdString(text));
+    }
+
+private:
+    TDettaglioAree* mFinestra;
+};
+
+TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), mMain(mainWindow), mInterazione(std::make_unique<InterazioneZone>(this))
 {
     setObjectName("TDettaglioAree");
     setWindowTitle("Aree di dettaglio");
     resize(900, 600);
+
+    chiediFileApertura = [this](const QString& f, const QString& e) { return ottieniFile(this, false, f, e); };
+    chiediFileSalvataggio = [this](const QString& f, const QString& e) { return ottieniFile(this, true, f, e); };
+    mostraMessaggio = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
+    mostraErrore = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
+
+    // Toolbar: image buttons with their caption below.
+    auto* barraStrumenti = new QHBoxLayout;
+    struct Bottone { const char* nome; const char* didascalia; QStyle::StandardPixmap icona; void (TDettaglioAree::*slot)(); };
+    const Bottone bottoni[] = {
+        {"ImpostaAnalisiPrecedente_IMG", "Previous analysis", QStyle::SP_DirOpenIcon, &TDettaglioAree::ImpostaAnalisiPrecedente_IMGClick},
+        {"ImportaZone_IMG", "Import zones", QStyle::SP_DialogOpenButton, &TDettaglioAree::ImportaZone_IMGClick},
+        {"SalvaZone_IMG", "Save zones", QStyle::SP_DialogSaveButton, &TDettaglioAree::SalvaZone_IMGClick},
+        {"EliminaTutteLeZone_IMG", "Clear zones", QStyle::SP_TrashIcon, &TDettaglioAree::EliminaTutteLeZone_IMGClick},
+        {"AggiungiZona_IMG", "Add zone", QStyle::SP_FileDialogNewFolder, &TDettaglioAree::AggiungiZona_IMGClick},
+        {"RettificaZone_IMG", "Fix zone", QStyle::SP_FileDialogContentsView, &TDettaglioAree::RettificaZone_IMGClick},
+        {"AnalizzaZone_IMG", "Analyze zones", QStyle::SP_MediaPlay, &TDettaglioAree::AnalizzaZone_IMGClick},
+        {"SalvaTabella_IMG", "Save table", QStyle::SP_DriveFDIcon, &TDettaglioAree::SalvaTabella_IMGClick},
+        {"EsportaPerStatistica_IMG", "Export", QStyle::SP_ArrowRight, &TDettaglioAree::EsportaPerStatistica_IMGClick},
+    };
+    for (const Bottone& b : bottoni) {
+        auto* t = new QToolButton(this);
+        t->setObjectName(b.nome);
+        t->setText(b.didascalia);
+        t->setIcon(style()->standardIcon(b.icona));
+        t->setIconSize(QSize(32, 32));
+        t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t->setAutoRaise(true);
+        connect(t, &QToolButton::clicked, this, b.slot);
+        barraStrumenti->addWidget(t);
+    }
+
+    auto campo = [this, barraStrumenti](const char* nome, const char* didascalia, const QString& testo) {
+        auto* colonna = new QVBoxLayout;
+        auto* etichetta = new QLabel(didascalia, this);
+        auto* e = new QLineEdit(testo, this);
+        e->setObjectName(nome);
+        e->setMaximumWidth(110);
+        etichetta->setBuddy(e);
+        colonna->addWidget(etichetta);
+        colonna->addWidget(e);
+        colonna->addStretch();
+        barraStrumenti->addLayout(colonna);
+        return e;
+    };
+    mLatoArea = campo("LatoArea_TXT", "Grid size [m]", "5");
+    mScala = campo("scala_TXT", "Graphic drawing scale", "2");
+    mDeltaTempo = campo("deltaTempo_TXT", "dT [s]", "1");
+    mFlussi = new QCheckBox("Flow Sum", this);
+    mFlussi->setObjectName("AnalizzaFlussi_CHK");
+    barraStrumenti->addWidget(mFlussi);
+    mStato = new QLabel(this);
+    mStato->setObjectName("Stato_LAB");
+    barraStrumenti->addWidget(mStato, 1);
+    mBarra = new QProgressBar(this);
+    mBarra->setObjectName("barra");
+    mBarra->setOrientation(Qt::Vertical);
+    mBarra->setTextVisible(false);
+    mBarra->setRange(0, 100);
+    mBarra->setValue(0);
+    mBarra->setFixedWidth(16);
+    barraStrumenti->addWidget(mBarra);
+
+    auto scriviSessione = [this](std::string CampiDettaglioAree::*membro) {
+        return [this, membro](const QString& testo) {
+            if (mSessione) mSessione->CampiZone.*membro = testo.toStdString();
+        };
+    };
+    connect(mLatoArea, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::LatoArea_TXT));
+    connect(mScala, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::scala_TXT));
+    connect(mDeltaTempo, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::deltaTempo_TXT));
+
+    // Zone drawing over the background grid image.
+    mDisegnoScr = new QScrollArea(this);
+    mDisegnoScr->setObjectName("Disegno_SCR");
+    mTela = new QWidget;
+    mTela->setObjectName("Tela");
+    mTela->resize(1000, 700);
+    mDisegno = new QLabel(mTela);
+    mDisegno->setObjectName("Disegno_IMG");
+    mDisegno->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mDisegno->setGeometry(0, 0, 1000, 700);
+    mDisegnoScr->setWidget(mTela);
+    mDisegnoScr->setWidgetResizable(false);
+
+    mTabella = new QTableWidget(this);
+    mTabella->setObjectName("Tabella_Zone_TXT");
+    mTabella->verticalHeader()->setVisible(false);
+
+    auto* divisore = new QSplitter(Qt::Vertical, this);
+    divisore->setObjectName("Splitter1");
+    divisore->addWidget(mDisegnoScr);
+    divisore->addWidget(mTabella);
+    divisore->setStretchFactor(0, 3);
+    divisore->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(barraStrumenti);
+    layout->addWidget(divisore, 1);
+
+    mMenuZone = new QMenu(this);
+    mMenuZone->setObjectName("Menu_Zone_MEN");
+    QAction* elimina = mMenuZone->addAction("Delete zone");
+    elimina->setObjectName("Elimina_Zona_MEN");
+    connect(elimina, &QAction::triggered, this, &TDettaglioAree::Elimina_Zona_MENClick);
+    QAction* ridimensiona = mMenuZone->addAction("Set dimension");
+    ridimensiona->setObjectName("Ridimensiona_Zona_MEN");
+    connect(ridimensiona, &QAction::triggered, this, &TDettaglioAree::Ridimensiona_Zona_MENClick);
+}
+
+TDettaglioAree::~TDettaglioAree() = default;
+
+void TDettaglioAree::setSessione(Sessione* sessione)
+{
+    mSessione = sessione;
+    if (mProprieta) mProprieta->setSessione(sessione);
+    if (!mSessione) return;
+    scriviCampi();
+    ridisegnaZone();
+    mostraTabella();
+}
+
+void TDettaglioAree::setProprieta(TDettaglioAree_Proprieta* proprieta)
+{
+    mProprieta = proprieta;
+    if (!mProprieta) return;
+    mProprieta->setSessione(mSessione);
+    connect(mProprieta, &TDettaglioAree_Proprieta::zonaModificata, this, &TDettaglioAree::zonaModificata,
+            Qt::UniqueConnection);
+}
+
+void TDettaglioAree::mostraDaMenu(const QString& latoArea, const QString& scala)
+{
+    mLatoArea->setText(latoArea);
+    mScala->setText(scala);
+    if (mSessione) {
+        leggiCampi();
+        ridisegnaZone();
+        mostraTabella();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QWidget* TDettaglioAree::formaZona(int k) const
+{
+    return k >= 0 && size_t(k) < mGrafiche.size() ? mGrafiche[size_t(k)].Forma : nullptr;
+}
+
+QLabel* TDettaglioAree::etichettaZona(int k) const
+{
+    return k >= 0 && size_t(k) < mGrafiche.size() ? mGrafiche[size_t(k)].Etichetta : nullptr;
+}
+
+void TDettaglioAree::esegui(const std::function<void()>& comando)
+{
+    if (!mSessione) return;
+    leggiCampi();
+    Interazione* precedente = mSessione->Ui;
+    mSessione->Ui = mInterazione.get();
+    try {
+        comando();
+    } catch (const std::exception& e) {
+        mSessione->Ui = precedente;
+        mostraErrore(QString::fromStdString(e.what()));
+        return;
+    }
+    mSessione->Ui = precedente;
+}
+
+void TDettaglioAree::leggiCampi()
+{
+    if (!mSessione) return;
+    mSessione->CampiZone.LatoArea_TXT = mLatoArea->text().toStdString();
+    mSessione->CampiZone.scala_TXT = mScala->text().toStdString();
+    mSessione->CampiZone.deltaTempo_TXT = mDeltaTempo->text().toStdString();
+    mSessione->CampiZone.AnalizzaFlussi = mFlussi->isChecked();
+}
+
+void TDettaglioAree::scriviCampi()
+{
+    if (!mSessione) return;
+    const CampiDettaglioAree campi = mSessione->CampiZone;
+    mLatoArea->setText(QString::fromStdString(campi.LatoArea_TXT));
+    mScala->setText(QString::fromStdString(campi.scala_TXT));
+    mDeltaTempo->setText(QString::fromStdString(campi.deltaTempo_TXT));
+    mFlussi->setChecked(campi.AnalizzaFlussi);
+}
+
+void TDettaglioAree::creaGrafica(int k)
+{
+    const Zona& z = mSessione->Zone[size_t(k)];
+    Grafica g{new FormaZona(this, mTela), new EtichettaZona(this, mTela)};
+    g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    g.Forma->setToolTip(QString::fromStdString(z.Nome));
+    g.Etichetta->setText(QString::fromStdString(z.Nome));
+    g.Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
+    g.Forma->show();
+    g.Etichetta->show();
+    g.Forma->raise();
+    g.Etichetta->raise();
+    mGrafiche.insert(mGrafiche.begin() + k, g);
+}
+
+void TDettaglioAree::eliminaGrafica(int k)
+{
+    Grafica g = mGrafiche[size_t(k)];
+    mGrafiche.erase(mGrafiche.begin() + k);
+    // Deleted later: the press that opened the pop-up may still be on its way.
+    g.Forma->hide();
+    g.Etichetta->hide();
+    g.Forma->deleteLater();
+    g.Etichetta->deleteLater();
+}
+
+void TDettaglioAree::ridisegnaZone()
+{
+    if (!mSessione) return;
+    const auto& zone = mSessione->Zone;
+    while (mGrafiche.size() > zone.size()) eliminaGrafica(int(mGrafiche.size()) - 1);
+    while (mGrafiche.size() < zone.size()) creaGrafica(int(mGrafiche.size()));
+    for (size_t k = 0; k < zone.size(); ++k) {
+        const Zona& z = zone[k];
+        const QString nome = QString::fromStdString(z.Nome);
+        mGrafiche[k].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+        mGrafiche[k].Forma->setToolTip(nome);
+        mGrafiche[k].Etichetta->setText(nome);
+        mGrafiche[k].Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
+    }
+}
+
+void TDettaglioAree::posizionaForme()
+{
+    if (!mSessione || mSessione->Zone.size() != mGrafiche.size()) return;
+    for (size_t k = 0; k < mGrafiche.size(); ++k) {
+        const Zona& z = mSessione->Zone[k];
+        mGrafiche[k].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    }
+}
+
+void TDettaglioAree::mostraTabella()
+{
+    if (!mSessione) return;
+    const TabellaZone& t = mSessione->Tabella_Zone_TXT;
+    mTabella->clear();
+    mTabella->setColumnCount(17);
+    QStringList titoli;
+    for (size_t c = 0; c < 17; ++c)
+        titoli << (!t.empty() && c < t[0].size() ? QString::fromStdString(t[0][c]) : QString());
+    mTabella->setHorizontalHeaderLabels(titoli);
+    mTabella->setRowCount(t.empty() ? 0 : int(t.size()) - 1);
+    for (size_t r = 1; r < t.size(); ++r)
+        for (size_t c = 0; c < t[r].size() && c < 17; ++c)
+            mTabella->setItem(int(r) - 1, int(c), new QTableWidgetItem(QString::fromStdString(t[r][c])));
+}
+
+int TDettaglioAree::indiceGrafica(QWidget* w) const
+{
+    for (size_t k = 0; k < mGrafiche.size(); ++k)
+        if (mGrafiche[k].Forma == w || mGrafiche[k].Etichetta == w) return int(k);
+    return -1;
+}
+
+void TDettaglioAree::ShapeMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& posizioneGlobale)
+{
+    if (!mSessione) return;
+    int k = indiceGrafica(sender);
+    if (k < 0 || size_t(k) >= mSessione->Zone.size()) return;
+    ZonaSelezionata = QString::fromStdString(mSessione->Zone[size_t(k)].Nome);
+    if (button == Qt::RightButton) mMenuZone->popup(posizioneGlobale);
+}
+
+void TDettaglioAree::ShapeMouseMove(QWidget* sender, Qt::MouseButtons buttons, const QPoint& posizione)
+{
+    if (!mSessione || !(buttons & Qt::LeftButton)) return;
+    int k = indiceGrafica(sender);
+    if (k < 0 || size_t(k) >= mSessione->Zone.size()) return;
+    Zona& z = mSessione->Zone[size_t(k)];
+    // The pointer in drawing pixels: where the sender stands plus the position inside it.
+    trascinaZona(z, sender->x() + posizione.x(), sender->y() + posizione.y());
+    mGrafiche[size_t(k)].Forma->move(z.X, z.Y);
+    int primo = trovaZona(mSessione->Zone, z.Nome);
+    if (primo >= 0) mGrafiche[size_t(primo)].Etichetta->move(z.X + 3, z.Y + 3);
+}
+
+void TDettaglioAree::ImpostaAnalisiPrecedente_IMGClick()
+{
+    mostraMessaggio(QString::fromUtf8(MessaggioAnalisiPrecedente));
+    const QString file = chiediFileApertura("Grid network (*.png)", "png");
+    if (file.isEmpty()) return;
+    esegui([&] {
+        impostaAnalisiPrecedente(*mSessione, file.toStdString());
+        QImage immagine(file);
+        if (immagine.isNull()) throw std::runtime_error("Cannot load the image '" + file.toStdString() + "'");
+        mDisegno->setPixmap(QPixmap::fromImage(immagine));
+        mDisegno->setGeometry(0, 0, immagine.width(), immagine.height());
+        mTela->resize(immagine.width(), immagine.height());
+    });
+}
+
+void TDettaglioAree::ImportaZone_IMGClick()
+{
+    const QString file = chiediFileApertura("Network zones (*.zon)", "zon");
+    esegui([&] {
+        importaZone(*mSessione, file.isEmpty() ? std::nullopt : std::optional<std::string>(file.toStdString()));
+    });
+    scriviCampi();
+    ridisegnaZone();
+}
+
+void TDettaglioAree::SalvaZone_IMGClick()
+{
+    const QString file = chiediFileSalvataggio("Network zones (*.zon)", "zon");
+    if (file.isEmpty()) return;
+    esegui([&] { salvaZone(*mSessione, file.toStdString()); });
+    ridisegnaZone();
+}
+
+void TDettaglioAree::EliminaTutteLeZone_IMGClick()
+{
+    if (!mSessione) return;
+    while (!mGrafiche.empty()) eliminaGrafica(int(mGrafiche.size()) - 1);
+    eliminaTutteLeZone(*mSessione);
+}
+
+void TDettaglioAree::AggiungiZona_IMGClick()
+{
+    esegui([&] {
+        const int larghezza = mDisegnoScr->viewport()->width();
+        const int scrollX = mDisegnoScr->horizontalScrollBar()->value();
+        const int scrollY = mDisegnoScr->verticalScrollBar()->value();
+        int k = aggiungiZona(*mSessione, oraCorrente(), larghezza, scrollX, scrollY);
+        creaGrafica(k);
+        // Until the next snap or drag the label stands 13 pixels from the top.
+        const float sinistra = static_cast<float>(larghezza) * 0.5f + static_cast<float>(scrollX) + 3.0f;
+        mGrafiche[size_t(k)].Etichetta->move(int(std::nearbyint(sinistra)), 13);
+    });
+}
+
+void TDettaglioAree::RettificaZone_IMGClick()
+{
+    esegui([&] { rettificaZone(*mSessione); });
+    ridisegnaZone();
+}
+
+void TDettaglioAree::AnalizzaZone_IMGClick()
+{
+    if (mAnalisiInCorso) return;
+    mAnalisiInCorso = true;
+    esegui([&] { analizzaZone(*mSessione); });
+    mAnalisiInCorso = false;
+    mStato->clear();
+    mostraTabella();
+    ridisegnaZone();
+}
+
+void TDettaglioAree::SalvaTabella_IMGClick()
+{
+    const QString file = chiediFileSalvataggio("Tabella come testo tabulato (*.txt)", "txt");
+    if (file.isEmpty()) return;
+    esegui([&] { salvaTabellaZone(*mSessione, file.toStdString()); });
+}
+
+void TDettaglioAree::EsportaPerStatistica_IMGClick()
+{
+    const QString file = chiediFileSalvataggio("Tabella per Statistica (*.txt)", "txt");
+    if (file.isEmpty()) return;
+    esegui([&] { esportaTabellaZone(*mSessione, file.toStdString()); });
+}
+
+void TDettaglioAree::Elimina_Zona_MENClick()
+{
+    if (!mSessione) return;
+    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
+    if (k < 0) {
+        mostraMessaggio("No zone is selected");
+        return;
+    }
+    eliminaZona(*mSessione, ZonaSelezionata.toStdString());
+    eliminaGrafica(k);
+}
+
+void TDettaglioAree::Ridimensiona_Zona_MENClick()
+{
+    if (!mSessione) return;
+    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
+    if (k < 0) {
+        mostraMessaggio("No zone is selected");
+        return;
+    }
+    leggiCampi();
+    if (!mProprieta) setProprieta(new TDettaglioAree_Proprieta(mMain, this));
+    mProprieta->apri(k);
+}
+
+void TDettaglioAree::zonaModificata(int k)
+{
+    if (!mSessione || k < 0 || size_t(k) >= mSessione->Zone.size() || size_t(k) >= mGrafiche.size()) return;
+    const Zona& z = mSessione->Zone[size_t(k)];
+    const QString nome = QString::fromStdString(z.Nome);
+    mGrafiche[size_t(k)].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    mGrafiche[size_t(k)].Forma->setToolTip(nome);
+    mGrafiche[size_t(k)].Etichetta->setText(nome);
+    // Exactly on the zone until the next snap or drag.
+    mGrafiche[size_t(k)].Etichetta->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
 }

@@ -1,15 +1,105 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
-class TMenuGEN;
+#include <functional>
+#include <memory>
+#include <vector>
 
-/// Aree di dettaglio window.
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QTableWidget;
+class TDettaglioAree_Proprieta;
+class TMenuGEN;
+class Interazione;
+struct Sessione;
+
+/// "Aree di dettaglio": zones drawn over the grid image of a previous area analysis, their
+/// analysis and the zone table. The zones live in the session; the window draws them.
 class TDettaglioAree : public QWidget {
     Q_OBJECT
 public:
     explicit TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent = nullptr);
+    ~TDettaglioAree() override;
+
+    void setSessione(Sessione* sessione);
+    /// The settings dialog of "Set dimension"; the window makes its own when none is given.
+    void setProprieta(TDettaglioAree_Proprieta* proprieta);
+    /// "Details areas" of the main menu: takes the main window's grid size and scale texts,
+    /// redraws the zones and shows the window.
+    void mostraDaMenu(const QString& latoArea, const QString& scala);
+
+    /// Name of the zone last pressed with the mouse.
+    QString ZonaSelezionata;
+
+    /// The user's side, replaceable by tests: file dialogs return an empty text when
+    /// cancelled (filter as "Description (*.ext)").
+    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileApertura;
+    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileSalvataggio;
+    std::function<void(const QString&)> mostraMessaggio;
+    std::function<void(const QString&)> mostraErrore;
+
+    /// Mouse handlers of a zone's outline or label (sender); relative position in the sender.
+    void ShapeMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& posizioneGlobale);
+    void ShapeMouseMove(QWidget* sender, Qt::MouseButtons buttons, const QPoint& posizione);
+
+    /// The outline and the label drawn for zone k (for tests and drawing).
+    QWidget* formaZona(int k) const;
+    QLabel* etichettaZona(int k) const;
+
+public slots:
+    void ImpostaAnalisiPrecedente_IMGClick();
+    void ImportaZone_IMGClick();
+    void SalvaZone_IMGClick();
+    void EliminaTutteLeZone_IMGClick();
+    void AggiungiZona_IMGClick();
+    void RettificaZone_IMGClick();
+    void AnalizzaZone_IMGClick();
+    void SalvaTabella_IMGClick();
+    void EsportaPerStatistica_IMGClick();
+    void Elimina_Zona_MENClick();
+    void Ridimensiona_Zona_MENClick();
 
 private:
+    struct Grafica {
+        QWidget* Forma;
+        QLabel* Etichetta;
+    };
+    class InterazioneZone;
+
+    void esegui(const std::function<void()>& comando);
+    void leggiCampi();
+    void scriviCampi();
+    void creaGrafica(int k);
+    void eliminaGrafica(int k);
+    /// Outlines and labels as the zones are now, labels at the 3-pixel offset.
+    void ridisegnaZone();
+    void posizionaForme();
+    void mostraTabella();
+    int indiceGrafica(QWidget* w) const;
+    void zonaModificata(int k);
+
     [[maybe_unused]] TMenuGEN* mMain;
+    Sessione* mSessione = nullptr;
+    TDettaglioAree_Proprieta* mProprieta = nullptr;
+    std::unique_ptr<InterazioneZone> mInterazione;
+    bool mAnalisiInCorso = false;
+
+    QLineEdit* mLatoArea;
+    QLineEdit* mScala;
+    QLineEdit* mDeltaTempo;
+    QCheckBox* mFlussi;
+    QProgressBar* mBarra;
+    QLabel* mStato;
+    QScrollArea* mDisegnoScr;
+    QWidget* mTela;
+    QLabel* mDisegno;
+    QTableWidget* mTabella;
+    QMenu* mMenuZone;
+    std::vector<Grafica> mGrafiche;
 };

@@ -1,8 +1,96 @@
 #include "ui/Dettaglio_Aree_Proprieta.h"
+#include "analyses/Zone.h"
 
-TDettaglioAree_Proprieta::TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDettaglioAree_Proprieta::TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Dialog), mMain(mainWindow)
 {
     setObjectName("TDettaglioAree_Proprieta");
     setWindowTitle("Zone settings");
     resize(300, 250);
+
+    auto campo = [this](const char* nome, const QString& testo) {
+        auto* e = new QLineEdit(testo, this);
+        e->setObjectName(nome);
+        return e;
+    };
+    mNome = campo("Nome_TXT", QString());
+    mX = campo("X_TXT", "5");
+    mY = campo("Y_TXT", "5");
+    mLarghezza = campo("Larghezza_TXT", "5");
+    mAltezza = campo("Altezza_TXT", "5");
+
+    auto* form = new QFormLayout;
+    form->addRow("Zone name", mNome);
+    form->addRow("Zone X", mX);
+    form->addRow("Zone Y", mY);
+    form->addRow("Zone Width", mLarghezza);
+    form->addRow("Zone Height", mAltezza);
+
+    auto* conferma = new QPushButton("Save", this);
+    conferma->setObjectName("Conferma_BTN");
+    auto* annulla = new QPushButton("Cancel", this);
+    annulla->setObjectName("Annulla_BTN");
+    connect(conferma, &QPushButton::clicked, this, &TDettaglioAree_Proprieta::Conferma_BTNClick);
+    connect(annulla, &QPushButton::clicked, this, &TDettaglioAree_Proprieta::Annulla_BTNClick);
+    auto* bottoni = new QHBoxLayout;
+    bottoni->addStretch();
+    bottoni->addWidget(conferma);
+    bottoni->addWidget(annulla);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(bottoni);
+
+    mostraErrore = [this](const QString& testo) { QMessageBox::critical(this, "Zone settings", testo); };
 }
+
+void TDettaglioAree_Proprieta::apri(int indice)
+{
+    if (!mSessione) return;
+    try {
+        CampiProprietaZona c = proprietaZona(*mSessione, indice);
+        IndiceZona = indice;
+        mNome->setText(QString::fromStdString(c.Nome));
+        mX->setText(QString::fromStdString(c.X));
+        mY->setText(QString::fromStdString(c.Y));
+        mLarghezza->setText(QString::fromStdString(c.Larghezza));
+        mAltezza->setText(QString::fromStdString(c.Altezza));
+    } catch (const std::exception& e) {
+        mostraErrore(QString::fromStdString(e.what()));
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TDettaglioAree_Proprieta::Conferma_BTNClick()
+{
+    if (!mSessione) return;
+    CampiProprietaZona c;
+    c.Nome = mNome->text().toStdString();
+    c.X = mX->text().toStdString();
+    c.Y = mY->text().toStdString();
+    c.Larghezza = mLarghezza->text().toStdString();
+    c.Altezza = mAltezza->text().toStdString();
+    try {
+        applicaProprietaZona(*mSessione, IndiceZona, c);
+    } catch (const std::exception& e) {
+        // The dialog stays open so the field can be corrected.
+        mostraErrore(QString::fromStdString(e.what()));
+        return;
+    }
+    emit zonaModificata(IndiceZona);
+    close();
+}
+
+void TDettaglioAree_Proprieta::Annulla_BTNClick() { close(); }

@@ -2,14 +2,42 @@
 
 #include <QWidget>
 
-class TMenuGEN;
+#include <functional>
 
-/// Zone settings window.
+class QLineEdit;
+class QPushButton;
+class TMenuGEN;
+struct Sessione;
+
+/// "Zone settings": name and rectangle (metres) of one zone of the session's list.
 class TDettaglioAree_Proprieta : public QWidget {
     Q_OBJECT
 public:
     explicit TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget* parent = nullptr);
 
+    void setSessione(Sessione* sessione) { mSessione = sessione; }
+    /// "Set dimension": fills the fields from zone `indice` and shows the dialog modally.
+    void apri(int indice);
+
+    /// Position in the zone list of the zone being edited.
+    int IndiceZona = -1;
+    /// Shows an error; a message box unless replaced (tests).
+    std::function<void(const QString&)> mostraErrore;
+
+public slots:
+    void Conferma_BTNClick();
+    void Annulla_BTNClick();
+
+signals:
+    /// The zone at `indice` got new values from "Save".
+    void zonaModificata(int indice);
+
 private:
     [[maybe_unused]] TMenuGEN* mMain;
+    Sessione* mSessione = nullptr;
+    QLineEdit* mNome;
+    QLineEdit* mX;
+    QLineEdit* mY;
+    QLineEdit* mLarghezza;
+    QLineEdit* mAltezza;
 };
