@@ -99,6 +99,15 @@ std::string unisciColonne(const std::vector<std::string>& riga)
     return linea;
 }
 
+/// Grid files hold commas once a dataset was read: say so when the separators disagree.
+std::string suggerimentoSeparatore(const std::string& testo)
+{
+    const char altro = NumberFormat::decimalSeparator() == ',' ? '.' : ',';
+    if (testo.find(altro) == std::string::npos) return {};
+    return std::string(" (numbers are read with '") + NumberFormat::decimalSeparator() +
+           "' as decimal separator; the separator follows the last trajectory load)";
+}
+
 std::string descriviZona(const std::string& zona) { return "zone '" + zona + "'"; }
 
 } // namespace
@@ -149,7 +158,7 @@ double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle
             if (!NumberFormat::tryParseDouble(testo, v))
                 throw ParseError(describeField(file, static_cast<long long>(linea) + 1,
                                                "field " + std::to_string(c + 2),
-                                               "'" + testo + "' is not a valid number"));
+                                               "'" + testo + "' is not a valid number" + suggerimentoSeparatore(testo)));
             switch (modo) {
             case Combinazione::Somma:
                 somma += v;
