@@ -65,7 +65,7 @@ void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32
 {
     if (!p.isActive()) return;
     QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
     font.setPointSize(punti < 1 ? 1 : punti);
     p.setFont(font);
     p.setPen(coloreDaBGR(colore));
