@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTest>
 
 #include <filesystem>
 #include <random>
@@ -84,6 +85,15 @@ TEST(AreeWindows, LayoutCaptionsAndMenus)
     EXPECT_EQ(voci(c), (QStringList{"Salva immagini", "Salva tabelle"}));
     EXPECT_EQ(voci(e), (QStringList{"Salva Immagini", "Salva Tabelle"}));
     EXPECT_EQ(c.findChild<QLabel*>("DisegnoCollisioni_Totale_IMG")->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // Panel widths and box heights once laid out.
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    EXPECT_EQ(c.findChild<QWidget*>("Sinistra_PAN")->width(), 482);
+    EXPECT_EQ(c.findChild<QWidget*>("Destra_PAN")->width(), 980 - 482 - 10);
+    EXPECT_EQ(c.findChild<QWidget*>("DisegnoCollisioni_VeicoloVeicolo_SCR")->height(), 280);
+    EXPECT_EQ(c.findChild<QWidget*>("DisegnoCollisioni_VeicoloOstacolo_SCR")->height(), 280);
+    EXPECT_EQ(c.findChild<QWidget*>("DisegnoCollisioni_Totale_SCR")->height(), 587 - 280 - 10);
 }
 
 TEST(AreeWindows, ShowTheSessionImagesAndDragTheLegend)
