@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPen>
 
+#include <utility>
+
 namespace Pittura {
 
 namespace {
@@ -41,9 +43,16 @@ static QPen penna(uint32_t colore)
 void riquadro(QPainter& p, int x1, int y1, int x2, int y2, uint32_t bordo, uint32_t riempimento)
 {
     if (!p.isActive()) return;
-    p.setPen(penna(bordo));
-    p.setBrush(coloreDaBGR(riempimento));
-    p.drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+    // Painted as plain spans (the same pixels as an aliased outlined rectangle, much faster
+    // on large grids): the outline on both corner rows and columns, the fill inside.
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const QColor b = coloreDaBGR(bordo);
+    if (x2 - x1 > 1 && y2 - y1 > 1) p.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1)), coloreDaBGR(riempimento));
+    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y1)), b);
+    p.fillRect(QRect(QPoint(x1, y2), QPoint(x2, y2)), b);
+    p.fillRect(QRect(QPoint(x1, y1), QPoint(x1, y2)), b);
+    p.fillRect(QRect(QPoint(x2, y1), QPoint(x2, y2)), b);
 }
 
 void poligono(QPainter& p, const std::array<QPoint, 4>& spigoli, uint32_t colore)
