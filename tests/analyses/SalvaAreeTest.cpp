@@ -159,6 +159,7 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
     // 20.5 rounds to 20 and 7.5 to 8.
     oss.puntoEnergia(PuntoF{10.25f, 3.75f}, 0x0000FF);
     EXPECT_EQ(s.Disegni.Disegno_IMG.pixel(20, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(s.Disegni.Disegno_IMG.pixel(21, 9), qRgb(255, 0, 0));  // both ends of the line
     EXPECT_EQ(s.Disegni.Disegno_IMG.pixel(19, 8), qRgb(255, 255, 255));
     EXPECT_EQ(s.Disegni.Sbandamenti_IMG.pixel(20, 8), qRgb(255, 255, 255));
     oss.puntoSbandamento(PuntoF{1.f, 1.f}, 0xFF0000);
