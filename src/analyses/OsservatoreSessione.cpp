@@ -1,9 +1,52 @@
 #include "analyses/OsservatoreSessione.h"
 
-void OsservatoreSessione::disegnaRete() {}
-void OsservatoreSessione::puntoSbandamento(PuntoF, uint32_t) {}
-void OsservatoreSessione::puntoEnergia(PuntoF, uint32_t) {}
-void OsservatoreSessione::disegnaAreeEnergia() {}
-void OsservatoreSessione::disegnaAreeCollisioni() {}
-void OsservatoreSessione::disegnaLegendaTipi() {}
-void OsservatoreSessione::disegnaLegendaEnergia() {}
+#include "analyses/SalvaAree.h"
+#include "maps/DisegnoRete.h"
+#include "maps/Legende.h"
+#include "maps/Pittura.h"
+#include "model/NumberFormat.h"
+
+namespace {
+
+// A dot: a one-pixel line from (px, py) to (px + 1, py + 1), px and py rounded half to even.
+void punto(QImage& image, double scala, PuntoF p, uint32_t colore)
+{
+    if (image.isNull()) return;
+    const int px = NumberFormat::rnd(scala * double(p.X));
+    const int py = NumberFormat::rnd(scala * double(p.Y));
+    QPainter painter(&image);
+    Pittura::prepara(painter);
+    Pittura::linea(painter, px, py, px + 1, py + 1, colore);
+}
+
+} // namespace
+
+void OsservatoreSessione::disegnaRete()
+{
+    const double scala = NumberFormat::parseDouble(mS.Campi.scala_TXT);
+    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, scala);
+    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, scala);
+}
+
+void OsservatoreSessione::puntoSbandamento(PuntoF p, uint32_t colore)
+{
+    punto(mS.Disegni.Sbandamenti_IMG, mS.Imp.Scala, p, colore);
+}
+
+void OsservatoreSessione::puntoEnergia(PuntoF p, uint32_t colore)
+{
+    punto(mS.Disegni.Disegno_IMG, mS.Imp.Scala, p, colore);
+}
+
+void OsservatoreSessione::disegnaAreeEnergia() { DisegnaAreeEnergia(mS); }
+void OsservatoreSessione::disegnaAreeCollisioni() { DisegnaAreeCollisioni(mS); }
+
+void OsservatoreSessione::disegnaLegendaTipi()
+{
+    DisegnaLegendaTipi(mS.Disegni.LegendaTipi_IMG, mS.Imp.Scala, mS.Campi.Angolo_TXT);
+}
+
+void OsservatoreSessione::disegnaLegendaEnergia()
+{
+    DisegnaLegendaEnergia(mS.Disegni.LegendaCollisioni_IMG, mS.Imp.Scala, mS.Classi.SoglieEnergia);
+}

@@ -2,6 +2,7 @@
 
 #include "analyses/Zona.h"
 #include "maps/Disegni.h"
+#include "maps/MappeAree.h"
 #include "model/Impostazioni.h"
 #include "model/Interazione.h"
 #include "model/Rete.h"
@@ -25,6 +26,9 @@ struct Sessione {
     /// Tabella_TXT: one empty row at start.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;
+    /// The six images of each area window (TAreeDiCollisione, TAreeDiEnergiaTotale).
+    ImmaginiAree AreeCollisioni;
+    ImmaginiAree AreeEnergia;
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
 

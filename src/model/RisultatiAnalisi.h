@@ -25,6 +25,8 @@ struct Griglia {
     std::vector<double> SommaFeriti;
     std::vector<int32_t> NumeroGrezzo;
     std::vector<double> EnergiaGrezza;
+    /// Raw (undivided) speed-change sum [km/h], for the mean speed change of a pooled grid.
+    std::vector<double> SommaDeltaVGrezza;
 
     int righe() const { return NumCelleY + 1; }
     int colonne() const { return NumCelleX + 1; }

@@ -1,8 +1,13 @@
 #include "ui/Aree_di_Collisione.h"
 
-TAreeDiCollisione::TAreeDiCollisione(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+#include "analyses/SalvaAree.h"
+
+TAreeDiCollisione::TAreeDiCollisione(TMenuGEN* mainWindow, QWidget* parent)
+    : FinestraAree("TAreeDiCollisione", "Aree di collisione", 587, "Salva immagini", "Salva tabelle", parent),
+      mMain(mainWindow)
 {
-    setObjectName("TAreeDiCollisione");
-    setWindowTitle("Aree di collisione");
-    resize(980, 587);
 }
+
+ImmaginiAree& TAreeDiCollisione::immagini(Sessione& s) const { return s.AreeCollisioni; }
+bool TAreeDiCollisione::salvaImmagini(Sessione& s) { return SalvaImmaginiCollisioni(s, ""); }
+bool TAreeDiCollisione::salvaMatrici(Sessione& s) { return SalvaMatriciCollisioni(s, ""); }

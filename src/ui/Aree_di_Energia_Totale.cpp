@@ -1,8 +1,13 @@
 #include "ui/Aree_di_Energia_Totale.h"
 
-TAreeDiEnergiaTotale::TAreeDiEnergiaTotale(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+#include "analyses/SalvaAree.h"
+
+TAreeDiEnergiaTotale::TAreeDiEnergiaTotale(TMenuGEN* mainWindow, QWidget* parent)
+    : FinestraAree("TAreeDiEnergiaTotale", "Aree di energia", 590, "Salva Immagini", "Salva Tabelle", parent),
+      mMain(mainWindow)
 {
-    setObjectName("TAreeDiEnergiaTotale");
-    setWindowTitle("Aree di energia");
-    resize(980, 587);
 }
+
+ImmaginiAree& TAreeDiEnergiaTotale::immagini(Sessione& s) const { return s.AreeEnergia; }
+bool TAreeDiEnergiaTotale::salvaImmagini(Sessione& s) { return SalvaImmaginiEnergia(s, ""); }
+bool TAreeDiEnergiaTotale::salvaMatrici(Sessione& s) { return SalvaMatriciEnergia(s, ""); }

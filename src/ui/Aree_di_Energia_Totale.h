@@ -1,14 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/FinestraAree.h"
 
 class TMenuGEN;
 
-/// Aree di energia window.
-class TAreeDiEnergiaTotale : public QWidget {
+/// "Aree di energia": the total-energy maps of the dangerous-areas grid.
+class TAreeDiEnergiaTotale : public FinestraAree {
     Q_OBJECT
 public:
     explicit TAreeDiEnergiaTotale(TMenuGEN* mainWindow, QWidget* parent = nullptr);
+
+protected:
+    ImmaginiAree& immagini(Sessione& s) const override;
+    bool salvaImmagini(Sessione& s) override;
+    bool salvaMatrici(Sessione& s) override;
 
 private:
     [[maybe_unused]] TMenuGEN* mMain;

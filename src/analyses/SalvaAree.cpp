@@ -1,0 +1,100 @@
+#include "analyses/SalvaAree.h"
+
+#include "maps/MatriciAree.h"
+
+const char* const NienteDaSalvare =
+    "There is nothing to save yet: run an analysis with \"Analyze dangerous areas\" on first.";
+
+namespace {
+
+ParametriMappe parametri(const Sessione& s)
+{
+    ParametriMappe p;
+    p.Scala = s.Imp.Scala;
+    p.ScalaTesto = s.Campi.scala_TXT;
+    p.LatoArea = s.Risultati.Griglia.LatoArea;
+    p.EstensioneX = s.Dataset.EstensioneX;
+    p.EstensioneY = s.Dataset.EstensioneY;
+    return p;
+}
+
+std::string nomeFile(const Sessione& s, const std::string& cartella, const std::string& prefisso,
+                     const std::string& estensione)
+{
+    return nomeFileAree(cartella, prefisso, s.Campi.TempoDistrazione_TXT, s.Campi.LimiteEnergiaMinima_TXT, estensione);
+}
+
+bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, const std::string& nome)
+{
+    if (!im.Disegnate) {
+        s.Ui->messaggio(NienteDaSalvare);
+        return false;
+    }
+    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    creaCartella(cartella);
+    for (int t = 0; t < 3; ++t)
+        salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
+    for (int t = 0; t < 3; ++t)
+        salvaPng(im.Legende[size_t(t)],
+                 nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png"));
+    return true;
+}
+
+bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
+{
+    const Griglia& g = s.Risultati.Griglia;
+    if (g.vuota()) {
+        s.Ui->messaggio(NienteDaSalvare);
+        return false;
+    }
+    const ValoriAree valori = finestra == FinestraAree::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
+    std::array<std::string, 3> testi;
+    for (int t = 0; t < 3; ++t)
+        testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
+                                        valori.Colonne, g.LatoArea);
+    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    creaCartella(cartella);
+    for (int t = 0; t < 3; ++t)
+        scriviFile(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+    if (finestra == FinestraAree::Energia)
+        for (const MatriceExtra& m : matriciExtra(g))
+            scriviFile(nomeFile(s, cartella, m.Prefisso, ".txt"),
+                       testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
+                                    m.Formato));
+    return true;
+}
+
+} // namespace
+
+void DisegnaAreeCollisioni(Sessione& s)
+{
+    if (s.Risultati.Griglia.vuota()) return;
+    DisegnaMappeAree(s.AreeCollisioni, valoriCollisioni(s.Risultati.Griglia), s.Rete, parametri(s),
+                     titoliCollisioni());
+}
+
+void DisegnaAreeEnergia(Sessione& s)
+{
+    if (s.Risultati.Griglia.vuota()) return;
+    DisegnaMappeAree(s.AreeEnergia, valoriEnergia(s.Risultati.Griglia), s.Rete, parametri(s), titoliEnergia());
+}
+
+bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome)
+{
+    return salvaImmagini(s, s.AreeCollisioni, FinestraAree::Collisioni, nome);
+}
+
+bool SalvaImmaginiEnergia(Sessione& s, const std::string& nome)
+{
+    return salvaImmagini(s, s.AreeEnergia, FinestraAree::Energia, nome);
+}
+
+bool SalvaMatriciCollisioni(Sessione& s, const std::string& nome)
+{
+    return salvaMatrici(s, FinestraAree::Collisioni, nome);
+}
+
+bool SalvaMatriciEnergia(Sessione& s, const std::string& nome)
+{
+    return salvaMatrici(s, FinestraAree::Energia, nome);
+}

@@ -1,0 +1,62 @@
+#include "maps/Legende.h"
+
+#include "maps/MappeAree.h"
+#include "maps/Pittura.h"
+#include "model/NumberFormat.h"
+
+using NumberFormat::rnd;
+
+namespace {
+constexpr uint32_t Argento = 0xC0C0C0;
+constexpr uint32_t Grigio = 0x808080;
+} // namespace
+
+std::array<std::string, 10> righeLegendaEnergia(const std::array<double, 9>& soglie)
+{
+    auto n = [](double v) { return NumberFormat::formatFixed(v, ",0"); };
+    std::array<std::string, 10> righe;
+    righe[0] = n(0) + " <= E < " + n(soglie[0]);
+    for (size_t k = 1; k < 9; ++k) righe[k] = n(soglie[k - 1]) + " <= E < " + n(soglie[k]);
+    righe[9] = "E >= " + n(soglie[8]);
+    return righe;
+}
+
+std::array<std::string, 4> testiLegendaTipi(const std::string& angoloTesto)
+{
+    return {"Distraction types", "Collision at   0\u00B0 (Front)", "Collision at -" + angoloTesto + "\u00B0 (Left)",
+            "Collision at +" + angoloTesto + "\u00B0 (Right)"};
+}
+
+void DisegnaLegendaEnergia(QImage& legenda, double scala, const std::array<double, 9>& soglie)
+{
+    const double L = 0.5 * scala;
+    auto u = [L](double n) { return rnd(n * L); };
+    legenda = Pittura::immagineBianca(u(260), u(230));
+    QPainter p;
+    if (!legenda.isNull()) p.begin(&legenda);
+    Pittura::prepara(p);
+    for (int k = 0; k < 10; ++k)
+        Pittura::riquadro(p, u(20), u(20 + 20 * k), u(40), u(40 + 20 * k), Argento, ColoriAree[size_t(k)]);
+    const int punti = u(10);
+    Pittura::testo(p, u(20), u(2), "Energy color gradient", punti, Grigio);
+    const auto righe = righeLegendaEnergia(soglie);
+    for (int k = 0; k < 10; ++k) Pittura::testo(p, u(50), u(20 + 20 * k), righe[size_t(k)], punti, Grigio);
+}
+
+void DisegnaLegendaTipi(QImage& legenda, double scala, const std::string& angoloTesto)
+{
+    const double L = 0.5 * scala;
+    auto u = [L](double n) { return rnd(n * L); };
+    legenda = Pittura::immagineBianca(u(200), u(85));
+    QPainter p;
+    if (!legenda.isNull()) p.begin(&legenda);
+    Pittura::prepara(p);
+    // The right-drift box is green, not the dark green of the right-drift dots.
+    Pittura::riquadro(p, u(20), u(20), u(40), u(40), Argento, 0x0080FF);
+    Pittura::riquadro(p, u(20), u(40), u(40), u(60), Argento, 0xFF0000);
+    Pittura::riquadro(p, u(20), u(60), u(40), u(80), Argento, 0x008000);
+    const int punti = u(10);
+    const auto testi = testiLegendaTipi(angoloTesto);
+    Pittura::testo(p, u(20), u(2), testi[0], punti, Grigio);
+    for (int k = 1; k < 4; ++k) Pittura::testo(p, u(50), u(20 * k), testi[size_t(k)], punti, Grigio);
+}

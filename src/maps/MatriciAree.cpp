@@ -1,0 +1,109 @@
+#include "maps/MatriciAree.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+std::string prefissoAree(FinestraAree finestra, TipoMappa tipo)
+{
+    static const std::array<const char*, 3> nomi{"Veicolo-Veicolo ", "Veicolo-Ostacolo ", "Totale "};
+    return std::string(finestra == FinestraAree::Collisioni ? "Aree collisioni " : "Aree energia totale ")
+           + nomi[size_t(tipo)];
+}
+
+const char* intestazioneMatrice(TipoMappa tipo)
+{
+    static const std::array<const char*, 3> parole{"VehicleVehicle", "VehicleObject", "Total"};
+    return parole[size_t(tipo)];
+}
+
+std::string CartellaTabelle(const std::string& cartellaDataset, const std::string& nome)
+{
+    return cartellaDataset + "/" + (nome.empty() ? std::string("Tabelle") : "Tabelle " + nome);
+}
+
+std::string nomeFileAree(const std::string& cartella, const std::string& prefisso, const std::string& tempo,
+                         const std::string& energia, const std::string& estensione)
+{
+    return cartella + "/" + prefisso + tempo + " " + " L." + energia + estensione;
+}
+
+std::string testoMatrice(const std::string& intestazione, const std::vector<double>& valori, int righe,
+                         int colonne, double lato, const char* formato)
+{
+    std::string out = intestazione;
+    for (int c = 0; c < colonne; ++c) out += '\t' + NumberFormat::formatFixed(double(c) * lato, "0");
+    out += '\n';
+    size_t i = 0;
+    for (int r = 0; r < righe; ++r) {
+        out += NumberFormat::formatFixed(double(r) * lato, "0");
+        for (int c = 0; c < colonne; ++c, ++i) {
+            out += '\t';
+            out += NumberFormat::formatFixed(i < valori.size() ? valori[i] : 0.0, formato);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<MatriceExtra> matriciExtra(const Griglia& g)
+{
+    const size_t celle = size_t(g.righe()) * size_t(g.colonne());
+    // Extras that the run did not keep read as 0 rather than past the end.
+    auto leggi = [](const auto& v, size_t i) { return i < v.size() ? double(v[i]) : 0.0; };
+    auto somma = [&](const std::vector<double>& v, size_t cella) {
+        const size_t b = cella * 4;
+        return ((leggi(v, b) + leggi(v, b + 1)) + leggi(v, b + 2)) + leggi(v, b + 3);
+    };
+    // The raw speed-change sum; until the run keeps it, the divided one (equal with F = 1).
+    const std::vector<double>& deltaVGrezzo = g.SommaDeltaVGrezza.empty() ? g.SommaDeltaV : g.SommaDeltaVGrezza;
+
+    std::vector<MatriceExtra> out{
+        {"Aree energia media Totale ", "0.0", {}},          {"Aree energia max Totale ", "0.0", {}},
+        {"Aree VettoreVelocita totale Totale ", "0.0", {}}, {"Aree VettoreVelocita media Totale ", "0.0", {}},
+        {"Aree Morti Totale ", "0.0000", {}},               {"Aree Feriti Totale ", "0.0000", {}}};
+    for (auto& m : out) m.Valori.resize(celle);
+    if (g.vuota()) return out;
+    for (size_t cella = 0; cella < celle; ++cella) {
+        const size_t b = cella * 4;
+        int64_t numero = 0;
+        for (size_t k = 0; k < 4; ++k) numero += b + k < g.NumeroGrezzo.size() ? g.NumeroGrezzo[b + k] : 0;
+        double massimo = leggi(g.EnergiaMax, b);
+        for (size_t k = 1; k < 4; ++k) massimo = std::max(massimo, leggi(g.EnergiaMax, b + k));
+        out[0].Valori[cella] = numero == 0 ? 0.0 : somma(g.EnergiaGrezza, cella) / double(numero);
+        out[1].Valori[cella] = massimo;
+        out[2].Valori[cella] = somma(g.SommaDeltaV, cella);
+        out[3].Valori[cella] = numero == 0 ? 0.0 : somma(deltaVGrezzo, cella) / double(numero);
+        out[4].Valori[cella] = somma(g.SommaMorti, cella);
+        out[5].Valori[cella] = somma(g.SommaFeriti, cella);
+    }
+    return out;
+}
+
+void scriviFile(const std::string& percorso, const std::string& contenuto)
+{
+    std::ofstream out(percorso, std::ios::binary | std::ios::trunc);
+    if (out) out.write(contenuto.data(), std::streamsize(contenuto.size()));
+    if (out) out.close();
+    if (!out) throw IoError("Cannot write the file '" + percorso + "': " + std::strerror(errno));
+}
+
+void creaCartella(const std::string& cartella)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(cartella, ec)) return;
+    if (!std::filesystem::create_directory(cartella, ec) || ec)
+        throw IoError("Cannot create the folder '" + cartella + "': "
+                      + (ec ? ec.message() : std::string("a file of that name is in the way")));
+}
+
+void salvaPng(const QImage& immagine, const std::string& percorso)
+{
+    if (!immagine.save(QString::fromStdString(percorso), "PNG"))
+        throw IoError("Cannot write the image '" + percorso + "'");
+}

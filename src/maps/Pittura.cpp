@@ -1,0 +1,85 @@
+#include "maps/Pittura.h"
+
+#include "maps/DisegnoRete.h"
+
+#include <QFont>
+#include <QPen>
+
+#include <utility>
+
+namespace Pittura {
+
+namespace {
+// 96 dots per inch, so that a point size gives the same pixels on every platform.
+constexpr int PuntiPerMetro = 3780;
+} // namespace
+
+QImage immagineBianca(int larghezza, int altezza)
+{
+    if (larghezza <= 0 || altezza <= 0) return QImage();
+    QImage image(larghezza, altezza, QImage::Format_RGB32);
+    image.setDotsPerMeterX(PuntiPerMetro);
+    image.setDotsPerMeterY(PuntiPerMetro);
+    image.fill(Qt::white);
+    return image;
+}
+
+void prepara(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setBackgroundMode(Qt::TransparentMode);
+}
+
+static QPen penna(uint32_t colore)
+{
+    QPen pen(coloreDaBGR(colore));
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void riquadro(QPainter& p, int x1, int y1, int x2, int y2, uint32_t bordo, uint32_t riempimento)
+{
+    if (!p.isActive()) return;
+    // Painted as plain spans (the same pixels as an aliased outlined rectangle, much faster
+    // on large grids): the outline on both corner rows and columns, the fill inside.
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const QColor b = coloreDaBGR(bordo);
+    if (x2 - x1 > 1 && y2 - y1 > 1) p.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1)), coloreDaBGR(riempimento));
+    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y1)), b);
+    p.fillRect(QRect(QPoint(x1, y2), QPoint(x2, y2)), b);
+    p.fillRect(QRect(QPoint(x1, y1), QPoint(x1, y2)), b);
+    p.fillRect(QRect(QPoint(x2, y1), QPoint(x2, y2)), b);
+}
+
+void poligono(QPainter& p, const std::array<QPoint, 4>& spigoli, uint32_t colore)
+{
+    if (!p.isActive()) return;
+    p.setPen(penna(colore));
+    p.setBrush(coloreDaBGR(colore));
+    p.drawPolygon(spigoli.data(), int(spigoli.size()));
+}
+
+void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore)
+{
+    if (!p.isActive()) return;
+    p.setPen(penna(colore));
+    p.drawLine(x1, y1, x2, y2);
+}
+
+void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore)
+{
+    if (!p.isActive()) return;
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
+    font.setPointSize(punti < 1 ? 1 : punti);
+    p.setFont(font);
+    p.setPen(coloreDaBGR(colore));
+    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+               QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+} // namespace Pittura

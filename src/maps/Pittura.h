@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+/// Painting conventions shared by every drawing of the maps layer.
+///
+/// All drawing is aliased (no antialiasing) with a one-pixel pen, so that every pixel is
+/// either the pen colour, the fill colour or untouched. A filled rectangle with corners
+/// (x1, y1) and (x2, y2) covers both corners: its outline runs on columns x1 and x2 and
+/// rows y1 and y2, and the fill paints the pixels inside. Filled polygons follow the same
+/// rule: the outline through the corners paints the right and bottom edges too, so a cell
+/// and its neighbour share the pixels of their common edge (the later one wins).
+/// Texts use the platform's default sans-serif face at the given point size, at 96 dots per
+/// inch, with their top-left corner at the given pixel and a transparent background.
+namespace Pittura {
+
+/// A white image of the given size (a null image when a side is 0 or less).
+QImage immagineBianca(int larghezza, int altezza);
+
+/// A painter ready for the conventions above; inactive on a null image.
+void prepara(QPainter& p);
+
+/// Rectangle from (x1, y1) to (x2, y2), both included; outline and fill as 0x00BBGGRR.
+void riquadro(QPainter& p, int x1, int y1, int x2, int y2, uint32_t bordo, uint32_t riempimento);
+/// Polygon through the four corners, outlined and filled in one colour.
+void poligono(QPainter& p, const std::array<QPoint, 4>& spigoli, uint32_t colore);
+/// One-pixel line from (x1, y1) to (x2, y2), both ends painted.
+void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore);
+/// UTF-8 text with its top-left corner at (x, y); a size below 1 point is drawn at 1 point.
+void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore);
+
+} // namespace Pittura

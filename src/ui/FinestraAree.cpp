@@ -1,0 +1,197 @@
+#include "ui/FinestraAree.h"
+
+#include "analyses/Sessione.h"
+#include "model/NumberFormat.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+
+namespace {
+
+const char* const NomiMappe[3] = {"DisegnoCollisioni_VeicoloVeicolo", "DisegnoCollisioni_VeicoloOstacolo",
+                                  "DisegnoCollisioni_Totale"};
+const char* const NomiLegende[3] = {"LegendaCollisioni_VeicoloVeicolo_IMG", "LegendaCollisioni_VeicoloOstacolo_IMG",
+                                    "LegendaCollisioni_Totale_IMG"};
+
+QScrollArea* scatola(const QString& nome)
+{
+    auto* s = new QScrollArea;
+    s->setObjectName(nome);
+    s->setWidgetResizable(false);
+    auto* contenuto = new QWidget;
+    contenuto->setObjectName(nome + "_Contenuto");
+    contenuto->resize(0, 0);
+    s->setWidget(contenuto);
+    return s;
+}
+
+QWidget* pannello(const QString& nome, const QString& nomeSplitter, QScrollArea* sopra, QScrollArea* sotto)
+{
+    auto* p = new QWidget;
+    p->setObjectName(nome);
+    auto* layout = new QHBoxLayout(p);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(nomeSplitter);
+    splitter->setHandleWidth(10);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(sopra);
+    splitter->addWidget(sotto);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({280, 10000});
+    layout->addWidget(splitter);
+    return p;
+}
+
+} // namespace
+
+FinestraAree::FinestraAree(const QString& nomeOggetto, const QString& titolo, int altezza, const QString& voceImmagini,
+                           const QString& voceMatrici, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(nomeOggetto);
+    setWindowTitle(titolo);
+    resize(980, altezza);
+
+    for (int t = 0; t < 3; ++t) {
+        mScatole[size_t(t)] = scatola(QString(NomiMappe[t]) + "_SCR");
+        QWidget* contenuto = mScatole[size_t(t)]->widget();
+        auto* mappa = new QLabel(contenuto);
+        mappa->setObjectName(QString(NomiMappe[t]) + "_IMG");
+        mappa->move(0, 0);
+        auto* legenda = new QLabel(contenuto);
+        legenda->setObjectName(NomiLegende[t]);
+        legenda->move(16, 16);
+        legenda->raise();  // in front of its map
+        legenda->installEventFilter(this);
+        mMappe[size_t(t)] = mappa;
+        mLegende[size_t(t)] = legenda;
+    }
+    auto* scrollBox4 = new QScrollArea;
+    scrollBox4->setObjectName("ScrollBox4");
+
+    QWidget* sinistra = pannello("Sinistra_PAN", "Splitter2", mScatole[0], mScatole[2]);
+    QWidget* destra = pannello("Destra_PAN", "Splitter3", mScatole[1], scrollBox4);
+    auto* splitter1 = new QSplitter(Qt::Horizontal);
+    splitter1->setObjectName("Splitter1");
+    splitter1->setHandleWidth(10);
+    splitter1->setChildrenCollapsible(false);
+    splitter1->addWidget(sinistra);
+    splitter1->addWidget(destra);
+    splitter1->setStretchFactor(0, 0);
+    splitter1->setStretchFactor(1, 1);
+    splitter1->setSizes({482, 980 - 482 - 10});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter1);
+
+    mPopupMenu1 = new QMenu(this);
+    mPopupMenu1->setObjectName("PopupMenu1");
+    QAction* immagini = mPopupMenu1->addAction(voceImmagini);
+    immagini->setObjectName("Salva_Immagini");
+    QAction* matrici = mPopupMenu1->addAction(voceMatrici);
+    matrici->setObjectName("Salva_Matrici");
+    connect(immagini, &QAction::triggered, this, [this] { Salva_ImmaginiClick(); });
+    connect(matrici, &QAction::triggered, this, [this] { Salva_MatriciClick(); });
+    for (int t = 0; t < 3; ++t)
+        for (QLabel* l : {mMappe[size_t(t)], mLegende[size_t(t)]}) {
+            l->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(l, &QWidget::customContextMenuRequested, this,
+                    [this, l](const QPoint& p) { mPopupMenu1->popup(l->mapToGlobal(p)); });
+        }
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void FinestraAree::setSessione(Sessione* sessione)
+{
+    mSessione = sessione;
+    aggiorna();
+}
+
+void FinestraAree::aggiorna()
+{
+    if (!mSessione) return;
+    const ImmaginiAree& im = immagini(*mSessione);
+    for (int t = 0; t < 3; ++t) {
+        QLabel* mappa = mMappe[size_t(t)];
+        QLabel* legenda = mLegende[size_t(t)];
+        mappa->setPixmap(QPixmap::fromImage(im.Mappe[size_t(t)]));
+        mappa->resize(im.Mappe[size_t(t)].size());
+        legenda->setPixmap(QPixmap::fromImage(im.Legende[size_t(t)]));
+        legenda->resize(im.Legende[size_t(t)].size());
+        mScatole[size_t(t)]->widget()->resize(mappa->size().expandedTo(QSize(1, 1)));
+    }
+}
+
+void FinestraAree::Salva_ImmaginiClick()
+{
+    if (!mSessione) return;
+    try {
+        salvaImmagini(*mSessione);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+}
+
+void FinestraAree::Salva_MatriciClick()
+{
+    if (!mSessione) return;
+    try {
+        salvaMatrici(*mSessione);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+}
+
+void FinestraAree::trascinaLegenda(int tipo, Qt::MouseButtons buttons, int X, int Y)
+{
+    if (!(buttons & Qt::LeftButton)) return;
+    QLabel* l = mLegende[size_t(tipo)];
+    const int left = NumberFormat::rnd(X + l->x() - 0.5 * l->width());
+    const int top = NumberFormat::rnd(Y + l->y() - 0.5 * l->height());
+    l->move(left, top);
+}
+
+void FinestraAree::LegendaCollisioni_VeicoloVeicolo_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
+{
+    trascinaLegenda(0, buttons, X, Y);
+}
+
+void FinestraAree::LegendaCollisioni_VeicoloOstacolo_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
+{
+    trascinaLegenda(1, buttons, X, Y);
+}
+
+void FinestraAree::LegendaCollisioni_Totale_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
+{
+    trascinaLegenda(2, buttons, X, Y);
+}
+
+bool FinestraAree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = me->position().toPoint();
+        if (watched == mLegende[0])
+            LegendaCollisioni_VeicoloVeicolo_IMGMouseMove(me->buttons(), p.x(), p.y());
+        else if (watched == mLegende[1])
+            LegendaCollisioni_VeicoloOstacolo_IMGMouseMove(me->buttons(), p.x(), p.y());
+        else if (watched == mLegende[2])
+            LegendaCollisioni_Totale_IMGMouseMove(me->buttons(), p.x(), p.y());
+        else
+            return QWidget::eventFilter(watched, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

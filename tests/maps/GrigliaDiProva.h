@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/NumberFormat.h"
+#include "model/RisultatiAnalisi.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+/// A cleared grid of (numCelleY + 1) rows by (numCelleX + 1) columns, extras included.
+inline Griglia grigliaVuota(int numCelleX, int numCelleY, double lato)
+{
+    Griglia g;
+    g.LatoArea = lato;
+    g.NumCelleX = numCelleX;
+    g.NumCelleY = numCelleY;
+    const size_t n = size_t(numCelleX + 1) * size_t(numCelleY + 1) * 4;
+    g.GrigliaEnergia.assign(n, 0.0);
+    g.GrigliaNumero.assign(n, 0);
+    g.EnergiaMax.assign(n, 0.0);
+    g.SommaDeltaV.assign(n, 0.0);
+    g.SommaMorti.assign(n, 0.0);
+    g.SommaFeriti.assign(n, 0.0);
+    g.NumeroGrezzo.assign(n, 0);
+    g.EnergiaGrezza.assign(n, 0.0);
+    return g;
+}
+
+/// Sets the comma as decimal separator for one test and restores the previous one.
+struct Virgola {
+    NumberFormat::SeparatorGuard guard;
+    Virgola() { NumberFormat::setDecimalSeparator(','); }
+};
+
+/// A fresh empty folder under the system temporary folder, removed at the end.
+struct CartellaTemporanea {
+    std::filesystem::path path;
+    CartellaTemporanea()
+    {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("lp_maps_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~CartellaTemporanea() { std::filesystem::remove_all(path); }
+    std::string str() const { return path.string(); }
+};

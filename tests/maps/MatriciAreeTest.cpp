@@ -1,0 +1,107 @@
+#include "GrigliaDiProva.h"
+
+#include "maps/MatriciAree.h"
+#include "model/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+TEST(MatriciAree, WorkedExampleOfTheCountMatrix)
+{
+    Virgola virgola;
+    Griglia g = grigliaVuota(2, 1, 5);
+    g.GrigliaNumero[g.indice(0, 1, 0)] = 3;  // three front collisions
+    g.GrigliaNumero[g.indice(1, 0, 1)] = 1;  // one left drift
+    const ValoriAree v = valoriCollisioni(g);
+    EXPECT_EQ(testoMatrice("VehicleVehicle", v.Valori[VeicoloVeicolo], v.Righe, v.Colonne, g.LatoArea),
+              "VehicleVehicle\t0\t5\t10\n"
+              "0\t0,0\t3,0\t0,0\n"
+              "5\t1,0\t0,0\t0,0\n");
+    EXPECT_EQ(testoMatrice("VehicleObject", v.Valori[VeicoloOstacolo], v.Righe, v.Colonne, g.LatoArea),
+              "VehicleObject\t0\t5\t10\n0\t0,0\t0,0\t0,0\n5\t0,0\t0,0\t0,0\n");
+}
+
+TEST(MatriciAree, EdgesRoundHalfAwayAndEnergiesKeepOneDecimal)
+{
+    Virgola virgola;
+    Griglia g = grigliaVuota(1, 1, 2.5);
+    g.GrigliaEnergia[g.indice(1, 1, 2)] = 10000;
+    g.GrigliaEnergia[g.indice(0, 0, 3)] = 0.05;
+    const ValoriAree v = valoriEnergia(g);
+    EXPECT_EQ(testoMatrice("Total", v.Valori[Totale], v.Righe, v.Colonne, g.LatoArea),
+              "Total\t0\t3\n0\t0,1\t0,0\n3\t0,0\t10000,0\n");
+}
+
+TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
+{
+    Virgola virgola;
+    Griglia g = grigliaVuota(1, 0, 5);
+    // Cell (0, 1): three raw collisions, two kinds.
+    const size_t a = g.indice(0, 1, 0), b = g.indice(0, 1, 3);
+    g.NumeroGrezzo[a] = 2;
+    g.NumeroGrezzo[b] = 1;
+    g.EnergiaGrezza[a] = 300;
+    g.EnergiaGrezza[b] = 150;
+    g.EnergiaMax[a] = 200;
+    g.EnergiaMax[b] = 150;
+    g.SommaDeltaV[a] = 20;
+    g.SommaDeltaV[b] = 10.5;
+    g.SommaMorti[a] = 0.12345;
+    g.SommaFeriti[b] = 0.5;
+    const auto extra = matriciExtra(g);
+    ASSERT_EQ(extra.size(), 6u);
+    const char* prefissi[] = {"Aree energia media Totale ", "Aree energia max Totale ",
+                              "Aree VettoreVelocita totale Totale ", "Aree VettoreVelocita media Totale ",
+                              "Aree Morti Totale ", "Aree Feriti Totale "};
+    const char* attesi[] = {"0,0\t150,0", "0,0\t200,0", "0,0\t30,5", "0,0\t10,2", "0,0000\t0,1235", "0,0000\t0,5000"};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(extra[i].Prefisso, prefissi[i]);
+        EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, extra[i].Formato),
+                  std::string("Total\t0\t5\n0\t") + attesi[i] + "\n")
+            << extra[i].Prefisso;
+    }
+}
+
+TEST(MatriciAree, FileNamesJoinTheTextsAsTyped)
+{
+    struct Case { std::string nome, tempo, energia, prefisso, estensione, expected; };
+    const Case cases[] = {
+        {"", "3", "0", prefissoAree(FinestraAree::Collisioni, Totale), ".txt",
+         "/d/Tabelle/Aree collisioni Totale 3  L.0.txt"},
+        {"", "3", "0", prefissoAree(FinestraAree::Collisioni, VeicoloVeicolo) + "Legenda ", ".png",
+         "/d/Tabelle/Aree collisioni Veicolo-Veicolo Legenda 3  L.0.png"},
+        {"Run1", "2,5", "1000", prefissoAree(FinestraAree::Energia, VeicoloOstacolo), ".png",
+         "/d/Tabelle Run1/Aree energia totale Veicolo-Ostacolo 2,5  L.1000.png"},
+        {"Run1", "3", "0", prefissoAree(FinestraAree::Energia, Totale), ".txt",
+         "/d/Tabelle Run1/Aree energia totale Totale 3  L.0.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nomeFileAree(CartellaTabelle("/d", c.nome), c.prefisso, c.tempo, c.energia, c.estensione),
+                  c.expected);
+    EXPECT_STREQ(intestazioneMatrice(VeicoloOstacolo), "VehicleObject");
+}
+
+TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
+{
+    CartellaTemporanea dir;
+    const std::string cartella = dir.str() + "/Tabelle";
+    creaCartella(cartella);
+    creaCartella(cartella);  // already there: fine
+    scriviFile(cartella + "/a.txt", "long old content\n");
+    scriviFile(cartella + "/a.txt", "x\n");
+    std::ifstream in(cartella + "/a.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "x\n");
+    // One level only: a missing parent folder is an error.
+    try {
+        creaCartella(dir.str() + "/missing/Tabelle");
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/Tabelle"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(scriviFile(dir.str() + "/missing/a.txt", "x"), IoError);
+    EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.str() + "/missing/a.png"), IoError);
+}
