@@ -24,6 +24,8 @@ struct Sessione {
     /// Tabella_TXT: one empty row at start.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;
+    /// The main window's title: "Analisi distrazione alla guida - " + NomeDataset after a load.
+    std::string TitoloFinestra = "Driving distraction analysis";
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
 };
