@@ -193,9 +193,9 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     for (size_t i = 3; i < lines.size(); ++i) {
         if (isBlankLine(lines[i])) continue;
         const auto& fields = splitter.split(lines[i]);
-        double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
-        if (primaRiga == lines.size()) {
-            primaRiga = i;
+        const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
+        if (primaRiga == lines.size()) primaRiga = i;
+        if (dt < 0) {
             dt = t;
         } else if (t > dt) {
             dt = t - dt;

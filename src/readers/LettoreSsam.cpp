@@ -52,10 +52,9 @@ namespace {
 constexpr size_t kPrimaRiga = 15;
 constexpr size_t kCampiVeicolo = 12;
 
-const char* const kNomiCampi[kCampiVeicolo] = {
-    "field 0 (time)",    "field 1 (vehicle id)", "field 2 (link)",     "field 3 (lane)",
-    "field 4 (front X)", "field 5 (front Y)",    "field 6 (rear X)",   "field 7 (rear Y)",
-    "field 8 (length)",  "field 9 (width)",      "field 10 (speed)",   "field 11 (acceleration)"};
+// The names SSAM gives the fields of a vehicle line.
+const char* const kNomiCampi[kCampiVeicolo] = {"time",  "id",    "link",   "lane",  "frontX", "frontY",
+                                               "rearX", "rearY", "length", "width", "speed",  "acceleration"};
 
 class Lettura {
 public:
