@@ -227,6 +227,8 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
                 lettura.fail(i, "istante", e.what());
             }
             auto& voci = d.Istanti[indice].Voci;
+            // A new instant usually holds about as many vehicles as the one before it.
+            if (voci.empty() && indice > 0) voci.reserve(d.Istanti[indice - 1].Voci.size() + 4);
             voci.emplace_back();
             Voce& voce = voci.back();
             voce.Chiave.assign(lettura.field(fields, i, colIdentificativo));

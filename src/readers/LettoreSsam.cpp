@@ -175,6 +175,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
             continue;
         }
         auto& voci = d.Istanti[corrente].Voci;
+        if (voci.empty() && corrente > 0) voci.reserve(d.Istanti[corrente - 1].Voci.size() + 4);
         voci.emplace_back();
         Voce& voce = voci.back();
         voce.Chiave.assign(f[1]);

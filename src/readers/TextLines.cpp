@@ -13,6 +13,11 @@ TextLines readTextLines(const std::string& path)
     TextLines result;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) result.Text.reserve(size_t(size));
+        std::rewind(file.get());
+    }
     char buffer[1 << 16];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) result.Text.append(buffer, n);
