@@ -12,7 +12,10 @@ namespace {
 std::string chiavi(const ListaIstante& lista)
 {
     std::string s;
-    for (const auto& v : lista.Voci) s += (s.empty() ? "" : " ") + v.Chiave;
+    for (const auto& v : lista.Voci) {
+        if (!s.empty()) s += ' ';
+        s += v.Chiave;
+    }
     return s;
 }
 
@@ -181,4 +184,34 @@ TEST(LettoreKestrel, UnreadableFileAndBadScaleAreErrors)
     EXPECT_THROW(leggiKestrel(fixture("non_esiste.txt"), "2"), IoError);
     EXPECT_THROW(leggiKestrel(fixture("kestrel_istanti.txt"), "2.5"), CommandError);  // comma separator now
     EXPECT_EQ(leggiKestrel(fixture("kestrel_istanti.txt"), "2,5").Dataset.LarghezzaDisegno, 85);
+}
+
+TEST(LettoreKestrel, StepAndFirstTimeComeFromTheIstanteColumn)
+{
+    CartellaTemporanea dir;
+    // "istante" is not the first column here; blank lines between rows are skipped.
+    const std::string h = "t\nidentificativo\tistante\n[]\t[s]\n";
+    struct Case {
+        const char* rows;
+        double passo;
+        const char* chiavi;  // keys per instant, '|' between instants
+    };
+    const Case cases[] = {
+        // All rows at one time t0 > 0: the step is t0, a placeholder at 0 and the rows at t0.
+        {"1\t2\n2\t2\n", 2, "-1|1 2"},
+        // First time 2 with step 0,5: four leading placeholders, the rows go to instant 4.
+        {"1\t2\n\n1\t2,5\n", 0.5, "-1|-1|-1|-1|1|1"},
+        // All rows at time 0: one instant, step 0.
+        {"1\t0\n2\t0\n", 0, "1 2"},
+    };
+    for (const Case& c : cases) {
+        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", h + c.rows), "2");
+        EXPECT_DOUBLE_EQ(r.PassoTemporale, c.passo) << c.rows;
+        std::string s;
+        for (const auto& lista : r.Dataset.Istanti) {
+            if (!s.empty()) s += '|';
+            s += chiavi(lista);
+        }
+        EXPECT_EQ(s, c.chiavi) << c.rows;
+    }
 }
