@@ -8,7 +8,7 @@
 #include "readers/LettoreSsam.h"
 #include "readers/TabellaKestrel.h"
 
-#include <QColor>
+#include <algorithm>
 
 const char* const FiltroTabellaConvertita = "file di testo|*.txt";
 

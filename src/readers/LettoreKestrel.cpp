@@ -5,6 +5,7 @@
 #include "readers/TextLines.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 const char* const MessaggioColonneMancanti =
@@ -212,95 +213,95 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
         const auto& fields = splitter.split(lines[primaRiga]);
         t0 = lettura.number(lettura.field(fields, primaRiga, colIstante), primaRiga, colIstante);
     }
+    std::optional<CostruttoreIstanti> costruttore;
     try {
-        CostruttoreIstanti costruttore(d.Istanti, dt, t0);
-        d.EstensioneX = 0;
-        d.EstensioneY = 0;
-        for (size_t i = primaRiga; i < lines.size(); ++i) {
-            if (isBlankLine(lines[i])) continue;
-            const auto& fields = splitter.split(lines[i]);
-            const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
-            size_t indice;
-            try {
-                indice = costruttore.colloca(t);
-            } catch (const std::runtime_error& e) {
-                lettura.fail(i, "istante", e.what());
-            }
-            auto& voci = d.Istanti[indice].Voci;
-            // A new instant usually holds about as many vehicles as the one before it.
-            if (voci.empty() && indice > 0) voci.reserve(d.Istanti[indice - 1].Voci.size() + 4);
-            voci.emplace_back();
-            Voce& voce = voci.back();
-            voce.Chiave.assign(lettura.field(fields, i, colIdentificativo));
-            Veicolo& v = voce.V;
-            v.Modello = "none";
-            v.Guidatore = "none";
-            for (const ColonnaPresente& c : presenti) {
-                const std::string_view f = lettura.field(fields, i, c);
-                switch (kColonne[c.voce].campo) {
-                case Campo::Istante: v.Istante = t; break;
-                case Campo::Identificativo: v.Identificativo = lettura.integer(f, i, c); break;
-                case Campo::Percorso: v.Percorso = lettura.integer(f, i, c); break;
-                case Campo::CodiceVeicolo: v.CodiceVeicolo = lettura.integer(f, i, c); break;
-                case Campo::Arco_Nodo_Iniziale: v.Arco_Nodo_Iniziale = lettura.integer(f, i, c); break;
-                case Campo::Arco_Nodo_Finale: v.Arco_Nodo_Finale = lettura.integer(f, i, c); break;
-                case Campo::Corsia: v.Corsia = lettura.integer(f, i, c); break;
-                case Campo::Percorso_Nodo_Iniziale: v.Percorso_Nodo_Iniziale = lettura.integer(f, i, c); break;
-                case Campo::Percorso_Nodo_Finale: v.Percorso_Nodo_Finale = lettura.integer(f, i, c); break;
-                case Campo::Nodo_attuale: v.Nodo_attuale = lettura.integer(f, i, c); break;
-                case Campo::In_sorpasso: v.In_sorpasso = lettura.flag(f, i, c); break;
-                case Campo::Numero_di_sorpassi: v.Numero_di_sorpassi = lettura.integer(f, i, c); break;
-                case Campo::incidentato: v.incidentato = lettura.flag(f, i, c); break;
-                case Campo::Guidatore: v.Guidatore.assign(f); break;
-                case Campo::Aggressivita: v.Aggressivita = lettura.number(f, i, c); break;
-                case Campo::Tipo_di_flotta: v.Tipo_di_flotta = lettura.integer(f, i, c); break;
-                case Campo::Modello: v.Modello.assign(f); break;
-                case Campo::Accelerazione: v.Accelerazione = lettura.number(f, i, c); break;
-                case Campo::Velocita: v.Velocita = lettura.number(f, i, c); break;
-                case Campo::Spazio_percorso: v.Spazio_percorso = lettura.number(f, i, c); break;
-                case Campo::Spazio_precedente: v.Spazio_precedente = lettura.number(f, i, c); break;
-                case Campo::Spazio_in_DT: v.Spazio_in_DT = lettura.number(f, i, c); break;
-                case Campo::Fattore_di_aderenza: v.Fattore_di_aderenza = lettura.number(f, i, c); break;
-                case Campo::distanza_fra_veicoli: v.distanza_fra_veicoli.assign(f); break;
-                case Campo::distanza_di_sicurezza: v.distanza_di_sicurezza = lettura.number(f, i, c); break;
-                case Campo::Accelerazione_Max: v.Accelerazione_Max = lettura.number(f, i, c); break;
-                case Campo::Decelerazione_Max: v.Decelerazione_Max = lettura.number(f, i, c); break;
-                case Campo::Velocita_Max: v.Velocita_Max = lettura.number(f, i, c); break;
-                case Campo::Lunghezza: v.Lunghezza = lettura.number(f, i, c); break;
-                case Campo::Larghezza: v.Larghezza = lettura.number(f, i, c); break;
-                case Campo::Altezza: v.Altezza = lettura.number(f, i, c); break;
-                case Campo::Peso: v.Peso = lettura.number(f, i, c); break;
-                case Campo::Emissioni: v.Emissioni = lettura.number(f, i, c); break;
-                case Campo::Consumo_base: v.Consumo_base = lettura.number(f, i, c); break;
-                case Campo::Tempo_da_fermo: v.Tempo_da_fermo = lettura.number(f, i, c); break;
-                case Campo::distanza_di_sorpasso: v.distanza_di_sorpasso = lettura.number(f, i, c); break;
-                case Campo::distanza_di_inserimento: v.distanza_di_inserimento = lettura.number(f, i, c); break;
-                case Campo::GNSS: v.GNSS = lettura.flag(f, i, c); break;
-                case Campo::GNSS_X: v.GNSS_X = lettura.number(f, i, c); break;
-                case Campo::GNSS_Y: v.GNSS_Y = lettura.number(f, i, c); break;
-                case Campo::GNSS_Accuratezza: v.GNSS_Accuratezza = lettura.number(f, i, c); break;
-                case Campo::GNSS_Errore_Distanza: v.GNSS_Errore_Distanza = lettura.number(f, i, c); break;
-                case Campo::GNSS_Errore_Angolo: v.GNSS_Errore_Angolo = lettura.number(f, i, c); break;
-                case Campo::TopLeftX: v.Spigoli[TopLeft].X = float(lettura.number(f, i, c)); break;
-                case Campo::TopLeftY: v.Spigoli[TopLeft].Y = float(lettura.number(f, i, c)); break;
-                case Campo::LunghezzaSagoma: v.LunghezzaSagoma = lettura.number(f, i, c); break;
-                case Campo::LarghezzaSagoma: v.LarghezzaSagoma = lettura.number(f, i, c); break;
-                case Campo::AngoloRotazione: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
-                case Campo::TopRightX: v.Spigoli[TopRight].X = float(lettura.number(f, i, c)); break;
-                case Campo::TopRightY: v.Spigoli[TopRight].Y = float(lettura.number(f, i, c)); break;
-                case Campo::BottomRightX: v.Spigoli[BottomRight].X = float(lettura.number(f, i, c)); break;
-                case Campo::BottomRightY: v.Spigoli[BottomRight].Y = float(lettura.number(f, i, c)); break;
-                case Campo::BottomLeftX: v.Spigoli[BottomLeft].X = float(lettura.number(f, i, c)); break;
-                case Campo::BottomLeftY: v.Spigoli[BottomLeft].Y = float(lettura.number(f, i, c)); break;
-                }
-            }
-            calcolaRiquadro(v);
-            estendi(d, v);
-            applicaPesoPredefinito(v);
-        }
-    } catch (const CommandError& e) {
-        // The leading instants of the first time could not be opened.
+        costruttore.emplace(d.Istanti, dt, t0);
+    } catch (const std::runtime_error& e) {
         lettura.fail(primaRiga, "istante", e.what());
+    }
+    d.EstensioneX = 0;
+    d.EstensioneY = 0;
+    for (size_t i = primaRiga; i < lines.size(); ++i) {
+        if (isBlankLine(lines[i])) continue;
+        const auto& fields = splitter.split(lines[i]);
+        const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
+        size_t indice;
+        try {
+            indice = costruttore->colloca(t);
+        } catch (const std::runtime_error& e) {
+            lettura.fail(i, "istante", e.what());
+        }
+        auto& voci = d.Istanti[indice].Voci;
+        // A new instant usually holds about as many vehicles as the one before it.
+        if (voci.empty() && indice > 0) voci.reserve(d.Istanti[indice - 1].Voci.size() + 4);
+        voci.emplace_back();
+        Voce& voce = voci.back();
+        voce.Chiave.assign(lettura.field(fields, i, colIdentificativo));
+        Veicolo& v = voce.V;
+        v.Modello = "none";
+        v.Guidatore = "none";
+        for (const ColonnaPresente& c : presenti) {
+            const std::string_view f = lettura.field(fields, i, c);
+            switch (kColonne[c.voce].campo) {
+            case Campo::Istante: v.Istante = t; break;
+            case Campo::Identificativo: v.Identificativo = lettura.integer(f, i, c); break;
+            case Campo::Percorso: v.Percorso = lettura.integer(f, i, c); break;
+            case Campo::CodiceVeicolo: v.CodiceVeicolo = lettura.integer(f, i, c); break;
+            case Campo::Arco_Nodo_Iniziale: v.Arco_Nodo_Iniziale = lettura.integer(f, i, c); break;
+            case Campo::Arco_Nodo_Finale: v.Arco_Nodo_Finale = lettura.integer(f, i, c); break;
+            case Campo::Corsia: v.Corsia = lettura.integer(f, i, c); break;
+            case Campo::Percorso_Nodo_Iniziale: v.Percorso_Nodo_Iniziale = lettura.integer(f, i, c); break;
+            case Campo::Percorso_Nodo_Finale: v.Percorso_Nodo_Finale = lettura.integer(f, i, c); break;
+            case Campo::Nodo_attuale: v.Nodo_attuale = lettura.integer(f, i, c); break;
+            case Campo::In_sorpasso: v.In_sorpasso = lettura.flag(f, i, c); break;
+            case Campo::Numero_di_sorpassi: v.Numero_di_sorpassi = lettura.integer(f, i, c); break;
+            case Campo::incidentato: v.incidentato = lettura.flag(f, i, c); break;
+            case Campo::Guidatore: v.Guidatore.assign(f); break;
+            case Campo::Aggressivita: v.Aggressivita = lettura.number(f, i, c); break;
+            case Campo::Tipo_di_flotta: v.Tipo_di_flotta = lettura.integer(f, i, c); break;
+            case Campo::Modello: v.Modello.assign(f); break;
+            case Campo::Accelerazione: v.Accelerazione = lettura.number(f, i, c); break;
+            case Campo::Velocita: v.Velocita = lettura.number(f, i, c); break;
+            case Campo::Spazio_percorso: v.Spazio_percorso = lettura.number(f, i, c); break;
+            case Campo::Spazio_precedente: v.Spazio_precedente = lettura.number(f, i, c); break;
+            case Campo::Spazio_in_DT: v.Spazio_in_DT = lettura.number(f, i, c); break;
+            case Campo::Fattore_di_aderenza: v.Fattore_di_aderenza = lettura.number(f, i, c); break;
+            case Campo::distanza_fra_veicoli: v.distanza_fra_veicoli.assign(f); break;
+            case Campo::distanza_di_sicurezza: v.distanza_di_sicurezza = lettura.number(f, i, c); break;
+            case Campo::Accelerazione_Max: v.Accelerazione_Max = lettura.number(f, i, c); break;
+            case Campo::Decelerazione_Max: v.Decelerazione_Max = lettura.number(f, i, c); break;
+            case Campo::Velocita_Max: v.Velocita_Max = lettura.number(f, i, c); break;
+            case Campo::Lunghezza: v.Lunghezza = lettura.number(f, i, c); break;
+            case Campo::Larghezza: v.Larghezza = lettura.number(f, i, c); break;
+            case Campo::Altezza: v.Altezza = lettura.number(f, i, c); break;
+            case Campo::Peso: v.Peso = lettura.number(f, i, c); break;
+            case Campo::Emissioni: v.Emissioni = lettura.number(f, i, c); break;
+            case Campo::Consumo_base: v.Consumo_base = lettura.number(f, i, c); break;
+            case Campo::Tempo_da_fermo: v.Tempo_da_fermo = lettura.number(f, i, c); break;
+            case Campo::distanza_di_sorpasso: v.distanza_di_sorpasso = lettura.number(f, i, c); break;
+            case Campo::distanza_di_inserimento: v.distanza_di_inserimento = lettura.number(f, i, c); break;
+            case Campo::GNSS: v.GNSS = lettura.flag(f, i, c); break;
+            case Campo::GNSS_X: v.GNSS_X = lettura.number(f, i, c); break;
+            case Campo::GNSS_Y: v.GNSS_Y = lettura.number(f, i, c); break;
+            case Campo::GNSS_Accuratezza: v.GNSS_Accuratezza = lettura.number(f, i, c); break;
+            case Campo::GNSS_Errore_Distanza: v.GNSS_Errore_Distanza = lettura.number(f, i, c); break;
+            case Campo::GNSS_Errore_Angolo: v.GNSS_Errore_Angolo = lettura.number(f, i, c); break;
+            case Campo::TopLeftX: v.Spigoli[TopLeft].X = float(lettura.number(f, i, c)); break;
+            case Campo::TopLeftY: v.Spigoli[TopLeft].Y = float(lettura.number(f, i, c)); break;
+            case Campo::LunghezzaSagoma: v.LunghezzaSagoma = lettura.number(f, i, c); break;
+            case Campo::LarghezzaSagoma: v.LarghezzaSagoma = lettura.number(f, i, c); break;
+            case Campo::AngoloRotazione: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
+            case Campo::TopRightX: v.Spigoli[TopRight].X = float(lettura.number(f, i, c)); break;
+            case Campo::TopRightY: v.Spigoli[TopRight].Y = float(lettura.number(f, i, c)); break;
+            case Campo::BottomRightX: v.Spigoli[BottomRight].X = float(lettura.number(f, i, c)); break;
+            case Campo::BottomRightY: v.Spigoli[BottomRight].Y = float(lettura.number(f, i, c)); break;
+            case Campo::BottomLeftX: v.Spigoli[BottomLeft].X = float(lettura.number(f, i, c)); break;
+            case Campo::BottomLeftY: v.Spigoli[BottomLeft].Y = float(lettura.number(f, i, c)); break;
+            }
+        }
+        calcolaRiquadro(v);
+        estendi(d, v);
+        applicaPesoPredefinito(v);
     }
 
     double scala;
