@@ -1,7 +1,142 @@
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
 
-void caricaTraiettorieKestrel(Sessione&, const std::string&) { throw CommandError("not built yet"); }
-void caricaTraiettorieSsam(Sessione&, const std::string&) { throw CommandError("not built yet"); }
-void caricaRete(Sessione&, const std::string&) { throw CommandError("not built yet"); }
-void esportaTabellaKestrel(const Sessione&, const std::string&) { throw CommandError("not built yet"); }
+#include "maps/DisegnoRete.h"
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "readers/LettoreKestrel.h"
+#include "readers/LettoreRete.h"
+#include "readers/LettoreSsam.h"
+#include "readers/TabellaKestrel.h"
+
+#include <algorithm>
+
+const char* const FiltroTabellaConvertita = "file di testo|*.txt";
+
+namespace {
+
+// The file name without its folder and without its last four characters (whatever they are).
+std::string nomeSenzaEstensione(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string nome = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int k = 0; k < 4 && !nome.empty(); ++k) {
+        // Characters, not bytes: drop UTF-8 continuation bytes with their lead byte.
+        while (!nome.empty() && (static_cast<unsigned char>(nome.back()) & 0xC0) == 0x80) nome.pop_back();
+        if (!nome.empty()) nome.pop_back();
+    }
+    return nome;
+}
+
+std::string cartellaDi(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash);
+}
+
+QImage immagineBianca(int width, int height)
+{
+    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+double scalaDa(const CampiImpostazioni& campi)
+{
+    double scala;
+    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala))
+        throw CommandError("Graphic drawing scale (scala_TXT): '" + campi.scala_TXT + "' is not a valid number");
+    return scala;
+}
+
+// Name, title and file list change before the file is read, as they do in the product.
+void preparaCaricamento(Sessione& s, const std::string& path, const std::string& estensione)
+{
+    StatoDataset& d = s.Dataset;
+    d.NomeDataset = nomeSenzaEstensione(path);
+    s.TitoloFinestra = "Analisi distrazione alla guida - " + d.NomeDataset;
+    if (!(d.AnalisiMultiplaInCorso && s.Campi.AnalizzaFileSingolarmente)) {
+        d.CartellaDataset = cartellaDi(path);
+        d.ListaFile = elencaFile(d.CartellaDataset + d.SeparatoreCartelle, estensione);
+    }
+}
+
+template <typename Lettore>
+void carica(Sessione& s, Lettore lettore)
+{
+    // A failed load leaves no dataset; freeing the old one first also halves the peak memory.
+    s.Dataset.Istanti = ListeIstanti();
+    DatasetLetto letto = lettore();
+    StatoDataset& d = s.Dataset;
+    if (letto.Completo) {
+        d.Istanti = std::move(letto.Dataset.Istanti);
+        d.EstensioneX = letto.Dataset.EstensioneX;
+        d.EstensioneY = letto.Dataset.EstensioneY;
+        d.LarghezzaDisegno = letto.Dataset.LarghezzaDisegno;
+        d.AltezzaDisegno = letto.Dataset.AltezzaDisegno;
+        s.Disegni.Disegno_IMG = immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno);
+        s.Disegni.Mappa_IMG = immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno);
+    }
+    if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
+}
+
+} // namespace
+
+void caricaDatasetKestrel(Sessione& s, const std::string& path)
+{
+    NumberFormat::setDecimalSeparator(',');
+    preparaCaricamento(s, path, ".txt");
+    carica(s, [&] { return leggiKestrel(path, s.Campi.scala_TXT); });
+}
+
+void caricaDatasetSsam(Sessione& s, const std::string& path)
+{
+    preparaCaricamento(s, path, ".csv");
+    carica(s, [&] {
+        return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
+    });
+    if (s.Dataset.AnalisiMultiplaInCorso) return;
+    const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
+    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
+}
+
+void caricaDatasetDaLista(Sessione& s, const std::string& path)
+{
+    if (s.Dataset.TipoSorgente == "KESTREL")
+        caricaDatasetKestrel(s, path);
+    else
+        caricaDatasetSsam(s, path);
+}
+
+void caricaTraiettorieKestrel(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "KESTREL";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetKestrel(s, path);
+}
+
+void caricaTraiettorieSsam(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "SSAM";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetSsam(s, path);
+}
+
+void caricaRete(Sessione& s, const std::string& path)
+{
+    Rete rete = leggiRete(path);
+    const double scala = scalaDa(s.Campi);
+    s.Rete = std::move(rete);
+    s.Imp.Scala = scala;
+    const int width = NumberFormat::rnd(s.Dataset.EstensioneX * scala);
+    const int height = NumberFormat::rnd(s.Dataset.EstensioneY * scala);
+    s.Disegni.Disegno_IMG = immagineBianca(width, height);
+    s.Disegni.Sbandamenti_IMG = immagineBianca(width, height);
+    disegnaRete(s.Disegni.Disegno_IMG, s.Rete, scala);
+    disegnaRete(s.Disegni.Sbandamenti_IMG, s.Rete, scala);
+}
+
+void esportaTabellaKestrel(const Sessione& s, const std::string& path)
+{
+    scriviTabellaKestrel(s.Dataset.Istanti, path);
+}

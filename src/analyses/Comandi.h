@@ -13,14 +13,24 @@
 /// an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
-/// Loads one dataset of the file list (full path) with the reader of s.Dataset.TipoSorgente
-/// ("KESTREL", otherwise SSAM), as the multiple analysis and the zone flow count do.
-void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
 /// Writes the loaded dataset as a KESTREL table (the converted-table layout).
 void esportaTabellaKestrel(const Sessione& s, const std::string& path);
+
+/// The readers as the multiple analysis and the zone flow count run them: load `path`
+/// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
+/// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
+/// the file list change first; the dataset is swapped in on success and left empty on failure.
+/// The gap and missing-column messages go to s.Ui; the SSAM reader then offers to save the
+/// converted table unless AnalisiMultiplaInCorso is set.
+void caricaDatasetKestrel(Sessione& s, const std::string& path);
+void caricaDatasetSsam(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", otherwise SSAM).
+void caricaDatasetDaLista(Sessione& s, const std::string& path);
+/// The filter of the converted-table save dialog the SSAM load opens.
+extern const char* const FiltroTabellaConvertita;
 
 /// "Single dataset analysis" and "Multiple dataset analysis".
 void analisiSingola(Sessione& s);

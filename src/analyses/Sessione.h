@@ -29,6 +29,8 @@ struct Sessione {
     /// The six images of each area window (TAreeDiCollisione, TAreeDiEnergiaTotale).
     ImmaginiAree AreeCollisioni;
     ImmaginiAree AreeEnergia;
+    /// The main window's title: "Analisi distrazione alla guida - " + NomeDataset after a load.
+    std::string TitoloFinestra = "Driving distraction analysis";
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
 

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     try {
         if (o.saveConverted) {
             ui.rispostaSalvataggio = o.saveConverted;
-            ui.filtroRisposta = "File di testo con le traiettorie|*.txt";
+            ui.filtroRisposta = FiltroTabellaConvertita;
         }
         if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
         if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);

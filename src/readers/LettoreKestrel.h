@@ -1,0 +1,16 @@
+#pragma once
+
+#include "readers/DatasetLetto.h"
+
+#include <string>
+
+/// Shown when a trajectory file has no "identificativo" column (the text is the product's own,
+/// ending with one double quote).
+extern const char* const MessaggioColonneMancanti;
+
+/// Reads a KESTREL trajectory file. Sets the process-wide decimal separator to a comma first;
+/// `scalaTesto` is the text of scala_TXT, parsed when the image sizes are set.
+/// Blank lines after the units line are skipped; the time step and the first time come from
+/// the "istante" column. Throws IoError (unreadable file) or ParseError naming the file, the
+/// 1-based line, the column and the text.
+DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto);

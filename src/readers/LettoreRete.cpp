@@ -1,0 +1,59 @@
+#include "readers/LettoreRete.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "readers/TextLines.h"
+
+namespace {
+
+const char* const kNomiCampi[10] = {"field 0 (kind)",       "field 1 (corner 0 X)", "field 2 (corner 0 Y)",
+                                    "field 3 (corner 1 X)", "field 4 (corner 1 Y)", "field 5 (corner 2 X)",
+                                    "field 6 (corner 2 Y)", "field 7 (corner 3 X)", "field 8 (corner 3 Y)",
+                                    "field 9 (orientation)"};
+
+} // namespace
+
+Rete leggiRete(const std::string& path)
+{
+    const TextLines text = readTextLines(path);
+    FieldSplitter splitter('\t');
+    Rete rete;
+    for (size_t i = 1; i < text.Lines.size(); ++i) {
+        const std::string_view line = text.Lines[i];
+        if (isBlankLine(line)) continue;
+        const auto& f = splitter.split(line);
+        const bool ostacolo = f[0] == "rigido" || f[0] == "elastico";
+        if (!ostacolo && f[0] != "arco") continue;
+        const size_t necessari = ostacolo ? 10 : 9;
+        if (f.size() < necessari)
+            throw ParseError(describeField(path, static_cast<long long>(i) + 1, "",
+                                           "a '" + std::string(f[0]) + "' line needs " + std::to_string(necessari) +
+                                               " fields, this one has " + std::to_string(f.size())));
+        auto number = [&](size_t k) {
+            double v;
+            if (!NumberFormat::tryParseDouble(f[k], v))
+                throw ParseError(describeField(path, static_cast<long long>(i) + 1, kNomiCampi[k],
+                                               notValid(f[k], "number")));
+            return v;
+        };
+        std::array<PuntoF, 4> spigoli;
+        for (size_t k = 0; k < 4; ++k) spigoli[k] = {float(number(1 + 2 * k)), float(number(2 + 2 * k))};
+        if (ostacolo) {
+            Ostacolo o;
+            o.Tipo.assign(f[0]);
+            o.Spigoli = spigoli;
+            double a = number(9);
+            if (a > 360) a -= 360;
+            else if (a < 0) a += 360;
+            o.Orientamento = a;
+            calcolaRiquadro(o);
+            rete.Ostacoli.push_back(std::move(o));
+        } else {
+            Arco a;
+            a.Spigoli = spigoli;
+            calcolaRiquadro(a);
+            rete.Archi.push_back(a);
+        }
+    }
+    return rete;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "model/Rete.h"
+
+#include <string>
+
+/// Reads a KESTREL network file with the current decimal separator: "rigido" and "elastico"
+/// lines become obstacles, "arco" lines links, any other line is skipped (blank ones too).
+/// Throws IoError, or ParseError naming the file, the 1-based line and the reason (a number
+/// that does not convert, an obstacle line with fewer than 10 fields, a link line with fewer than 9).
+Rete leggiRete(const std::string& path);

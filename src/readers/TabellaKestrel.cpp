@@ -1,0 +1,75 @@
+#include "readers/TabellaKestrel.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const char* const kIntestazione =
+    "TABELLA RISULTATI TEMPORALI importata da SSAM\n"
+    "istante\tidentificativo\tVelocit\xC3\xA0\tVehicle_Corner_TopLeft_X\tVehicle_Corner_TopLeft_Y\t"
+    "Vehicle_Width\tVehicle_Height\tVehicle_RotationAngle\tVehicle_Corner_TopRight_X\t"
+    "Vehicle_Corner_TopRight_Y\tVehicle_Corner_BottomRight_X\tVehicle_Corner_BottomRight_Y\t"
+    "Vehicle_Corner_BottomLeft_X\tVehicle_Corner_BottomLeft_Y\n"
+    "[s]\t[]\t[km/h]\t[m]\t[m]\t[m]\t[m]\t[\xC2\xB0]\t[m]\t[m]\t[m]\t[m]\t[m]\t[m]\n";
+
+void riga(std::string& out, const Veicolo& v)
+{
+    using NumberFormat::formatGeneral;
+    auto campo = [&out](const std::string& text) {
+        out += text;
+        out += '\t';
+    };
+    campo(formatGeneral(v.Istante));
+    campo(std::to_string(v.Identificativo));
+    campo(formatGeneral(v.Velocita));
+    campo(formatGeneral(v.Spigoli[TopLeft].X));
+    campo(formatGeneral(v.Spigoli[TopLeft].Y));
+    campo(formatGeneral(v.LunghezzaSagoma));
+    campo(formatGeneral(v.LarghezzaSagoma));
+    campo(formatGeneral(v.AngoloRotazione));
+    campo(formatGeneral(v.Spigoli[TopRight].X));
+    campo(formatGeneral(v.Spigoli[TopRight].Y));
+    campo(formatGeneral(v.Spigoli[BottomRight].X));
+    campo(formatGeneral(v.Spigoli[BottomRight].Y));
+    campo(formatGeneral(v.Spigoli[BottomLeft].X));
+    out += formatGeneral(v.Spigoli[BottomLeft].Y);
+    out += '\n';
+}
+
+} // namespace
+
+void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
+{
+    // Written under a temporary name and renamed, so a failed write never leaves a partial table.
+    const std::string temporaneo = path + ".part";
+    FILE* file = std::fopen(temporaneo.c_str(), "wb");
+    if (!file) throw IoError(path + ": cannot create the file: " + std::strerror(errno));
+    std::string out = kIntestazione;
+    bool ok = true;
+    for (const auto& lista : istanti) {
+        for (const auto& voce : lista.Voci) riga(out, voce.V);
+        if (out.size() > (1u << 20)) {
+            ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+            out.clear();
+        }
+    }
+    ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    const int err = errno;
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok) {
+        std::remove(temporaneo.c_str());
+        throw IoError(path + ": cannot write the file: " + std::strerror(err));
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporaneo, path, ec);
+    if (ec) {
+        std::remove(temporaneo.c_str());
+        throw IoError(path + ": cannot write the file: " + ec.message());
+    }
+}

@@ -1,0 +1,83 @@
+#include "readers/TextLines.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+TextLines readTextLines(const std::string& path)
+{
+    TextLines result;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) result.Text.reserve(size_t(size));
+        std::rewind(file.get());
+    }
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) result.Text.append(buffer, n);
+    if (std::ferror(file.get())) throw IoError(path + ": cannot read the file: " + std::strerror(errno));
+    result.Lines = splitLines(result.Text);
+    return result;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c != '\n' && c != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool isBlankLine(std::string_view line)
+{
+    for (char c : line)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+const std::vector<std::string_view>& FieldSplitter::split(std::string_view line)
+{
+    mFields.clear();
+    if (line.find('"') == std::string_view::npos) {
+        size_t start = 0;
+        for (;;) {
+            size_t cut = line.find(mSeparator, start);
+            if (cut == std::string_view::npos) {
+                mFields.push_back(line.substr(start));
+                break;
+            }
+            mFields.push_back(line.substr(start, cut - start));
+            start = cut + 1;
+        }
+        return mFields;
+    }
+    // Quoted fields need their quotes removed: keep owned copies for this line.
+    NumberFormat::splitFields(line, mSeparator, mQuoted);
+    for (const auto& f : mQuoted) mFields.emplace_back(f);
+    return mFields;
+}
+
+std::string notValid(std::string_view text, const char* kind)
+{
+    std::string reason;
+    reason.reserve(text.size() + 32);
+    reason += '\'';
+    reason.append(text);
+    reason += "' is not a valid ";
+    reason += kind;
+    return reason;
+}

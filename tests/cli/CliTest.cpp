@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string leggi(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    q += '\'';
+    return q;
+}
+
+// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
+fs::path datiCondivisi()
+{
+    if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
+    return LP_SHARED_DATA;
+}
+
+struct Esito {
+    int rc = -1;
+    std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        mDir = fs::temp_directory_path() / ("lp_cli_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    Esito esegui(const std::vector<std::string>& args)
+    {
+        std::string cmd = quote(LP_CLI_BIN);
+        for (const auto& a : args) {
+            cmd += ' ';
+            cmd += quote(a);
+        }
+        cmd += " >";
+        cmd += quote((mDir / "out").string());
+        cmd += " 2>";
+        cmd += quote((mDir / "err").string());
+        Esito e;
+        const int status = std::system(cmd.c_str());
+        e.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        e.out = leggi(mDir / "out");
+        e.err = leggi(mDir / "err");
+        return e;
+    }
+
+    // "Label\tvalue" lines of `info` as a map, the File line kept whole.
+    static std::map<std::string, std::string> campi(const std::string& info)
+    {
+        std::map<std::string, std::string> m;
+        std::istringstream in(info);
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            m[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+        }
+        return m;
+    }
+
+    fs::path mDir;
+};
+
+} // namespace
+
+TEST_F(Cli, InfoDescribesTheSharedDatasets)
+{
+    const fs::path dati = datiCondivisi();
+    if (!fs::exists(dati)) GTEST_SKIP() << "no sample data at " << dati;
+    struct Case {
+        const char* scenario;
+        const char* file;
+        const char* istanti;
+        const char* osservazioni;
+        const char* segnaposto;
+        const char* ostacoli;
+        const char* archi;
+        const char* lista;
+    };
+    const Case cases[] = {
+        // SUMO's times kept: the first instant at 120 s gives 240 leading placeholders.
+        {"intersection_4arm", "intersection_4arm.txt", "720", "17397", "240", "66", "60", "intersection_4arm.txt"},
+        // 0,1 s written as decimal text: no false gap, one list per time.
+        {"motorway_onramp", "motorway_onramp.txt", "1000", "28149", "0", "168", "28", "motorway_onramp.txt"},
+        {"urban_grid_3x3", "urban_grid_3x3.txt", "400", "18065", "0", "105", "408", "urban_grid_3x3.txt"},
+        {"replications", "roundabout_seed42.txt", "240", "6839", "0", "68", "84",
+         "roundabout_seed41.txt\troundabout_seed42.txt\troundabout_seed43.txt"},
+    };
+    for (const Case& c : cases) {
+        const fs::path cartella = dati / c.scenario / "kestrel";
+        // The network option comes first; it is still read after the trajectories, with their comma.
+        const Esito e = esegui({"--network", (dati / c.scenario / "network.txt").string(), "--kestrel",
+                                (cartella / c.file).string(), "info"});
+        ASSERT_EQ(e.rc, 0) << c.scenario << ": " << e.err;
+        EXPECT_EQ(e.err.find("ATTENZIONE"), std::string::npos) << c.scenario << ": " << e.err;
+        std::vector<std::string> etichette;
+        std::istringstream in(e.out);
+        for (std::string line; std::getline(in, line);) etichette.push_back(line.substr(0, line.find('\t')));
+        EXPECT_EQ(etichette, (std::vector<std::string>{"NomeDataset", "CartellaDataset", "Istanti", "Osservazioni",
+                                                        "Segnaposto", "EstensioneX", "EstensioneY", "Ostacoli",
+                                                        "Archi", "File"}));
+        auto m = campi(e.out);
+        EXPECT_EQ(m["NomeDataset"], fs::path(c.file).stem().string());
+        EXPECT_EQ(m["CartellaDataset"], cartella.string());
+        EXPECT_EQ(m["Istanti"], c.istanti) << c.scenario;
+        EXPECT_EQ(m["Osservazioni"], c.osservazioni) << c.scenario;
+        EXPECT_EQ(m["Segnaposto"], c.segnaposto) << c.scenario;
+        EXPECT_EQ(m["Ostacoli"], c.ostacoli) << c.scenario;
+        EXPECT_EQ(m["Archi"], c.archi) << c.scenario;
+        EXPECT_EQ(m["File"], c.lista) << c.scenario;
+        EXPECT_EQ(m["EstensioneX"].find('.'), std::string::npos) << "comma separator: " << m["EstensioneX"];
+        std::string y = m["EstensioneY"];
+        std::replace(y.begin(), y.end(), ',', '.');
+        EXPECT_GT(std::stod(y), 20.0) << c.scenario;
+    }
+}
+
+TEST_F(Cli, SsamConvertedTableReadsBackIdentically)
+{
+    const fs::path dati = datiCondivisi();
+    if (!fs::exists(dati)) GTEST_SKIP() << "no sample data at " << dati;
+    int provati = 0;
+    for (const auto& scenario : fs::directory_iterator(dati)) {
+        if (!fs::is_directory(scenario.path() / "ssam")) continue;
+        for (const auto& csv : fs::directory_iterator(scenario.path() / "ssam")) {
+            const std::string nome = csv.path().stem().string();
+            const fs::path convertita = mDir / (nome + ".txt");
+            const fs::path riletta = mDir / (nome + " riletta.txt");
+            const Esito ssam = esegui({"--ssam", csv.path().string(), "--save-converted", convertita.string(), "info"});
+            ASSERT_EQ(ssam.rc, 0) << ssam.err;
+            const Esito kestrel = esegui({"--kestrel", convertita.string(), "export-table", riletta.string()});
+            ASSERT_EQ(kestrel.rc, 0) << kestrel.err;
+            EXPECT_EQ(leggi(convertita), leggi(riletta)) << nome;
+            const Esito info = esegui({"--kestrel", convertita.string(), "info"});
+            auto a = campi(ssam.out), b = campi(info.out);
+            for (const char* k : {"NomeDataset", "Istanti", "Osservazioni", "Segnaposto", "EstensioneX", "EstensioneY"})
+                EXPECT_EQ(a[k], b[k]) << nome << " " << k;
+            // The SSAM file list holds the folder's .csv files.
+            EXPECT_NE(a["File"].find(nome + ".csv"), std::string::npos) << a["File"];
+            EXPECT_EQ(a["File"].find(".txt"), std::string::npos) << a["File"];
+            ++provati;
+        }
+    }
+    EXPECT_GE(provati, 4);
+}
+
+TEST_F(Cli, SsamWithoutSaveAnswerWritesNothing)
+{
+    const fs::path csv = mDir / "d" / "esempio.csv";
+    fs::create_directories(csv.parent_path());
+    fs::copy_file(fs::path(LP_TEST_DATA) / "ssam_esempio.csv", csv);
+    const Esito e = esegui({"--ssam", csv.string(), "export-table", (mDir / "t.txt").string()});
+    ASSERT_EQ(e.rc, 0) << e.err;
+    EXPECT_EQ(leggi(mDir / "t.txt"), leggi(fs::path(LP_TEST_DATA) / "ssam_esempio_convertita.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(csv.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Cli, LoadMessagesAndErrorsGoToStderr)
+{
+    const Esito senza = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_senza_identificativo.txt", "info"});
+    EXPECT_EQ(senza.rc, 0);
+    EXPECT_NE(senza.err.find("Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"), std::string::npos);
+    EXPECT_NE(senza.out.find("Istanti\t0\n"), std::string::npos);
+
+    const Esito gap = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_intervallo.txt", "info"});
+    EXPECT_NE(gap.err.find("ATTENZIONE.\r\nProblema tra gli intervalli: 1,2...0,5"), std::string::npos);
+
+    const Esito errore = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_errore_conversione.txt", "info"});
+    EXPECT_EQ(errore.rc, 1);
+    EXPECT_NE(errore.err.find("line 5, column 'Velocità': '12.5' is not a valid number"), std::string::npos)
+        << errore.err;
+
+    const Esito rete = esegui({"--network", (mDir / "manca.txt").string(), "info"});
+    EXPECT_EQ(rete.rc, 1);
+    EXPECT_NE(rete.err.find("manca.txt"), std::string::npos) << rete.err;
+
+    EXPECT_EQ(esegui({"export-table"}).rc, 2);
+}

@@ -1,0 +1,217 @@
+#include "TestSupport.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "readers/LettoreKestrel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Identifiers of an instant, "-1" for a placeholder.
+std::string chiavi(const ListaIstante& lista)
+{
+    std::string s;
+    for (const auto& v : lista.Voci) {
+        if (!s.empty()) s += ' ';
+        s += v.Chiave;
+    }
+    return s;
+}
+
+std::string messaggioErrore(const std::string& path)
+{
+    try {
+        leggiKestrel(path, "2");
+    } catch (const ParseError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(LettoreKestrel, BucketsLeadingMissingAndBackwardRows)
+{
+    NumberFormat::setDecimalSeparator('.');
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_istanti.txt"), "2");
+    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    ASSERT_TRUE(r.Completo);
+    EXPECT_FALSE(r.Messaggio) << *r.Messaggio;
+    EXPECT_DOUBLE_EQ(r.PassoTemporale, 0.5);
+    const auto& ist = r.Dataset.Istanti;
+    ASSERT_EQ(ist.size(), 7u);
+    // Two leading placeholders (0 and 0,5), rows of 1 and 1,5, two placeholders for 2 and 2,5,
+    // then 3 with the row of 2,5 that went backwards.
+    const char* attese[] = {"-1", "-1", "7 8", "7", "-1", "-1", "7 8"};
+    for (size_t i = 0; i < ist.size(); ++i) EXPECT_EQ(chiavi(ist[i]), attese[i]) << "instant " << i;
+    const double tempi[] = {0, 0.5, 1, 1.5, 2, 2.5, 3};
+    for (size_t i = 0; i < ist.size(); ++i) EXPECT_DOUBLE_EQ(ist[i].veicolo(0).Istante, tempi[i]) << "instant " << i;
+    EXPECT_DOUBLE_EQ(ist[6].veicolo(1).Istante, 2.5);
+    EXPECT_EQ(r.Dataset.osservazioni(), 9);
+    EXPECT_EQ(r.Dataset.segnaposto(), 4);
+
+    const Veicolo& segnaposto = ist[4].veicolo(0);
+    EXPECT_EQ(segnaposto.Identificativo, -1);
+    EXPECT_FLOAT_EQ(segnaposto.Spigoli[TopRight].X, 0.1f);
+    EXPECT_EQ(segnaposto.MaxX, 0.0f);
+
+    const Veicolo& v = ist[2].veicolo(0);
+    EXPECT_EQ(v.Identificativo, 7);
+    EXPECT_DOUBLE_EQ(v.Velocita, 36);
+    EXPECT_EQ(v.Modello, "none");
+    EXPECT_EQ(v.Guidatore, "none");
+    EXPECT_DOUBLE_EQ(v.Peso, 4 * 2 * 1.5 * 100);  // no Peso column: default light mass
+    EXPECT_EQ(v.MinX, 10.0f);
+    EXPECT_EQ(v.MaxY, 12.0f);
+    // Largest corner X 24 and Y 12, plus 10 and 20; images at scale 2.
+    EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 34);
+    EXPECT_DOUBLE_EQ(r.Dataset.EstensioneY, 32);
+    EXPECT_EQ(r.Dataset.LarghezzaDisegno, 68);
+    EXPECT_EQ(r.Dataset.AltezzaDisegno, 64);
+}
+
+TEST(LettoreKestrel, SameDatasetWithEveryLineEnd)
+{
+    const std::string lf = leggiFile(fixture("kestrel_istanti.txt"));
+    CartellaTemporanea dir;
+    for (const std::string fine : {"\n", "\r\n", "\r"}) {
+        std::string testo;
+        for (char c : lf) testo += c == '\n' ? fine : std::string(1, c);
+        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", testo), "2");
+        EXPECT_EQ(r.Dataset.Istanti.size(), 7u) << "line end " << int(fine.back());
+        EXPECT_EQ(r.Dataset.osservazioni(), 9) << "line end " << int(fine.back());
+        EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 34);
+    }
+}
+
+TEST(LettoreKestrel, ColumnsByNameWithDefaultsAndNormalisedRotation)
+{
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_colonne.txt"), "2");
+    ASSERT_EQ(r.Dataset.Istanti.size(), 1u);  // every row at time 0: one instant, step 0
+    EXPECT_DOUBLE_EQ(r.PassoTemporale, 0);
+    const ListaIstante& l = r.Dataset.Istanti[0];
+    ASSERT_EQ(l.count(), 3);
+    EXPECT_EQ(chiavi(l), "012 12 3");  // keys as written
+    EXPECT_EQ(l.indexOf("12"), 1);
+
+    struct Case {
+        int32_t corsia;
+        double peso, angolo, velocita;
+        const char* modello;
+        bool inSorpasso, gnss, incidentato;
+        const char* distanza;
+    };
+    const Case cases[] = {
+        {5, 7 * 2.5 * 4 * 360, 10, 0, "auto", true, false, false, ""},        // 7 m long: heavy vehicle
+        {6, 6.99 * 2.5 * 1.5 * 100, 350, 0, "tir, \"lungo\"", false, true, true, "3,5"},
+        {7, 1850, 440, 0, "suv", false, true, true, ""},                       // 800 loses 360 once only
+    };
+    for (int k = 0; k < 3; ++k) {
+        const Veicolo& v = l.veicolo(k);
+        const Case& c = cases[k];
+        EXPECT_EQ(v.Corsia, c.corsia) << "row " << k;  // the later of two "Corsia" columns
+        EXPECT_DOUBLE_EQ(v.Peso, c.peso) << "row " << k;
+        EXPECT_DOUBLE_EQ(v.AngoloRotazione, c.angolo) << "row " << k;
+        EXPECT_DOUBLE_EQ(v.Velocita, c.velocita) << "row " << k;  // no "Velocità" column
+        EXPECT_EQ(v.Modello, c.modello) << "row " << k;
+        EXPECT_EQ(v.Guidatore, "none") << "row " << k;
+        EXPECT_EQ(v.In_sorpasso, c.inSorpasso) << "row " << k;
+        EXPECT_EQ(v.GNSS, c.gnss) << "row " << k;
+        EXPECT_EQ(v.incidentato, c.incidentato) << "row " << k;
+        EXPECT_EQ(v.distanza_fra_veicoli, c.distanza) << "row " << k;
+    }
+    EXPECT_EQ(l.veicolo(0).Identificativo, 12);
+    EXPECT_FALSE(r.Messaggio);
+    EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 10);  // no corner columns: corners at 0
+}
+
+TEST(LettoreKestrel, GapMessageNamesTheFirstGap)
+{
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_intervallo.txt"), "2");
+    ASSERT_TRUE(r.Messaggio);
+    EXPECT_EQ(*r.Messaggio, "ATTENZIONE.\r\nProblema tra gli intervalli: 1,2...0,5");
+    EXPECT_EQ(r.Dataset.Istanti.size(), 3u);  // the dataset stays loaded
+}
+
+TEST(LettoreKestrel, MissingIdentificativoGivesTheProductMessage)
+{
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_senza_identificativo.txt"), "2");
+    EXPECT_FALSE(r.Completo);
+    EXPECT_TRUE(r.Dataset.Istanti.empty());
+    ASSERT_TRUE(r.Messaggio);
+    EXPECT_EQ(*r.Messaggio,
+              "Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\nVehicle_Corner_TopLeft_X,"
+              "Vehicle_Corner_TopLeft_Y\r\nVehicle_Width\tVehicle_Height,Vehicle_RotationAn\r\n"
+              "Vehicle_Corner_TopRight_X,Vehicle_Corner_TopRight_Y,Vehicle_Corner_BottomRight_X,"
+              "Vehicle_Corner_BottomRight_Y,Vehicle_Corner_BottomLeft_X,Vehicle_Corner_BottomLeft_Y\"");
+}
+
+TEST(LettoreKestrel, ErrorsNameFileLineColumnAndText)
+{
+    const std::string conversione = messaggioErrore(fixture("kestrel_errore_conversione.txt"));
+    EXPECT_NE(conversione.find("kestrel_errore_conversione.txt, line 5, column 'Velocità'"), std::string::npos)
+        << conversione;
+    EXPECT_NE(conversione.find("'12.5'"), std::string::npos) << conversione;
+
+    const std::string istante = messaggioErrore(fixture("kestrel_senza_istante.txt"));
+    EXPECT_NE(istante.find("'istante'"), std::string::npos) << istante;
+
+    CartellaTemporanea dir;
+    const std::string h = "t\nistante\tidentificativo\tCorsia\tincidentato\n[s]\t[]\t[]\t[]\n";
+    struct Case {
+        const char* rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0\t1\t2,5\tFalse\n", "line 4, column 'Corsia': '2,5' is not a valid integer"},
+        {"0\t1\t2\tforse\n", "line 4, column 'incidentato': 'forse'"},
+        {"0\t1\t2\tFalse\n\n0\tx\t2\tFalse\n", "line 6, column 'identificativo': 'x' is not a valid integer"},
+        {"0\t1\t2\n", "line 4, column 'incidentato': the row has 3 fields"},
+        {"NaN\t1\t2\tFalse\n", "line 4, column 'istante': 'NaN' is not a valid number"},
+        {"0\t1\t2\tFalse\n0,5\t1\t2\tFalse\n1000000\t1\t2\tFalse\n", "line 6, column 'istante'"},
+        {"1000000\t1\t2\tFalse\n1000000,5\t1\t2\tFalse\n", "line 4, column 'istante'"},
+        {"", "no data rows"},
+    };
+    for (const Case& c : cases) {
+        const std::string m = messaggioErrore(dir.scrivi("e.txt", h + c.rows));
+        EXPECT_NE(m.find(c.expected), std::string::npos) << c.rows << " -> " << m;
+    }
+}
+
+TEST(LettoreKestrel, UnreadableFileAndBadScaleAreErrors)
+{
+    EXPECT_THROW(leggiKestrel(fixture("non_esiste.txt"), "2"), IoError);
+    EXPECT_THROW(leggiKestrel(fixture("kestrel_istanti.txt"), "2.5"), CommandError);  // comma separator now
+    EXPECT_EQ(leggiKestrel(fixture("kestrel_istanti.txt"), "2,5").Dataset.LarghezzaDisegno, 85);
+}
+
+TEST(LettoreKestrel, StepAndFirstTimeComeFromTheIstanteColumn)
+{
+    CartellaTemporanea dir;
+    // "istante" is not the first column here; blank lines between rows are skipped.
+    const std::string h = "t\nidentificativo\tistante\n[]\t[s]\n";
+    struct Case {
+        const char* rows;
+        double passo;
+        const char* chiavi;  // keys per instant, '|' between instants
+    };
+    const Case cases[] = {
+        // All rows at one time t0 > 0: the step is t0, a placeholder at 0 and the rows at t0.
+        {"1\t2\n2\t2\n", 2, "-1|1 2"},
+        // First time 2 with step 0,5: four leading placeholders, the rows go to instant 4.
+        {"1\t2\n\n1\t2,5\n", 0.5, "-1|-1|-1|-1|1|1"},
+        // All rows at time 0: one instant, step 0.
+        {"1\t0\n2\t0\n", 0, "1 2"},
+    };
+    for (const Case& c : cases) {
+        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", h + c.rows), "2");
+        EXPECT_DOUBLE_EQ(r.PassoTemporale, c.passo) << c.rows;
+        std::string s;
+        for (const auto& lista : r.Dataset.Istanti) {
+            if (!s.empty()) s += '|';
+            s += chiavi(lista);
+        }
+        EXPECT_EQ(s, c.chiavi) << c.rows;
+    }
+}

@@ -1,0 +1,191 @@
+#include "TestSupport.h"
+
+#include "model/Errors.h"
+#include "model/Geometria.h"
+#include "model/NumberFormat.h"
+#include "readers/LettoreSsam.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::string intestazione()
+{
+    std::string s;
+    for (int k = 0; k < 15; ++k) s += "header " + std::to_string(k) + "\n";
+    return s;
+}
+
+void spigoliUguali(const Veicolo& v, std::array<PuntoF, 4> attesi, const char* nome)
+{
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(v.Spigoli[k].X, attesi[k].X) << nome << " corner " << k;
+        EXPECT_FLOAT_EQ(v.Spigoli[k].Y, attesi[k].Y) << nome << " corner " << k;
+    }
+}
+
+} // namespace
+
+TEST(CalcolaAngoloDirezione, DirectionsInDegrees)
+{
+    struct Case {
+        double dx, dy, gradi;
+    };
+    const Case cases[] = {{1, 0, 0},    {0, 0, 0},     {-1, 0, 180},  {0, 1, 90},  {0, -1, 270},
+                          {1, 1, 45},   {-1, 1, 135},  {-1, -1, 225}, {1, -1, 315}, {2, 0.5, 14.036243467926479}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(CalcolaAngoloDirezione(3, 4, 3 + c.dx, 4 + c.dy), c.gradi, 1e-12) << c.dx << ", " << c.dy;
+    EXPECT_EQ(CalcolaAngoloDirezione(0, 0, 0, -1), 270.0);
+}
+
+TEST(CalcolaScostamentoCoordinate, PerpendicularOffsetOfLengthH)
+{
+    const double h = 0.9;
+    const double direzioni[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {3, 4}, {-3, 4}, {-3, -4}, {3, -4}, {0.1, 7}};
+    for (const auto& d : direzioni) {
+        std::vector<std::string> console;
+        double dx = 0, dy = 0;
+        CalcolaScostamentoCoordinate(1, 2, 1 + d[0], 2 + d[1], h, dx, dy,
+                                     [&](const std::string& l) { console.push_back(l); });
+        const double norma = std::hypot(d[0], d[1]);
+        EXPECT_NEAR(dx, -h * d[1] / norma, 1e-12) << d[0] << ", " << d[1];
+        EXPECT_NEAR(dy, h * d[0] / norma, 1e-12) << d[0] << ", " << d[1];
+        EXPECT_TRUE(console.empty());
+    }
+    double dx = 0, dy = 0;
+    CalcolaScostamentoCoordinate(5, 5, 5, 5, h, dx, dy, nullptr);  // coincident points
+    EXPECT_EQ(dx, h);
+    EXPECT_EQ(dy, 0);
+}
+
+TEST(CalcolaScostamentoCoordinate, ArithmeticFailureWritesAConsoleLine)
+{
+    std::vector<std::string> console;
+    double dx = 0, dy = 0;
+    // The slope underflows to 0, so its square cannot divide.
+    CalcolaScostamentoCoordinate(0, 0, 1e300, 1e-300, 1, dx, dy, [&](const std::string& l) { console.push_back(l); });
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0], "ERRORE CalcolaScostamentoCoordinate():Floating point division by zero");
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+}
+
+TEST(CalcolaScostamentoCoordinate, WorkedFootprintAtZeroDegrees)
+{
+    // A 4 x 2 vehicle heading 0 with its rear at (10, 50).
+    const double angolo = CalcolaAngoloDirezione(10, 50, 14, 50);
+    EXPECT_EQ(angolo, 0);
+    double dx = 0, dy = 0;
+    CalcolaScostamentoCoordinate(10, 50, 14, 50, 1, dx, dy, nullptr);
+    const PuntoF tl{float(10 + dx), float(50 + dy)};
+    const auto altri = CalcolaRettangolo(tl, angolo, 4, 2);
+    EXPECT_FLOAT_EQ(tl.X, 10);
+    EXPECT_FLOAT_EQ(tl.Y, 51);
+    EXPECT_FLOAT_EQ(altri[0].X, 14);
+    EXPECT_FLOAT_EQ(altri[0].Y, 51);
+    EXPECT_FLOAT_EQ(altri[1].X, 14);
+    EXPECT_FLOAT_EQ(altri[1].Y, 49);
+    EXPECT_FLOAT_EQ(altri[2].X, 10);
+    EXPECT_FLOAT_EQ(altri[2].Y, 49);
+}
+
+TEST(LettoreSsam, ConvertsFrontAndRearPointsToScreenFootprints)
+{
+    NumberFormat::setDecimalSeparator(',');
+    const DatasetLetto r = leggiSsam(fixture("ssam_esempio.csv"), "2", nullptr);
+    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    EXPECT_FALSE(r.Messaggio);
+    EXPECT_DOUBLE_EQ(r.PassoTemporale, 0.5);
+    const auto& ist = r.Dataset.Istanti;
+    // Time lines 0, 0.5 and 2.0: instants 2 and 3 get placeholders at 1.0 and 1.5.
+    ASSERT_EQ(ist.size(), 5u);
+    EXPECT_EQ(ist[0].count(), 2);
+    EXPECT_EQ(ist[1].count(), 1);
+    EXPECT_EQ(ist[2].chiave(0), "-1");
+    EXPECT_DOUBLE_EQ(ist[2].veicolo(0).Istante, 1.0);
+    EXPECT_DOUBLE_EQ(ist[3].veicolo(0).Istante, 1.5);
+    EXPECT_EQ(ist[4].chiave(0), "1");
+
+    // Smallest raw X (5) lands on 10; Y is mirrored and the smallest corner Y lands on 20.
+    const Veicolo& destra = ist[0].veicolo(0);
+    EXPECT_EQ(destra.AngoloRotazione, 0);
+    spigoliUguali(destra, {{{16, 41}, {20, 41}, {20, 39}, {16, 39}}}, "heading 0");
+    const Veicolo& sinistra = ist[0].veicolo(1);
+    EXPECT_EQ(sinistra.AngoloRotazione, 180);
+    spigoliUguali(sinistra, {{{14, 29}, {10, 29}, {10, 31}, {14, 31}}}, "heading 180");
+    const Veicolo& su = ist[1].veicolo(0);
+    EXPECT_EQ(su.AngoloRotazione, 270);
+    spigoliUguali(su, {{{26, 24}, {26, 20}, {24, 20}, {24, 24}}}, "heading 270");
+    spigoliUguali(ist[4].veicolo(0), {{{16, 41}, {20, 41}, {20, 39}, {16, 39}}}, "later instant");
+
+    EXPECT_EQ(destra.Identificativo, 1);
+    EXPECT_EQ(destra.Corsia, 2);
+    EXPECT_DOUBLE_EQ(destra.Velocita, 36);
+    EXPECT_DOUBLE_EQ(destra.Accelerazione, 0.5);
+    EXPECT_DOUBLE_EQ(destra.LunghezzaSagoma, 4);
+    EXPECT_DOUBLE_EQ(destra.Larghezza, 2);
+    EXPECT_DOUBLE_EQ(destra.Peso, 4 * 2 * 1.5 * 100);
+    EXPECT_EQ(destra.Modello, "none");
+    EXPECT_EQ(su.MinY, 20.0f);
+    EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 26 + 10);
+    EXPECT_DOUBLE_EQ(r.Dataset.EstensioneY, 41 + 20);
+    EXPECT_EQ(r.Dataset.LarghezzaDisegno, 72);
+}
+
+TEST(LettoreSsam, XOffsetDependsOnTheSmallestRawX)
+{
+    struct Case {
+        const char* riga;
+        float minX;
+    };
+    const Case cases[] = {{"0,1,1,1,25,5,21,5,4,2,0,0", 10}, {"0,1,1,1,1,5,-3,5,4,2,0,0", 0}};
+    CartellaTemporanea dir;
+    for (const Case& c : cases) {
+        const DatasetLetto r = leggiSsam(dir.scrivi("x.csv", intestazione() + "0\n" + c.riga + "\n"), "2", nullptr);
+        const Veicolo& v = r.Dataset.Istanti.at(0).veicolo(0);
+        EXPECT_EQ(v.MinX, c.minX) << c.riga;
+        EXPECT_DOUBLE_EQ(r.PassoTemporale, 0) << c.riga;  // one time line: the step is the first time
+    }
+}
+
+TEST(LettoreSsam, RejectedFilesNameTheLineAndRestoreTheSeparator)
+{
+    CartellaTemporanea dir;
+    const std::string riga = "0,1,1,1,25,5,21,5,4,2,0,0\n";
+    struct Case {
+        std::string testo;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"only\nfew\nlines\n", "this one has 3 lines"},
+        {intestazione() + "\n0\n" + riga, "line 16"},
+        {intestazione() + riga, "line 16"},
+        {intestazione() + "0\n" + "0,1,1,1,25,5,21,5,4,2,veloce,0\n", "line 17, column 'speed': 'veloce' is not a valid number"},
+        {intestazione() + "0\n" + "0,1,1,1,25,5,21,5,4\n", "line 17: a vehicle line needs 12 fields"},
+        {intestazione() + "0\n" + "0,1,1,1,25,5,21,5,4,2,0,0,\n" + "0,5\n", "line 18: a vehicle line needs 12 fields, this one has 2"},
+        {intestazione() + "0\n" + "0,1,1,1,25,5,21,5,4,2,0,0\n" + "0;5\n", "line 18, column 'time': '0;5'"},
+    };
+    for (const Case& c : cases) {
+        NumberFormat::setDecimalSeparator(',');
+        std::string m = "no error";
+        try {
+            leggiSsam(dir.scrivi("bad.csv", c.testo), "2", nullptr);
+        } catch (const ParseError& e) {
+            m = e.what();
+        }
+        EXPECT_NE(m.find(c.expected), std::string::npos) << m;
+        EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    }
+}
+
+TEST(LettoreSsam, TrailingCommasAndBlankLinesAreAccepted)
+{
+    CartellaTemporanea dir;
+    const std::string testo = intestazione() + "0\n0,1,1,1,25,5,21,5,4,2,0,0,,\n \t\n0.5\n0.5,1,1,1,26,5,22,5,4,2,0,0\n";
+    const DatasetLetto r = leggiSsam(dir.scrivi("ok.csv", testo), "2", nullptr);
+    EXPECT_EQ(r.Dataset.Istanti.size(), 2u);
+    EXPECT_EQ(r.Dataset.osservazioni(), 2);
+}

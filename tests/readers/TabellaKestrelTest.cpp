@@ -1,0 +1,38 @@
+#include "TestSupport.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "readers/LettoreKestrel.h"
+#include "readers/LettoreSsam.h"
+#include "readers/TabellaKestrel.h"
+
+#include <gtest/gtest.h>
+
+TEST(TabellaKestrel, ConvertedSsamTableMatchesGoldenFile)
+{
+    CartellaTemporanea dir;
+    const DatasetLetto r = leggiSsam(fixture("ssam_esempio.csv"), "2", nullptr);
+    const std::string out = (dir.path() / "convertita.txt").string();
+    scriviTabellaKestrel(r.Dataset.Istanti, out);
+    EXPECT_EQ(leggiFile(out), leggiFile(fixture("ssam_esempio_convertita.txt")));
+}
+
+TEST(TabellaKestrel, ReadBackGivesTheSameTable)
+{
+    CartellaTemporanea dir;
+    const std::string prima = (dir.path() / "prima.txt").string();
+    const std::string dopo = (dir.path() / "dopo.txt").string();
+    scriviTabellaKestrel(leggiKestrel(fixture("kestrel_istanti.txt"), "2").Dataset.Istanti, prima);
+    const DatasetLetto r = leggiKestrel(prima, "2");
+    EXPECT_EQ(r.Dataset.segnaposto(), 4);  // placeholders come back as rows with key -1
+    scriviTabellaKestrel(r.Dataset.Istanti, dopo);
+    EXPECT_EQ(leggiFile(prima), leggiFile(dopo));
+    EXPECT_FALSE(std::filesystem::exists(prima + ".part"));
+}
+
+TEST(TabellaKestrel, UnwritableTargetIsAnError)
+{
+    CartellaTemporanea dir;
+    EXPECT_THROW(scriviTabellaKestrel({}, (dir.path() / "manca" / "t.txt").string()), IoError);
+    EXPECT_THROW(scriviTabellaKestrel({}, dir.path().string()), IoError);  // a folder
+}
