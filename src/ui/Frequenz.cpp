@@ -139,6 +139,7 @@ TFrequenze::TFrequenze(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, 
     divisore->addWidget(destra);
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 3);
+    divisore->setSizes({360, 540});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(divisore);
 
