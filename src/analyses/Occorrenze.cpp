@@ -2,7 +2,9 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,16 @@ uint32_t chiave(float v)
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
+}
+
+/// Elapsed time as hh:mm:ss (hours wrap at 24, as a time of day does).
+std::string formatDurata(std::chrono::steady_clock::duration d)
+{
+    long long secondi = std::chrono::duration_cast<std::chrono::seconds>(d).count();
+    if (secondi < 0) secondi = 0;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (secondi / 3600) % 24, (secondi / 60) % 60, secondi % 60);
+    return buf;
 }
 
 } // namespace
@@ -157,15 +169,6 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     out << testo;
     out.close();
     if (!out) throw IoError("Error while writing the file '" + path + "'");
-}
-
-std::string formatDurata(std::chrono::steady_clock::duration d)
-{
-    long long secondi = std::chrono::duration_cast<std::chrono::seconds>(d).count();
-    if (secondi < 0) secondi = 0;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (secondi / 3600) % 24, (secondi / 60) % 60, secondi % 60);
-    return buf;
 }
 
 void calcolaOccorrenze(Sessione& s)

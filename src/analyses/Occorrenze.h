@@ -2,7 +2,6 @@
 
 #include "analyses/Sessione.h"
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +42,3 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
 /// appends the console lines with the time elapsed since the start. Called by the
 /// analysis commands when ValutaOccorrenze is on.
 void calcolaOccorrenze(Sessione& s);
-
-/// Elapsed time as hh:mm:ss (hours wrap at 24, as a time of day does).
-std::string formatDurata(std::chrono::steady_clock::duration d);
