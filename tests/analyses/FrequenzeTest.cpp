@@ -1,4 +1,4 @@
-#include "TestUtil.h"
+#include "OccorrenzeFixture.h"
 
 #include "analyses/Frequenze.h"
 #include "model/Errors.h"

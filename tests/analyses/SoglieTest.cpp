@@ -1,4 +1,4 @@
-#include "TestUtil.h"
+#include "OccorrenzeFixture.h"
 
 #include "analyses/SoglieLegenda.h"
 #include "model/Errors.h"
