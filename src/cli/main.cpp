@@ -1,4 +1,5 @@
 #include "analyses/Comandi.h"
+#include "analyses/SoglieLegenda.h"
 #include "cli/OpzioniCli.h"
 #include "model/NumberFormat.h"
 
@@ -115,6 +116,8 @@ int main(int argc, char** argv)
         if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
         ui.rispostaSalvataggio.reset();
         if (o.network) caricaRete(s, *o.network);
+        // After the loads, so the thresholds are read with the separator they set.
+        if (o.thresholds) applicaSoglieDaTesto(s, *o.thresholds);
         int rc;
         if (o.command == "info") rc = comandoInfo(s, o);
         else if (o.command == "export-table") rc = comandoExportTable(s, o);

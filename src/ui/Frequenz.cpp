@@ -1,8 +1,320 @@
 #include "ui/Frequenz.h"
+#include "analyses/Sessione.h"
+#include "maps/GraficoFrequenze.h"
+#include "model/NumberFormat.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* bottone(QWidget* parent, const char* nome, const char* testo)
+{
+    auto* b = new QPushButton(testo, parent);
+    b->setObjectName(nome);
+    return b;
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
 
 TFrequenze::TFrequenze(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
 {
     setObjectName("TFrequenze");
     setWindowTitle("Frequency");
     resize(900, 600);
+
+    Apri_BTN = bottone(this, "Apri_BTN", "Open frequencies dataset");
+    Analisi_BTN = bottone(this, "Analisi_BTN", "Analyze");
+    SoglieUniformi_BTN = bottone(this, "SoglieUniformi_BTN", "Uniform thresholds");
+    SoglieBase_BNT = bottone(this, "SoglieBase_BNT", "Default thresholds");
+    Aggiungi_BTN = bottone(this, "Aggiungi_BTN", "Add row");
+    EliminaRiga_BTN = bottone(this, "EliminaRiga_BTN", "Delete row");
+    Pulisci_BTN = bottone(this, "Pulisci_BTN", "Clean table");
+    Copia_BTN = bottone(this, "Copia_BTN", "Copy table");
+    connect(Apri_BTN, &QPushButton::clicked, this, &TFrequenze::Apri_BTNClick);
+    connect(Analisi_BTN, &QPushButton::clicked, this, &TFrequenze::Analisi_BTNClick);
+    connect(SoglieUniformi_BTN, &QPushButton::clicked, this, &TFrequenze::SoglieUniformi_BTNClick);
+    connect(SoglieBase_BNT, &QPushButton::clicked, this, &TFrequenze::SoglieBase_BNTClick);
+    connect(Aggiungi_BTN, &QPushButton::clicked, this, &TFrequenze::Aggiungi_BTNClick);
+    connect(EliminaRiga_BTN, &QPushButton::clicked, this, &TFrequenze::EliminaRiga_BTNClick);
+    connect(Pulisci_BTN, &QPushButton::clicked, this, &TFrequenze::Pulisci_BTNClick);
+    connect(Copia_BTN, &QPushButton::clicked, this, &TFrequenze::Copia_BTNClick);
+
+    Min_TXT = new QLineEdit("0", this);
+    Min_TXT->setObjectName("Min_TXT");
+    Max_TXT = new QLineEdit("0", this);
+    Max_TXT->setObjectName("Max_TXT");
+
+    Soglie_TAB = new QTableWidget(0, 3, this);
+    Soglie_TAB->setObjectName("Soglie_TAB");
+    Soglie_TAB->setHorizontalHeaderLabels({"Frequenza", "% Frequenza", "Soglia"});
+    Soglie_TAB->horizontalHeader()->setStretchLastSection(true);
+    Soglie_TAB->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Piramide_IMG = new QLabel(this);
+    Piramide_IMG->setObjectName("Piramide_IMG");
+    Piramide_IMG->setMinimumSize(200, 200);
+    Piramide_IMG->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Piramide_IMG->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Piramide_IMG->setStyleSheet("background: white");
+
+    LineaGRF = new QLineSeries;
+    LineaGRF->setObjectName("LineaGRF");
+    LineaGRF->setName("Frequency");
+    LineaGRF->setPen(QPen(QColor::fromRgb(kColoreLineaFrequenze), 2));
+    auto* chart = new QChart;
+    chart->setTitle("Frequency");
+    chart->legend()->hide();
+    chart->addSeries(LineaGRF);
+    mAsseX = new QValueAxis;
+    mAsseX->setTitleText("Values");
+    mAsseY = new QValueAxis;
+    mAsseY->setTitleText("Frequency");
+    for (QValueAxis* asse : {mAsseX, mAsseY}) {
+        asse->setTickCount(5);
+        asse->setLabelFormat("%g");
+    }
+    chart->addAxis(mAsseX, Qt::AlignBottom);
+    chart->addAxis(mAsseY, Qt::AlignLeft);
+    LineaGRF->attachAxis(mAsseX);
+    LineaGRF->attachAxis(mAsseY);
+    Grafico = new QChartView(chart, this);
+    Grafico->setObjectName("Grafico");
+    Grafico->setMinimumHeight(200);
+
+    Salva_MEN = new QMenu(this);
+    Salva_MEN->setObjectName("Salva_MEN");
+    QAction* grafici = Salva_MEN->addAction("Salva Grafici", this, &TFrequenze::Salva_Grafici_MEMClick);
+    grafici->setObjectName("Salva_Grafici_MEM");
+    QAction* tabella = Salva_MEN->addAction("Salva Tabella", this, &TFrequenze::Salva_Tabella_MEMClick);
+    tabella->setObjectName("Salva_Tabella_MEM");
+    QAction* tutto = Salva_MEN->addAction("Salva Tutto", this, &TFrequenze::Salva_Tutto_MEMClick);
+    tutto->setObjectName("Salva_Tutto_MEM");
+    for (QWidget* w : {static_cast<QWidget*>(Soglie_TAB), static_cast<QWidget*>(Piramide_IMG)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& p) { Salva_MEN->popup(w->mapToGlobal(p)); });
+    }
+
+    auto* bottoni = new QGridLayout;
+    QPushButton* elenco[] = {Apri_BTN,       Analisi_BTN,     SoglieUniformi_BTN, SoglieBase_BNT,
+                             Aggiungi_BTN,   EliminaRiga_BTN, Pulisci_BTN,        Copia_BTN};
+    for (int i = 0; i < 8; ++i) bottoni->addWidget(elenco[i], i / 4, i % 4);
+    auto* campi = new QFormLayout;
+    campi->addRow("Min", Min_TXT);
+    campi->addRow("Max", Max_TXT);
+
+    auto* destra = new QWidget(this);
+    auto* colonna = new QVBoxLayout(destra);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addLayout(bottoni);
+    colonna->addLayout(campi);
+    colonna->addWidget(Soglie_TAB, 1);
+    colonna->addWidget(Grafico, 2);
+
+    auto* divisore = new QSplitter(Qt::Horizontal, this);
+    divisore->setObjectName("Frequenze_SPL");
+    divisore->addWidget(Piramide_IMG);
+    divisore->addWidget(destra);
+    divisore->setStretchFactor(0, 2);
+    divisore->setStretchFactor(1, 3);
+    divisore->setSizes({360, 540});
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(divisore);
+
+    mostraStato();
+}
+
+void TFrequenze::leggiCampi()
+{
+    mStato.Min_TXT = Min_TXT->text().toStdString();
+    mStato.Max_TXT = Max_TXT->text().toStdString();
+    const int n = Soglie_TAB->rowCount();
+    mStato.Soglie_TAB.assign(size_t(n), RigaSoglia{});
+    auto testo = [this](int r, int c) {
+        const QTableWidgetItem* it = Soglie_TAB->item(r, c);
+        return it ? it->text().toStdString() : std::string();
+    };
+    for (int r = 0; r < n; ++r)
+        mStato.Soglie_TAB[size_t(r)] = {testo(r, 0), testo(r, 1), testo(r, 2)};
+}
+
+void TFrequenze::mostraStato()
+{
+    Min_TXT->setText(qs(mStato.Min_TXT));
+    Max_TXT->setText(qs(mStato.Max_TXT));
+    Soglie_TAB->setRowCount(int(mStato.Soglie_TAB.size()));
+    for (int r = 0; r < Soglie_TAB->rowCount(); ++r) {
+        const RigaSoglia& riga = mStato.Soglie_TAB[size_t(r)];
+        const std::string* celle[] = {&riga.Frequenza, &riga.PercentualeFrequenza, &riga.Soglia};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* it = Soglie_TAB->item(r, c);
+            if (!it) Soglie_TAB->setItem(r, c, it = new QTableWidgetItem);
+            it->setText(qs(*celle[c]));
+        }
+    }
+    if (!mStato.Piramide_IMG.isNull()) Piramide_IMG->setPixmap(QPixmap::fromImage(mStato.Piramide_IMG));
+}
+
+void TFrequenze::riempiGrafico()
+{
+    const auto& x = mStato.ValoriFrequenze;
+    const auto& y = mStato.ConteggiFrequenze;
+    QList<QPointF> punti;
+    punti.reserve(qsizetype(x.size()));
+    for (size_t i = 0; i < x.size(); ++i) punti.append(QPointF(x[i], y[i]));
+    LineaGRF->clear();
+    LineaGRF->replace(punti);
+    // The same ranges as the saved chart: the data's bounds, widened when flat.
+    double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    if (!x.empty()) {
+        const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
+        const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
+        x0 = *xMin, x1 = *xMax, y0 = *yMin, y1 = *yMax;
+    }
+    if (x0 == x1) x0 -= 1, x1 += 1;
+    if (y0 == y1) y0 -= 1, y1 += 1;
+    mAsseX->setRange(x0, x1);
+    mAsseY->setRange(y0, y1);
+}
+
+void TFrequenze::esegui(const std::function<void()>& comando)
+{
+    try {
+        comando();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), qs(e.what()));
+    }
+}
+
+std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione, const std::string& filtro,
+                                                  const std::string& nome)
+{
+    Interazione& ui = mSessione ? *mSessione->Ui : interazioneNulla();
+    return ui.chiediFileSalvataggio(estensione, filtro, nome);
+}
+
+void TFrequenze::Apri_BTNClick()
+{
+    NumberFormat::setDecimalSeparator(',');
+    QFileDialog dialogo(this, "Open frequencies dataset", QString(), "Tabella delle frequenze (*.txt)");
+    dialogo.setDefaultSuffix("txt");
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    apriFile(dialogo.selectedFiles().first());
+}
+
+void TFrequenze::apriFile(const QString& path)
+{
+    esegui([&] {
+        leggiCampi();
+        Interazione& ui = mSessione ? *mSessione->Ui : interazioneNulla();
+        apriFrequenze(mStato, path.toStdString(), ui);
+        riempiGrafico();
+        mostraStato();
+    });
+}
+
+void TFrequenze::Analisi_BTNClick()
+{
+    esegui([&] {
+        leggiCampi();
+        analizzaFrequenze(mStato, std::max(Piramide_IMG->width(), 1), std::max(Piramide_IMG->height(), 1));
+        mostraStato();
+    });
+}
+
+void TFrequenze::SoglieUniformi_BTNClick()
+{
+    esegui([&] {
+        leggiCampi();
+        soglieUniformiFrequenze(mStato);
+        mostraStato();
+    });
+}
+
+void TFrequenze::SoglieBase_BNTClick()
+{
+    leggiCampi();
+    soglieBaseFrequenze(mStato);
+    mostraStato();
+}
+
+void TFrequenze::Aggiungi_BTNClick()
+{
+    leggiCampi();
+    aggiungiRigaFrequenze(mStato);
+    mostraStato();
+}
+
+void TFrequenze::EliminaRiga_BTNClick()
+{
+    const QList<QTableWidgetItem*> scelti = Soglie_TAB->selectedItems();
+    const int riga = scelti.isEmpty() ? -1 : scelti.first()->row();
+    leggiCampi();
+    eliminaRigaFrequenze(mStato, riga);
+    mostraStato();
+}
+
+void TFrequenze::Pulisci_BTNClick()
+{
+    leggiCampi();
+    pulisciTabellaFrequenze(mStato);
+    mostraStato();
+}
+
+void TFrequenze::Copia_BTNClick()
+{
+    leggiCampi();
+    QGuiApplication::clipboard()->setText(qs(testoTabellaFrequenze(mStato)));
+}
+
+void TFrequenze::Salva_Grafici_MEMClick()
+{
+    esegui([&] {
+        const auto nome = chiediFile(".png", "Immagine PNG|*.png", "Grafico");
+        if (!nome) return;
+        salvaGraficiFrequenze(mStato, *nome, Grafico->width(), Grafico->height());
+    });
+}
+
+void TFrequenze::Salva_Tabella_MEMClick()
+{
+    esegui([&] {
+        leggiCampi();
+        const auto nome = chiediFile(".txt", "Tabella|*.txt", "Soglie");
+        if (!nome) return;
+        salvaTabellaFrequenze(mStato, *nome);
+    });
+}
+
+void TFrequenze::Salva_Tutto_MEMClick()
+{
+    esegui([&] {
+        leggiCampi();
+        const auto nome = chiediFile(".png", "Immagine PNG|*.png", "Grafico");
+        if (!nome) return;
+        salvaTuttoFrequenze(mStato, *nome, Grafico->width(), Grafico->height());
+    });
 }

@@ -1,15 +1,35 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
+class QPushButton;
+class QTableWidget;
 class TMenuGEN;
+struct Sessione;
 
-/// Legend scale window.
-class TScalaLegenda : public QWidget {
+/// Legend scale dialog: shows the nine energy thresholds and replaces them.
+class TScalaLegenda : public QDialog {
     Q_OBJECT
 public:
     explicit TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent = nullptr);
 
+    void setSessione(Sessione* sessione) { mSessione = sessione; }
+    /// Fills the list from SoglieEnergia.
+    void riempi();
+    /// "Change scale legend": fills the list, then shows the dialog modally.
+    int apri();
+
+    QTableWidget* Soglie_TAB;
+    QPushButton* ImpostaSoglie_BTN;
+    QPushButton* ValoriStandard_BTN;
+    QPushButton* UniformaSoglie_BTN;
+
+public slots:
+    void ImpostaSoglie_BTNClick();
+    void ValoriStandard_BTNClick();
+    void UniformaSoglie_BTNClick();
+
 private:
     [[maybe_unused]] TMenuGEN* mMain;
+    Sessione* mSessione = nullptr;
 };
