@@ -2,6 +2,7 @@
 
 #include "analyses/Sessione.h"
 
+#include <functional>
 #include <string>
 
 /// The commands of the main window. The GUI's menu handlers and lantern-pilot-cli call
@@ -19,9 +20,20 @@ void caricaRete(Sessione& s, const std::string& path);
 /// Writes the loaded dataset as a KESTREL table (the converted-table layout).
 void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 
-/// "Single dataset analysis" and "Multiple dataset analysis".
+/// Loads the dataset at `path` with the reader of s.Dataset.TipoSorgente, without changing
+/// TipoSorgente (the multiple analysis loads each file of the list this way).
+void caricaDatasetDaLista(Sessione& s, const std::string& path);
+
+/// "Single dataset analysis": prepares the drawings, clears the stop box, parses the
+/// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
+/// Showing the total-energy area window is left to the window that called it.
 void analisiSingola(Sessione& s);
+/// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
+/// "Tabelle " + name per dataset. The stop box ends the whole command after the current
+/// dataset. `carica` loads one file of the list (caricaDatasetDaLista by default).
 void analisiMultipla(Sessione& s);
+using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
+void analisiMultipla(Sessione& s, const CaricatoreDataset& carica);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

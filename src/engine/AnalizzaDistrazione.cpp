@@ -241,7 +241,6 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     c.Ui.setRange(0, n - S);
     c.Ui.setPosition(0);
 
-    bool fermata = false;
     if (dt > 0) {
         const long long ultimo = std::min(n - S - 1, n - 1);
         long long prossimo = 2;
@@ -259,10 +258,7 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
                 prossimo = i + 10;
                 c.Ui.processEvents();
             }
-            if (c.Campi.FermaAnalisi) {
-                fermata = true;
-                break;
-            }
+            if (c.Campi.FermaAnalisi) break;
         }
     }
 
@@ -271,6 +267,7 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     if (!rigaPasso.empty()) c.Console.push_back(rigaPasso);
 
     const int numeroFile = static_cast<int>(c.Dataset.ListaFile.size());
+    const bool fermata = c.Campi.FermaAnalisi;
     // A stopped pooled run still gets its summary, averaged over the datasets it analysed.
     if (posizione == numeroFile - 1 || !c.Dataset.AnalisiMultiplaInCorso || c.Campi.AnalizzaFileSingolarmente ||
         fermata) {
