@@ -149,9 +149,9 @@ void analisiSingola(Sessione& s)
     if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
 }
 
-void analisiMultipla(Sessione& s) { analisiMultipla(s, caricaDatasetDaLista); }
+void analisiMultipla(Sessione& s) { analisiMultiplaCon(s, caricaDatasetDaLista); }
 
-void analisiMultipla(Sessione& s, const CaricatoreDataset& carica)
+void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
 {
     s.Campi.FermaAnalisi = false;
     // Without a loaded dataset there is no folder to list or to write beside.

@@ -33,7 +33,7 @@ void analisiSingola(Sessione& s);
 /// dataset. `carica` loads one file of the list (caricaDatasetDaLista by default).
 void analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
-void analisiMultipla(Sessione& s, const CaricatoreDataset& carica);
+void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

@@ -158,7 +158,7 @@ TEST(AnalisiSingola, FieldThatIsNotANumberEndsTheCommand)
 TEST_F(AnalisiMultiplaTest, PooledWritesOneFolder)
 {
     s.Campi.NonMostrareLaTabella = false;
-    analisiMultipla(s, caricaFinto);
+    analisiMultiplaCon(s, caricaFinto);
     const fs::path tabelle = dati.path() / "Tabelle";
     const std::set<std::string> expected{"a - tabella 3 L.0.txt", "b - tabella 3 L.0.txt", "c - tabella 3 L.0.txt",
                                          "Valori medi 3 L.0.txt", "Tipi sbandamenti 3 L.0.png",
@@ -181,7 +181,7 @@ TEST_F(AnalisiMultiplaTest, FieldTextsAppearVerbatimInTheNames)
     s.Campi.LimiteEnergiaMinima_TXT = "1000";
     s.Campi.NonMostrareLaTabella = false;
     s.Campi.DisegnaCollisioniSbandamento = false;
-    analisiMultipla(s, caricaFinto);
+    analisiMultiplaCon(s, caricaFinto);
     const std::set<std::string> expected{"a - tabella 2,5 L.1000.txt", "b - tabella 2,5 L.1000.txt",
                                          "c - tabella 2,5 L.1000.txt", "Valori medi 2,5 L.1000.txt",
                                          "Collisioni 2,5 L.1000.png", "Collisioni - Legenda 2,5 L.1000.png"};
@@ -193,7 +193,7 @@ TEST_F(AnalisiMultiplaTest, IndividuallyOneFolderPerDataset)
     s.Campi.AnalizzaFileSingolarmente = true;
     s.Campi.NonMostrareLaTabella = false;
     s.Dataset.AnalisiMultiplaInCorso = true;
-    analisiMultipla(s, caricaFinto);
+    analisiMultiplaCon(s, caricaFinto);
     EXPECT_FALSE(fs::exists(dati.path() / "Tabelle"));
     for (const std::string n : {"a", "b", "c"}) {
         const fs::path cartella = dati.path() / ("Tabelle " + n);
@@ -209,7 +209,7 @@ TEST_F(AnalisiMultiplaTest, IndividuallyOneFolderPerDataset)
 TEST_F(AnalisiMultiplaTest, EmptyListWritesTheTwoLineSummary)
 {
     s.Dataset.ListaFile.clear();
-    analisiMultipla(s, caricaFinto);
+    analisiMultiplaCon(s, caricaFinto);
     const fs::path tabelle = dati.path() / "Tabelle";
     EXPECT_EQ(righe(tabelle / "Valori medi 3 L.0.txt"),
               (std::vector<std::string>{"Nessun dataset da analizzare", "File analizati:\t0"}));
@@ -225,7 +225,7 @@ TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
         if (ss.Dataset.NomeDataset == "b") ss.Campi.FermaAnalisi = true;
     };
     s.Campi.FermaAnalisi = true;  // left ticked from before: cleared when the command starts
-    analisiMultipla(s, caricaEFerma);
+    analisiMultiplaCon(s, caricaEFerma);
     const fs::path tabelle = dati.path() / "Tabelle";
     EXPECT_TRUE(fs::exists(tabelle / "b - tabella 3 L.0.txt"));
     EXPECT_FALSE(fs::exists(tabelle / "c - tabella 3 L.0.txt"));
@@ -240,7 +240,7 @@ TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
     t.Dataset.CartellaDataset = altri.path().string();
     t.Dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
     t.Campi.AnalizzaFileSingolarmente = true;
-    analisiMultipla(t, caricaEFerma);
+    analisiMultiplaCon(t, caricaEFerma);
     EXPECT_TRUE(fs::exists(altri.path() / "Tabelle b" / "Valori medi 3 L.0.txt"));
     EXPECT_FALSE(fs::exists(altri.path() / "Tabelle c"));
 }
@@ -249,12 +249,12 @@ TEST_F(AnalisiMultiplaTest, FailedLoadStopsAndKeepsWhatWasWritten)
 {
     s.Campi.NonMostrareLaTabella = false;
     fs::remove(dati.path() / "b.txt");
-    EXPECT_THROW(analisiMultipla(s, caricaFinto), IoError);
+    EXPECT_THROW(analisiMultiplaCon(s, caricaFinto), IoError);
     EXPECT_TRUE(fs::exists(dati.path() / "Tabelle" / "a - tabella 3 L.0.txt"));
     EXPECT_FALSE(fs::exists(dati.path() / "Tabelle" / "Valori medi 3 L.0.txt"));
 
     Sessione vuota;
-    EXPECT_THROW(analisiMultipla(vuota, caricaFinto), CommandError);
+    EXPECT_THROW(analisiMultiplaCon(vuota, caricaFinto), CommandError);
 }
 
 // On the sample data, once the readers and projections exist: a pooled run over one dataset
