@@ -186,7 +186,7 @@ double leggiCampoNumerico(const std::string& testo, const std::string& didascali
 {
     try {
         return NumberFormat::parseDouble(testo);
-    } catch (const NumberFormat::ConversionError& e) {
+    } catch (const NumberFormat::ConversionError&) {
         throw CommandError(didascalia + ": '" + testo + "' is not a valid number");
     }
 }
