@@ -205,8 +205,13 @@ ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, Campi
                                 std::vector<std::string>& console, std::vector<RigaTabella>& tabella,
                                 Interazione& ui, OsservatoreRun& osservatore)
 {
+    auto veicoli = [](const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& col) {
+        return ::ProiettaVeicolo(istanti, i, j, alfa, T, col);
+    };
+    auto ostacoli = [](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T, int i,
+                       int j, TCollisione& col) { return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col); };
     return ContestoAnalisi{dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore,
-                           ::ProiettaVeicolo, ::ProiettaVersoOstacoli};
+                           veicoli, ostacoli};
 }
 
 void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
