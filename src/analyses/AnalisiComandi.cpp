@@ -16,7 +16,11 @@ ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
                            osservatore);
 }
 
-// Both drawings get the dataset's extent at the drawing scale, cleared to no colour.
+// 96 dots per inch, as every drawing of the product is saved.
+constexpr int PuntiPerMetro = 3780;
+
+// Both drawings get the dataset's extent at the drawing scale, cleared: the toolkit's
+// no-colour brush paints white.
 void preparaDisegni(Sessione& s)
 {
     s.Imp.Scala = leggiCampoNumerico(s.Campi.scala_TXT, "Graphic drawing scale");
@@ -24,8 +28,13 @@ void preparaDisegni(Sessione& s)
     const int altezza = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
     s.Dataset.LarghezzaDisegno = larghezza;
     s.Dataset.AltezzaDisegno = altezza;
-    QImage vuota(larghezza > 0 ? larghezza : 0, altezza > 0 ? altezza : 0, QImage::Format_ARGB32);
-    vuota.fill(Qt::transparent);
+    QImage vuota;
+    if (larghezza > 0 && altezza > 0) {
+        vuota = QImage(larghezza, altezza, QImage::Format_RGB32);
+        vuota.setDotsPerMeterX(PuntiPerMetro);
+        vuota.setDotsPerMeterY(PuntiPerMetro);
+        vuota.fill(Qt::white);
+    }
     s.Disegni.Disegno_IMG = vuota;
     s.Disegni.Sbandamenti_IMG = vuota.copy();
 }

@@ -130,7 +130,7 @@ TEST(AnalisiSingola, PreparesDrawingsClearsStopAndRuns)
     // 50.25 m at 2 px/m is 100.5 px: halves go to even.
     EXPECT_EQ(s.Disegni.Disegno_IMG.size(), QSize(100, 80));
     EXPECT_EQ(s.Disegni.Sbandamenti_IMG.size(), QSize(100, 80));
-    EXPECT_EQ(s.Disegni.Disegno_IMG.pixelColor(3, 3).alpha(), 0);
+    EXPECT_EQ(s.Disegni.Disegno_IMG.pixelColor(3, 3), QColor(Qt::white));
     EXPECT_EQ(s.Console.back(), "Traiettorie:\trete1");
     EXPECT_NE(std::find(s.Console.begin(), s.Console.end(), "Collisioni:\t0"), s.Console.end());
     EXPECT_EQ(s.Tabella_TXT.size(), 1u);
