@@ -247,6 +247,7 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     c.Ui.setPosition(0);
 
     if (dt > 0) {
+        if (c.PreparaProiezioni) c.PreparaProiezioni(ist, c.Rete.Ostacoli);
         const long long ultimo = std::min(n - S - 1, n - 1);
         long long prossimo = 2;
         for (long long i = 2; i <= ultimo; ++i) {

@@ -38,6 +38,9 @@ struct ContestoAnalisi {
     OsservatoreRun& Osservatore;
     FunzioneProiettaVeicolo ProiettaVeicolo;
     FunzioneProiettaVersoOstacoli ProiettaVersoOstacoli;
+    /// Called once per run before the first projection, with the dataset and obstacles the
+    /// projections will see (to build search indexes over them).
+    std::function<void(const ListeIstanti&, const std::vector<Ostacolo>&)> PreparaProiezioni;
     /// Current time, for the elapsed-time line.
     std::function<std::chrono::steady_clock::time_point()> Adesso = [] { return std::chrono::steady_clock::now(); };
 };

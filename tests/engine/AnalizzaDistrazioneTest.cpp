@@ -179,7 +179,14 @@ TEST_F(RunTest, ExaminesOnlyVehiclesPresentTwoInstantsEarlier)
     // 40 instants, 30 steps: instants 2 to 9 are examined. B is missing at instant 4.
     std::vector<int> b{0, 1, 2, 3, 5, 6, 7, 8, 9};
     dataset.Istanti = costruisci(40, 0.1, {{"A", tutti(40)}, {"B", b}});
+    int preparazioni = 0;
+    c.PreparaProiezioni = [&](const ListeIstanti& ist, const std::vector<Ostacolo>&) {
+        EXPECT_EQ(&ist, &dataset.Istanti);
+        EXPECT_TRUE(chiamate.empty());
+        ++preparazioni;
+    };
     AnalizzaDistrazione(c, 0);
+    EXPECT_EQ(preparazioni, 1);
     std::vector<int> esaminatiA, esaminatiB;
     for (const Chiamata& ch : chiamate) (ch.chiave == "A" ? esaminatiA : esaminatiB).push_back(ch.i);
     EXPECT_EQ(esaminatiA, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
