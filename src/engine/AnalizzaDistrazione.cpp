@@ -211,7 +211,7 @@ ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, Campi
     auto ostacoli = [](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T, int i,
                        int j, TCollisione& col) { return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col); };
     return ContestoAnalisi{dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore,
-                           veicoli, ostacoli};
+                           veicoli, ostacoli, {}};
 }
 
 void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
