@@ -1,5 +1,176 @@
 #include "analyses/Comandi.h"
+#include "analyses/FileUscita.h"
+#include "analyses/Ganci.h"
+#include "analyses/OsservatoreSessione.h"
+#include "engine/AnalizzaDistrazione.h"
 #include "model/Errors.h"
+#include "model/NumberFormat.h"
 
-void analisiSingola(Sessione&) { throw CommandError("not built yet"); }
-void analisiMultipla(Sessione&) { throw CommandError("not built yet"); }
+namespace {
+
+const QSize DimensioneLegenda(100, 100);
+
+ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
+{
+    return contestoAnalisi(s.Dataset, s.Rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console, s.Tabella_TXT, *s.Ui,
+                           osservatore);
+}
+
+// 96 dots per inch, as every drawing of the product is saved.
+constexpr int PuntiPerMetro = 3780;
+
+// Both drawings get the dataset's extent at the drawing scale, cleared: the toolkit's
+// no-colour brush paints white.
+void preparaDisegni(Sessione& s)
+{
+    s.Imp.Scala = leggiCampoNumerico(s.Campi.scala_TXT, "Graphic drawing scale");
+    const int larghezza = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
+    const int altezza = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
+    s.Dataset.LarghezzaDisegno = larghezza;
+    s.Dataset.AltezzaDisegno = altezza;
+    QImage vuota;
+    if (larghezza > 0 && altezza > 0) {
+        vuota = QImage(larghezza, altezza, QImage::Format_RGB32);
+        vuota.setDotsPerMeterX(PuntiPerMetro);
+        vuota.setDotsPerMeterY(PuntiPerMetro);
+        vuota.fill(Qt::white);
+    }
+    s.Disegni.Disegno_IMG = vuota;
+    s.Disegni.Sbandamenti_IMG = vuota.copy();
+}
+
+void leggiSogliaEAngolo(Sessione& s)
+{
+    s.Imp.LimiteEnergiaMinima = leggiCampoNumerico(s.Campi.LimiteEnergiaMinima_TXT, "Min. energy threshold");
+    s.Imp.Angolo = leggiCampoNumerico(s.Campi.Angolo_TXT, "Angle");
+}
+
+// " 3 L.0" + extension: the raw texts of the time and threshold fields, as typed.
+std::string suffisso(const Sessione& s, const std::string& estensione)
+{
+    return s.Campi.TempoDistrazione_TXT + " L." + s.Campi.LimiteEnergiaMinima_TXT + estensione;
+}
+
+void salvaDisegni(const Sessione& s, const std::string& cartella)
+{
+    const std::string png = suffisso(s, ".png");
+    if (s.Campi.DisegnaCollisioniSbandamento) {
+        salvaPng(s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
+        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, DimensioneLegenda);
+    }
+    if (s.Campi.DisegnaCollisioniEnergia) {
+        salvaPng(s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
+        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, DimensioneLegenda);
+    }
+}
+
+void salvaTabellaDataset(Sessione& s, const std::string& cartella)
+{
+    if (!s.Campi.NonMostrareLaTabella)
+        salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
+}
+
+void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
+{
+    s.Ui->stato("Dataset " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + voce);
+}
+
+// The user asked to stop: the command ends after the dataset in hand.
+bool fermataRichiesta(Sessione& s)
+{
+    if (!s.Campi.FermaAnalisi) return false;
+    s.Console.push_back("Analisi interrotta dall'utente");
+    return true;
+}
+
+void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
+{
+    s.Dataset.AnalisiMultiplaInCorso = true;
+    leggiSogliaEAngolo(s);
+    preparaDisegni(s);
+    const std::string cartellaDati = s.Dataset.CartellaDataset;
+    const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
+    const std::string riepilogo = cartella + "/Valori medi " + suffisso(s, ".txt");
+
+    if (lista.empty()) {
+        creaCartella(cartella);
+        s.Console = {"Nessun dataset da analizzare", "File analizati:\t0"};
+        scriviRighe(riepilogo, s.Console);
+        salvaDisegni(s, cartella);
+        return;
+    }
+
+    OsservatoreSessione osservatore(s);
+    ContestoAnalisi c = contestoSessione(s, osservatore);
+    bool fermata = false;
+    for (size_t i = 0; i < lista.size() && !fermata; ++i) {
+        annunciaDataset(s, i, lista.size(), lista[i]);
+        carica(s, cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        AnalizzaDistrazione(c, static_cast<int>(i));
+        fermata = fermataRichiesta(s);
+        s.Console.push_back("File analizati:\t" + std::to_string(i + 1));
+        creaCartella(cartella);
+        salvaTabellaDataset(s, cartella);
+    }
+    scriviRighe(riepilogo, s.Console);
+    salvaDisegni(s, cartella);
+    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
+    if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, "");
+}
+
+void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
+{
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    leggiSogliaEAngolo(s);
+    const std::string cartellaDati = s.Dataset.CartellaDataset;
+    OsservatoreSessione osservatore(s);
+    ContestoAnalisi c = contestoSessione(s, osservatore);
+    for (size_t i = 0; i < lista.size(); ++i) {
+        annunciaDataset(s, i, lista.size(), lista[i]);
+        carica(s, cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        preparaDisegni(s);
+        AnalizzaDistrazione(c, static_cast<int>(i));
+        const bool fermata = fermataRichiesta(s);
+        // The list entry less its extension, whatever the extension's length.
+        const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
+        const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
+        creaCartella(cartella);
+        salvaTabellaDataset(s, cartella);
+        scriviRighe(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+        salvaDisegni(s, cartella);
+        if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
+        if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, nome);
+        if (fermata) break;
+    }
+}
+
+} // namespace
+
+void analisiSingola(Sessione& s)
+{
+    preparaDisegni(s);
+    s.Campi.FermaAnalisi = false;
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    leggiSogliaEAngolo(s);
+    OsservatoreSessione osservatore(s);
+    ContestoAnalisi c = contestoSessione(s, osservatore);
+    AnalizzaDistrazione(c, 0);
+    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
+}
+
+void analisiMultipla(Sessione& s) { analisiMultiplaCon(s, caricaDatasetDaLista); }
+
+void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
+{
+    s.Campi.FermaAnalisi = false;
+    // Without a loaded dataset there is no folder to list or to write beside.
+    if (s.Dataset.CartellaDataset.empty())
+        throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
+    // The number of datasets is the list's count when the command starts; a reader that
+    // lists the folder again keeps its order.
+    const std::vector<std::string> lista = s.Dataset.ListaFile;
+    if (s.Campi.AnalizzaFileSingolarmente)
+        analisiSingolarmente(s, lista, carica);
+    else
+        analisiCongiunta(s, lista, carica);
+}

@@ -2,6 +2,7 @@
 
 #include "analyses/Sessione.h"
 
+#include <functional>
 #include <string>
 
 /// The commands of the main window. The GUI's menu handlers and lantern-pilot-cli call
@@ -32,9 +33,17 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;
 
-/// "Single dataset analysis" and "Multiple dataset analysis".
+
+/// "Single dataset analysis": prepares the drawings, clears the stop box, parses the
+/// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
+/// Showing the total-energy area window is left to the window that called it.
 void analisiSingola(Sessione& s);
+/// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
+/// "Tabelle " + name per dataset. The stop box ends the whole command after the current
+/// dataset. `carica` loads one file of the list (caricaDatasetDaLista by default).
 void analisiMultipla(Sessione& s);
+using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
+void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

@@ -1,4 +1,5 @@
 #include "analyses/RigheTesto.h"
+#include "model/FileTesto.h"
 #include "model/Errors.h"
 
 #include <cerrno>
@@ -31,13 +32,4 @@ std::vector<std::string> leggiRigheTesto(const std::string& path)
     return righe;
 }
 
-void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError("Cannot write file '" + path + "': " + std::strerror(errno));
-    for (const std::string& r : righe) {
-        out << r << '\n';
-    }
-    out.flush();
-    if (!out) throw IoError("Cannot write file '" + path + "'");
-}
+void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe) { scriviRigheFile(path, righe); }

@@ -1,4 +1,5 @@
 #include "maps/MatriciAree.h"
+#include "model/FileTesto.h"
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
@@ -85,25 +86,16 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
     return out;
 }
 
-void scriviFile(const std::string& percorso, const std::string& contenuto)
-{
-    std::ofstream out(percorso, std::ios::binary | std::ios::trunc);
-    if (out) out.write(contenuto.data(), std::streamsize(contenuto.size()));
-    if (out) out.close();
-    if (!out) throw IoError("Cannot write the file '" + percorso + "': " + std::strerror(errno));
-}
+void scriviFile(const std::string& percorso, const std::string& contenuto) { scriviFileAtomico(percorso, contenuto); }
 
-void creaCartella(const std::string& cartella)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(cartella, ec)) return;
-    if (!std::filesystem::create_directory(cartella, ec) || ec)
-        throw IoError("Cannot create the folder '" + cartella + "': "
-                      + (ec ? ec.message() : std::string("a file of that name is in the way")));
-}
+
 
 void salvaPng(const QImage& immagine, const std::string& percorso)
 {
-    if (!immagine.save(QString::fromStdString(percorso), "PNG"))
+    const std::string tmp = percorsoTemporaneo(percorso);
+    if (!immagine.save(QString::fromStdString(tmp), "PNG")) {
+        std::remove(tmp.c_str());
         throw IoError("Cannot write the image '" + percorso + "'");
+    }
+    sostituisciFile(tmp, percorso);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileTesto.h"
+
 #include "maps/MappeAree.h"
 #include "model/RisultatiAnalisi.h"
 
@@ -41,7 +43,5 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& griglia);
 
 /// Writes a whole file, replacing it. Throws IoError naming the file.
 void scriviFile(const std::string& percorso, const std::string& contenuto);
-/// Creates a folder of one level when missing. Throws IoError naming it.
-void creaCartella(const std::string& cartella);
 /// Writes an image as PNG, replacing the file. Throws IoError naming the file.
 void salvaPng(const QImage& immagine, const std::string& percorso);

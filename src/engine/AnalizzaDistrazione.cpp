@@ -1,0 +1,310 @@
+#include "engine/AnalizzaDistrazione.h"
+
+#include "engine/GrigliaAree.h"
+#include "engine/Impatto.h"
+#include "engine/Probabilita.h"
+#include "engine/Proiezione.h"
+#include "engine/Riepilogo.h"
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+using NumberFormat::formatGeneral;
+
+namespace {
+
+// Beyond this many steps the distraction covers any dataset; it keeps the rounding defined.
+constexpr double MaxPassi = 1e15;
+
+void azzera(RisultatiAnalisi& r)
+{
+    r.NumCollisioniFR = r.NumCollisioniSX = r.NumCollisioniDX = 0;
+    r.CoppieAnalizzate = 0;
+    for (ListaF* l : {&r.EnergieFR, &r.EnergieSX, &r.EnergieDX, &r.DurateFR, &r.DurateSX, &r.DurateDX, &r.GravitaFR,
+                      &r.GravitaSX, &r.GravitaDX, &r.EnergieVeicoloEsame, &r.EnergieVeicoloColliso,
+                      &r.ProbMortiSenzaCinture, &r.ProbMortiConCinture, &r.ProbFeritiSenzaCinture,
+                      &r.ProbFeritiConCinture})
+        l->clear();
+    r.NumUrtiElastici = r.NumUrtiRigidi = 0;
+    for (ListaF* l : {&r.EnergieElastici, &r.EnergieRigidi, &r.DurateElastici, &r.DurateRigidi}) l->clear();
+}
+
+// The walk over one dataset; holds what every examined vehicle needs.
+class Run {
+public:
+    Run(ContestoAnalisi& c, double T) : c(c), r(c.Risultati), ist(c.Dataset.Istanti), T(T) {}
+
+    std::vector<RigaTabella> righe;
+
+    void esamina(int i, int j)
+    {
+        if (c.ProiettaVeicolo(ist, i, j, c.Imp.Angolo, T, r.CollisioneVeicoli) && r.CollisioneVeicoli.qualcuna())
+            elaboraRiga(i, j);
+        if (!c.Rete.Ostacoli.empty() &&
+            c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, i, j, r.CollisioneOstacoli) &&
+            r.CollisioneOstacoli.qualcuna())
+            elaboraOstacoli(i);
+    }
+
+private:
+    ContestoAnalisi& c;
+    RisultatiAnalisi& r;
+    const ListeIstanti& ist;
+    double T;
+    RigaTabella mRigaNascosta;
+
+    double deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
+
+    const Veicolo& precedente(int i, const TCollisione& col) const
+    {
+        const ListaIstante& lista = ist[size_t(i - 1)];
+        if (col.IndicePrecedente < 0 || col.IndicePrecedente >= lista.count())
+            throw std::logic_error("projection reported a collision without the vehicle's previous record");
+        return lista.veicolo(col.IndicePrecedente);
+    }
+
+    void punti(PuntoF p, int d, double energia)
+    {
+        if (c.Campi.DisegnaCollisioniSbandamento) c.Osservatore.puntoSbandamento(p, ColoriDirezioni[size_t(d)]);
+        if (c.Campi.DisegnaCollisioniEnergia)
+            c.Osservatore.puntoEnergia(
+                p, c.Classi.ColoriEnergia[size_t(ClasseEnergia(energia, c.Classi.SoglieEnergia))]);
+    }
+
+    void probabilita(double deltaV)
+    {
+        ValutaProbabiliMorti(r, c.Console, deltaV);
+        ValutaProbabiliFeriti(r, c.Console, deltaV);
+    }
+
+    void griglia(PuntoF p, double energia, int kind, double deltaV)
+    {
+        if (!c.Campi.AnalisiAree) return;
+        PosizionaCollisioneSullaGriglia(r.Griglia, c.Console, p, energia, kind, deltaV, r.ProbMortiConCinture.back(),
+                                        r.ProbFeritiConCinture.back());
+    }
+
+    void elaboraRiga(int i, int j)
+    {
+        const TCollisione& col = r.CollisioneVeicoli;
+        const Veicolo& prev = precedente(i, col);
+        const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
+
+        RigaTabella* riga = &mRigaNascosta;
+        if (!c.Campi.NonMostrareLaTabella) {
+            righe.emplace_back();
+            riga = &righe.back();
+        }
+        RigaTabella& t = *riga;
+        t[0] = formatGeneral(t0);
+        t[1] = ist[size_t(i)].chiave(j);
+        t[2] = formatGeneral(prev.Velocita);
+        t[3] = formatGeneral(normalizzaAngolo(prev.AngoloRotazione));
+        t[28] = formatGeneral(prev.Peso);
+
+        const std::array<int32_t*, 3> contatori{&r.NumCollisioniFR, &r.NumCollisioniSX, &r.NumCollisioniDX};
+        const std::array<ListaF*, 3> energie{&r.EnergieFR, &r.EnergieSX, &r.EnergieDX};
+        const std::array<ListaF*, 3> durate{&r.DurateFR, &r.DurateSX, &r.DurateDX};
+        const std::array<ListaF*, 3> gravita{&r.GravitaFR, &r.GravitaSX, &r.GravitaDX};
+
+        for (int d = FR; d <= DX; ++d) {
+            const size_t ds = size_t(d);
+            if (!col.Trovata[ds]) continue;
+            const ListaIstante& lista = ist.at(size_t(col.IstanteCollisione[ds]));
+            const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
+            const ImpattoVeicoli imp = calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
+
+            const size_t base = 4 + 6 * ds;
+            t[base] = formatGeneral(col.Tempo[ds]);
+            t[base + 1] = lista.chiave(col.Indice[ds]);
+            t[base + 2] = formatGeneral(other.Velocita);
+            t[base + 3] = formatGeneral(normalizzaAngolo(other.AngoloRotazione));
+            t[base + 4] = formatGeneral(imp.AngoloE);
+            t[base + 5] = formatGeneral(imp.Energia);
+            t[22 + ds] = formatGeneral(imp.Durata);
+            t[25 + ds] = formatGeneral(imp.Gravita);
+            t[29 + ds] = formatGeneral(other.Peso);
+            t[32 + 2 * ds] = formatGeneral(imp.Ee);
+            t[33 + 2 * ds] = formatGeneral(imp.Ec);
+
+            // The threshold gates the counting only, never the table.
+            if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
+            *contatori[ds] += 1;
+            energie[ds]->push_back(static_cast<float>(imp.Energia));
+            durate[ds]->push_back(static_cast<float>(imp.Durata));
+            gravita[ds]->push_back(static_cast<float>(imp.Gravita));
+            r.EnergieVeicoloEsame.push_back(static_cast<float>(imp.Ee));
+            r.EnergieVeicoloColliso.push_back(static_cast<float>(imp.Ec));
+            probabilita(imp.DeltaV);
+            punti(col.Punto[ds], d, imp.Energia);
+            griglia(col.Punto[ds], imp.Energia, d, imp.DeltaV);
+        }
+    }
+
+    void elaboraOstacoli(int i)
+    {
+        const TCollisione& col = r.CollisioneOstacoli;
+        const Veicolo& prev = precedente(i, col);
+        const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
+        for (int d = FR; d <= DX; ++d) {
+            const size_t ds = size_t(d);
+            if (!col.Trovata[ds]) continue;
+            const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[ds]));
+            const ImpattoOstacolo imp = calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
+            if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
+            probabilita(imp.DeltaV);
+            if (o.Tipo != "elastico") {
+                r.NumUrtiRigidi += 1;
+                r.EnergieRigidi.push_back(static_cast<float>(imp.Energia));
+                r.DurateRigidi.push_back(static_cast<float>(imp.Durata));
+            } else {
+                r.NumUrtiElastici += 1;
+                r.EnergieElastici.push_back(static_cast<float>(imp.Energia));
+                r.DurateElastici.push_back(static_cast<float>(imp.Durata));
+            }
+            punti(col.Punto[ds], d, imp.Energia);
+            griglia(col.Punto[ds], imp.Energia, KindOstacolo, imp.DeltaV);
+        }
+    }
+};
+
+// The dataset's time step from the two middle instants; 0 when there is none.
+double passoDataset(const ListeIstanti& ist)
+{
+    if (ist.size() < 2) return 0;
+    const size_t m = ist.size() / 2;
+    if (ist[m].Voci.empty() || ist[m - 1].Voci.empty()) return 0;
+    return ist[m].veicolo(0).Istante - ist[m - 1].veicolo(0).Istante;
+}
+
+} // namespace
+
+double leggiCampoNumerico(const std::string& testo, const std::string& didascalia)
+{
+    try {
+        return NumberFormat::parseDouble(testo);
+    } catch (const NumberFormat::ConversionError&) {
+        throw CommandError(didascalia + ": '" + testo + "' is not a valid number");
+    }
+}
+
+std::string formatDurata(std::chrono::steady_clock::duration elapsed)
+{
+    long long s = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    if (s < 0) s = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (s / 3600) % 24, (s / 60) % 60, s % 60);
+    return buf;
+}
+
+ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, CampiImpostazioni& campi,
+                                Impostazioni& imp, const ClassiEnergia& classi, RisultatiAnalisi& risultati,
+                                std::vector<std::string>& console, std::vector<RigaTabella>& tabella,
+                                Interazione& ui, OsservatoreRun& osservatore)
+{
+    auto veicoli = [](const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& col) {
+        return ::ProiettaVeicolo(istanti, i, j, alfa, T, col);
+    };
+    auto ostacoli = [](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T, int i,
+                       int j, TCollisione& col) { return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col); };
+    return ContestoAnalisi{dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore,
+                           veicoli, ostacoli, {}};
+}
+
+void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
+{
+    RisultatiAnalisi& r = c.Risultati;
+    const ListeIstanti& ist = c.Dataset.Istanti;
+
+    if (posizione == 0 || c.Campi.AnalizzaFileSingolarmente) {
+        azzera(r);
+        r.InizioAnalisi = c.Adesso();
+        c.Imp.LatoArea = leggiCampoNumerico(c.Campi.LatoArea_TXT, "Grid size");
+        ricostruisciGriglia(r.Griglia, c.Imp.LatoArea, c.Dataset.EstensioneX, c.Dataset.EstensioneY);
+        c.Osservatore.disegnaRete();
+    }
+
+    c.Tabella.assign(1, RigaTabella{});
+    const double T = leggiCampoNumerico(c.Campi.TempoDistrazione_TXT, "Maximum distraction time [s]");
+    c.Imp.TempoDistrazione = T;
+    Run run(c, T);
+
+    const long long n = static_cast<long long>(ist.size());
+    const double dt = passoDataset(ist);
+    // A step that is not positive leaves nothing to examine; its line is kept above the summary.
+    std::string rigaPasso;
+    if (!(dt > 0)) {
+        rigaPasso = "intervallo dIst[" + formatGeneral(dt) + "] < 0 File: " + std::to_string(posizione);
+        c.Console.push_back(rigaPasso);
+    }
+
+    long long S = 0;
+    if (dt > 0) S = NumberFormat::roundEven(std::clamp(T / dt, -MaxPassi, MaxPassi));
+    c.Ui.setRange(0, n - S);
+    c.Ui.setPosition(0);
+
+    if (dt > 0) {
+        if (c.PreparaProiezioni) c.PreparaProiezioni(ist, c.Rete.Ostacoli);
+        const long long ultimo = std::min(n - S - 1, n - 1);
+        long long prossimo = 2;
+        for (long long i = 2; i <= ultimo; ++i) {
+            const ListaIstante& lista = ist[size_t(i)];
+            const long long conteggio = lista.count();
+            r.CoppieAnalizzate += S * conteggio * conteggio;
+            for (int j = 0; j < lista.count(); ++j) {
+                // A vehicle is examined only when it was also recorded two instants earlier.
+                if (ist[size_t(i - 2)].indexOf(lista.chiave(j)) >= 0) run.esamina(int(i), j);
+                if (c.Campi.FermaAnalisi) break;
+            }
+            if (i == prossimo) {
+                c.Ui.setPosition(i);
+                prossimo = i + 10;
+                c.Ui.processEvents();
+            }
+            if (c.Campi.FermaAnalisi) break;
+        }
+    }
+
+    c.Ui.setPosition(n - S);
+    c.Console.clear();
+    if (!rigaPasso.empty()) c.Console.push_back(rigaPasso);
+
+    const int numeroFile = static_cast<int>(c.Dataset.ListaFile.size());
+    const bool fermata = c.Campi.FermaAnalisi;
+    // A stopped pooled run still gets its summary, averaged over the datasets it analysed.
+    if (posizione == numeroFile - 1 || !c.Dataset.AnalisiMultiplaInCorso || c.Campi.AnalizzaFileSingolarmente ||
+        fermata) {
+        int F = 1;
+        if (c.Dataset.AnalisiMultiplaInCorso) F = fermata ? posizione + 1 : numeroFile;
+        if (F < 1) F = 1;
+        scriviRiepilogo(r, c.Imp.Angolo, F, c.Console);
+        if (c.Campi.AnalisiAree) {
+            dividiGriglia(r.Griglia, F);
+            c.Osservatore.disegnaAreeEnergia();
+            c.Osservatore.disegnaAreeCollisioni();
+        }
+        if (c.Campi.DisegnaCollisioniSbandamento) c.Osservatore.disegnaLegendaTipi();
+        if (c.Campi.DisegnaCollisioniEnergia) c.Osservatore.disegnaLegendaEnergia();
+    }
+
+    if (!c.Campi.NonMostrareLaTabella) {
+        c.Tabella = std::move(run.righe);
+        const long long righe = static_cast<long long>(c.Tabella.size());
+        c.Ui.setRange(0, righe - 1);
+        c.Ui.setPosition(0);
+        for (long long k = 20; k < righe; k += 20) {
+            c.Ui.setPosition(k);
+            c.Ui.processEvents();
+        }
+        c.Ui.setPosition(righe - 1);
+    }
+
+    r.AnalisiEseguita = true;
+    c.Console.push_back("");
+    c.Console.push_back("Tempo impiegato:\t" + formatDurata(c.Adesso() - r.InizioAnalisi));
+    c.Console.push_back("");
+    c.Console.push_back("Traiettorie:\t" + c.Dataset.NomeDataset);
+}

@@ -1,0 +1,157 @@
+#include "engine/Riepilogo.h"
+
+#include "model/NumberFormat.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+using NumberFormat::formatFixed;
+
+using Formati = std::array<std::string_view, 6>;
+constexpr Formati SetA{"0.0000", "0.00", "0.00", "0.000", "0.000", "0.000"};
+constexpr Formati SetB{"0.0000", "0.000", "0.000", "0.000", "0.000", "0.000"};
+constexpr Formati SetC{"0.0000", "0.0000", "0.000", "0.000", "0.000", "0.0"};
+
+const char* const TitoliColonne = "\tMin\tMedia\tMax\tVar\tStDv\tTotale\t";
+
+struct Scrittore {
+    std::vector<std::string>& console;
+    int F;
+
+    void riga(std::string text) { console.push_back(std::move(text)); }
+
+    // A statistics line, written only for a list that has values.
+    void statistiche(const std::string& etichetta, const ListaF& valori, const Formati& f)
+    {
+        if (valori.empty()) return;
+        const Statistiche s = calcolaStatistiche(valori, F);
+        const long double campi[6] = {s.Min, s.Media, s.Max, s.Var, s.StDv, s.Totale};
+        std::string line = etichetta;
+        for (int k = 0; k < 6; ++k) {
+            if (k > 0) line += '\t';
+            line += formatFixed(campi[k], f[size_t(k)]);
+        }
+        riga(std::move(line));
+    }
+};
+
+ListaF unisci(const ListaF& a, const ListaF& b, const ListaF& c)
+{
+    ListaF out;
+    out.reserve(a.size() + b.size() + c.size());
+    out.insert(out.end(), a.begin(), a.end());
+    out.insert(out.end(), b.begin(), b.end());
+    out.insert(out.end(), c.begin(), c.end());
+    return out;
+}
+
+// A share in percent; a zero divisor gives 0 so the summary never fails.
+std::string percentuale(long long parte, long long tutto)
+{
+    if (tutto == 0) return formatFixed(0.0L, "0.00");
+    return formatFixed(static_cast<long double>(100.0 * double(parte) / double(tutto)), "0.00");
+}
+
+} // namespace
+
+Statistiche calcolaStatistiche(const ListaF& valori, int F)
+{
+    Statistiche s;
+    long double somma = 0, sommaQuadrati = 0;
+    s.Min = s.Max = valori.front();
+    for (float v : valori) {
+        const long double x = v;
+        somma += x;
+        sommaQuadrati += x * x;
+        if (x < s.Min) s.Min = x;
+        if (x > s.Max) s.Max = x;
+    }
+    const long double n = static_cast<long double>(valori.size());
+    s.Media = somma / n;
+    if (valori.size() > 1) {
+        const long double v = (sommaQuadrati - somma * somma / n) / (n - 1);
+        // Rounding can push the variance of many equal values just below 0.
+        s.Var = v > 0 ? v : 0;
+    }
+    s.StDv = sqrtl(s.Var);
+    s.Totale = somma / static_cast<long double>(F);
+    return s;
+}
+
+void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, std::vector<std::string>& console)
+{
+    Scrittore w{console, F};
+    const std::string gradi = formatFixed(static_cast<long double>(angolo), "0");
+    const std::array<std::string, 3> etichette{"Angolo   0°:\t", "Angolo -" + gradi + "°:\t",
+                                               "Angolo +" + gradi + "°:\t"};
+    const std::string totale = "Totale     :\t";
+
+    w.riga(std::string("Energia impatto") + TitoliColonne + "[J=kg*m^2/s^2]");
+    w.statistiche(etichette[0], r.EnergieFR, SetA);
+    w.statistiche(etichette[1], r.EnergieSX, SetA);
+    w.statistiche(etichette[2], r.EnergieDX, SetA);
+    r.EnergieTotali = unisci(r.EnergieFR, r.EnergieSX, r.EnergieDX);
+    w.statistiche(totale, r.EnergieTotali, SetB);
+    if (!r.EnergieTotali.empty())
+        r.EnergiaMassima = static_cast<double>(calcolaStatistiche(r.EnergieTotali, F).Max);
+    w.riga("");
+
+    w.riga(std::string("durata distrazion.") + TitoliColonne + "[s]");
+    w.statistiche(etichette[0], r.DurateFR, SetB);
+    w.statistiche(etichette[1], r.DurateSX, SetB);
+    w.statistiche(etichette[2], r.DurateDX, SetB);
+    r.DurateTotali = unisci(r.DurateFR, r.DurateSX, r.DurateDX);
+    w.statistiche(totale, r.DurateTotali, SetB);
+    w.riga("");
+
+    w.riga(std::string("Gravita' impatto") + TitoliColonne + "[J/s]");
+    w.statistiche(etichette[0], r.GravitaFR, SetB);
+    w.statistiche(etichette[1], r.GravitaSX, SetB);
+    w.statistiche(etichette[2], r.GravitaDX, SetB);
+    r.GravitaTotali = unisci(r.GravitaFR, r.GravitaSX, r.GravitaDX);
+    w.statistiche(totale, r.GravitaTotali, SetB);
+    w.riga("");
+
+    w.riga(std::string("Energia impatto") + TitoliColonne + "[J]");
+    w.statistiche("Veicolo.Esame :  \t", r.EnergieVeicoloEsame, SetB);
+    w.statistiche("Veicolo.Colliso:\t", r.EnergieVeicoloColliso, SetB);
+    w.riga("");
+
+    w.riga(std::string("Probabilita' [0.0-1.0]") + TitoliColonne + "[incidenti]");
+    w.statistiche("Morti.SenzaCinture\t", r.ProbMortiSenzaCinture, SetC);
+    w.statistiche("Morti.ConCinture  \t", r.ProbMortiConCinture, SetC);
+    w.statistiche("Feriti.SenzaCinture\t", r.ProbFeritiSenzaCinture, SetC);
+    w.statistiche("Feriti.ConCinture   \t", r.ProbFeritiConCinture, SetC);
+    w.riga("");
+
+    const long long P = r.CoppieAnalizzate;
+    w.riga("Coppie analizzate: \t\t" + std::to_string(P / F));
+    const std::array<long long, 3> conteggi{r.NumCollisioniFR, r.NumCollisioniSX, r.NumCollisioniDX};
+    const long long N = conteggi[0] + conteggi[1] + conteggi[2];
+    if (N == 0) {
+        w.riga("Collisioni:\t0");
+    } else {
+        w.riga("Collisioni:\t" + std::to_string(N / F) + "\t:\t\t%\t" + percentuale(N, P));
+        for (size_t d = 0; d < 3; ++d)
+            w.riga(etichette[d] + std::to_string(conteggi[d] / F) + "\t:\t" + percentuale(conteggi[d], N) + "\t%\t" +
+                   percentuale(conteggi[d], P));
+    }
+    w.riga("");
+
+    w.riga(std::string("Energia impatto") + TitoliColonne + "[J=kg*m^2/s^2]");
+    w.statistiche("Elastici :\t", r.EnergieElastici, SetB);
+    w.statistiche("Rigidi :\t", r.EnergieRigidi, SetB);
+    w.riga("");
+
+    w.riga(std::string("durata distrazion.") + TitoliColonne + "[s]");
+    w.statistiche("Elastici :\t", r.DurateElastici, SetB);
+    w.statistiche("Rigidi :\t", r.DurateRigidi, SetB);
+    w.riga("");
+
+    w.riga("Collisioni con ostacoli");
+    w.riga("Elastici :\t" + std::to_string(r.NumUrtiElastici));
+    w.riga("Rigidi :\t" + std::to_string(r.NumUrtiRigidi));
+}
