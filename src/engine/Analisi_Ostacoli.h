@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/PoligonoProiettato.h"
+#include "model/Collisione.h"
+#include "model/Istanti.h"
+#include "model/Rete.h"
+
+#include <vector>
+
+/// The projection of ProiettaVeicolo tested against the obstacles in list order instead of
+/// the vehicles; Indice holds the obstacle's position in `ostacoli`.
+bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
+                           double T, int i, int j, TCollisione& collisione);
+
+/// Whether an edge of P crosses an edge of the obstacle's outline (no box rejection).
+/// Writes the crossing point on success.
+bool VerificaCollisioneOstacolo(const Ostacolo& ostacolo, const PoligonoProiettato& P, PuntoF& PuntoIntersezione);
+
+/// The same for entry o of `ostacoli`.
+bool VerificaCollisioneOstacolo(const std::vector<Ostacolo>& ostacoli, int o, const PoligonoProiettato& P,
+                                PuntoF& PuntoIntersezione);
