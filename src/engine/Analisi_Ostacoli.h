@@ -7,10 +7,19 @@
 
 #include <vector>
 
+class IndiceOstacoli;
+
 /// The projection of ProiettaVeicolo tested against the obstacles in list order instead of
-/// the vehicles; Indice holds the obstacle's position in `ostacoli`.
+/// the vehicles; Indice holds the obstacle's position in `ostacoli`. With `indice` (an
+/// IndiceOstacoli over these same obstacles) only the obstacles near the moved footprint are
+/// tested, with an identical result.
 bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
-                           double T, int i, int j, TCollisione& collisione);
+                           double T, int i, int j, TCollisione& collisione,
+                           const IndiceOstacoli* indice = nullptr);
+
+/// The reference scan over every obstacle in list order.
+bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli,
+                                    double alfa, double T, int i, int j, TCollisione& collisione);
 
 /// Whether an edge of P crosses an edge of the obstacle's outline (no box rejection).
 /// Writes the crossing point on success.

@@ -1,6 +1,10 @@
 #include "engine/Proiezione.h"
 
+#include "engine/IndiceRiquadri.h"
 #include "engine/PassiProiezione.h"
+
+#include <cassert>
+#include <cmath>
 
 bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
 {
@@ -28,25 +32,63 @@ bool VerificaCollisioneVeicolo(const ListeIstanti& istanti, int k, int m, const 
     return VerificaCollisioneVeicolo(istanti.at(size_t(k)).Voci.at(size_t(m)).V, P, PuntoIntersezione);
 }
 
+namespace {
+
+// Never itself; placeholders only keep an empty instant and are nobody's partner.
+bool partner(const Veicolo& altro, int32_t esaminato)
+{
+    return altro.Identificativo != esaminato && altro.Identificativo >= 0;
+}
+
+int scansioneLetterale(const ListaIstante& lista, int32_t esaminato, const PoligonoProiettato& P, PuntoF& punto)
+{
+    for (int m = 0; m < lista.count(); ++m) {
+        const Veicolo& altro = lista.veicolo(m);
+        if (partner(altro, esaminato) && VerificaCollisioneVeicolo(altro, P, punto)) return m;
+    }
+    return -1;
+}
+
+bool riquadroRegolare(const PoligonoProiettato& P)
+{
+    return std::isfinite(P.Minimo.X) && std::isfinite(P.Minimo.Y) && std::isfinite(P.Massimo.X)
+        && std::isfinite(P.Massimo.Y) && P.Minimo.X <= P.Massimo.X && P.Minimo.Y <= P.Massimo.Y;
+}
+
+} // namespace
+
 bool ProiettaVeicoloLetterale(const ListeIstanti& istanti, int i, int j, double alfa, double T,
                               TCollisione& collisione)
 {
     proiezione::controllaIndici(istanti, i, j);
-    const int32_t io = istanti[size_t(i)].veicolo(j).Identificativo;
+    const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
     return proiezione::proietta(istanti, i, j, alfa, T, collisione,
                                 [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
-        const ListaIstante& lista = istanti[size_t(k)];
-        for (int m = 0; m < lista.count(); ++m) {
-            const Veicolo& altro = lista.veicolo(m);
-            // Never itself; placeholders only keep an empty instant and are nobody's partner.
-            if (altro.Identificativo == io || altro.Identificativo < 0) continue;
-            if (VerificaCollisioneVeicolo(altro, P, punto)) return m;
-        }
-        return -1;
+        return scansioneLetterale(istanti[size_t(k)], esaminato, P, punto);
     });
 }
 
-bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione)
+bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione,
+                     const IndiceIstanti* indice)
 {
-    return ProiettaVeicoloLetterale(istanti, i, j, alfa, T, collisione);
+    if (!indice) return ProiettaVeicoloLetterale(istanti, i, j, alfa, T, collisione);
+    assert(&indice->istanti() == &istanti);
+    proiezione::controllaIndici(istanti, i, j);
+    const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
+    return proiezione::proietta(istanti, i, j, alfa, T, collisione,
+                                [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
+        const ListaIstante& lista = istanti[size_t(k)];
+        // A footprint with a non-numeric corner has a box the grid cannot answer for.
+        if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
+        // Every vehicle whose box passes the rejection test is a candidate, so testing the
+        // candidates in list order finds the same first hit as the whole list.
+        thread_local std::vector<int32_t> candidati;
+        candidati.clear();
+        indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati);
+        for (int32_t m : candidati) {
+            const Veicolo& altro = lista.veicolo(m);
+            if (partner(altro, esaminato) && VerificaCollisioneVeicolo(altro, P, punto)) return int(m);
+        }
+        return -1;
+    });
 }

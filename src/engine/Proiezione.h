@@ -6,13 +6,18 @@
 #include "model/Collisione.h"
 #include "model/Istanti.h"
 
+class IndiceIstanti;
+
 /// Projects entry j of instant i (1 <= i < number of instants) forward for up to T seconds at
 /// its speed of instant i-1, straight ahead and drifted by -alfa / +alfa degrees, and records in
 /// `collisione` the first vehicle hit per direction (first step, then first list position).
 /// Returns true when a direction has a collision. A vehicle absent from instant i-1, standing
 /// still there or not moving forward in time returns false with only IndicePrecedente written.
-/// Throws std::out_of_range for a bad i or j.
-bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione);
+/// With `indice` (an IndiceIstanti over these same instants) only the vehicles whose boxes can
+/// meet the moved footprint are tested, with an identical result. Throws std::out_of_range for
+/// a bad i or j.
+bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione,
+                     const IndiceIstanti* indice = nullptr);
 
 /// The reference scan: every entry of every step in list order.
 bool ProiettaVeicoloLetterale(const ListeIstanti& istanti, int i, int j, double alfa, double T,
