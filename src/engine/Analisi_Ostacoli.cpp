@@ -72,10 +72,8 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
         candidati.clear();
         const double x0 = minX - Margine, y0 = minY - Margine, x1 = maxX + Margine, y1 = maxY + Margine;
         indice->griglia().candidati(x0, y0, x1, y1, candidati);
-        for (int32_t o : candidati) {
-            if (indice->lontano(o, x0, y0, x1, y1)) continue;
-            if (VerificaCollisioneOstacolo(ostacoli[size_t(o)], P, punto)) return int(o);
-        }
+        for (int32_t o : candidati)
+            if (bordiSiIntersecanoRapido(P.Spigoli, ostacoli[size_t(o)].Spigoli, punto)) return int(o);
         return -1;
     });
 }

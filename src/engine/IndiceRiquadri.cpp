@@ -1,6 +1,7 @@
 #include "engine/IndiceRiquadri.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -16,13 +17,15 @@ bool regolare(const GrigliaRiquadri::Riquadro& r)
 constexpr int MaxCelleAsse = 2048;
 // A box spanning more cells than this is cheaper to keep among the candidates of every query.
 constexpr long long MaxCelleRiquadro = 64;
+constexpr double LatoPerRiquadro = 1.5;
+constexpr double CellePerRiquadro = 4;
 
 } // namespace
 
 int GrigliaRiquadri::cellaX(double x) const
 {
-    // Monotone in x, so overlapping boxes always share a cell.
-    const double c = std::floor((x - mOrigineX) * mInverso);
+    // Monotone in x, so boxes that meet always share a cell; truncation is the floor above 0.
+    const double c = (x - mOrigineX) * mInverso;
     if (!(c > 0)) return 0;
     if (c >= double(mNx - 1)) return mNx - 1;
     return static_cast<int>(c);
@@ -30,15 +33,16 @@ int GrigliaRiquadri::cellaX(double x) const
 
 int GrigliaRiquadri::cellaY(double y) const
 {
-    const double c = std::floor((y - mOrigineY) * mInverso);
+    const double c = (y - mOrigineY) * mInverso;
     if (!(c > 0)) return 0;
     if (c >= double(mNy - 1)) return mNy - 1;
     return static_cast<int>(c);
 }
 
-void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni)
+void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni,
+                                 const std::vector<int32_t>& gruppi)
 {
-    mPosizioni.clear();
+    mElementi.clear();
     mSempre.clear();
 
     double minX = 0, minY = 0, maxX = 0, maxY = 0, somma = 0;
@@ -55,10 +59,11 @@ void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const st
         ++regolari;
     }
 
-    // About one box per cell, and cells at least twice a typical box.
+    // Cells about a typical box wide, and no more than about four per box: traffic fills
+    // only the roads, so most cells stay empty and the boxes crowd into the others.
     const double larghezza = maxX - minX, altezza = maxY - minY;
-    double lato = regolari > 0 ? 2 * somma / double(regolari) : 1;
-    if (regolari > 0) lato = std::max(lato, std::sqrt(larghezza * altezza / double(regolari)));
+    double lato = regolari > 0 ? LatoPerRiquadro * somma / double(regolari) : 1;
+    if (regolari > 0) lato = std::max(lato, std::sqrt(larghezza * altezza / (CellePerRiquadro * double(regolari))));
     if (!(lato > 0) || !std::isfinite(lato)) lato = 1;
     while (larghezza / lato >= MaxCelleAsse || altezza / lato >= MaxCelleAsse) lato *= 2;
     mOrigineX = minX;
@@ -79,36 +84,39 @@ void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const st
             for (int x = x0; x <= x1; ++x) ++mInizi[size_t(y) * size_t(mNx) + size_t(x) + 1];
     }
     for (size_t c = 0; c < celle; ++c) mInizi[c + 1] += mInizi[c];
-    mPosizioni.resize(size_t(mInizi[celle]));
+    mElementi.resize(size_t(mInizi[celle]));
     std::vector<int32_t> riempimento(mInizi.begin(), mInizi.end() - 1);
     for (size_t b = 0; b < riquadri.size(); ++b) {
-        if (sempre[b]) { mSempre.push_back(posizioni[b]); continue; }
+        const Elemento e{posizioni[b], gruppi.empty() ? NessunGruppo : gruppi[b], riquadri[b]};
+        if (sempre[b]) { mSempre.push_back(e); continue; }
         const Riquadro& r = riquadri[b];
         const int x0 = cellaX(r.MinX), x1 = cellaX(r.MaxX), y0 = cellaY(r.MinY), y1 = cellaY(r.MaxY);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                mPosizioni[size_t(riempimento[size_t(y) * size_t(mNx) + size_t(x)]++)] = posizioni[b];
+                mElementi[size_t(riempimento[size_t(y) * size_t(mNx) + size_t(x)]++)] = e;
     }
 }
 
-void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out) const
+void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
+                                int32_t escluso) const
 {
     const size_t inizio = out.size();
+    // The rejection test of the full scan, on the same single-precision values.
+    auto aggiungi = [&](const Elemento& e) {
+        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
+        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
+        out.push_back(e.Posizione);
+    };
     const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-    int fonti = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const size_t c = size_t(y) * size_t(mNx) + size_t(x);
-            if (mInizi[c] == mInizi[c + 1]) continue;
-            out.insert(out.end(), mPosizioni.begin() + mInizi[c], mPosizioni.begin() + mInizi[c + 1]);
-            ++fonti;
+            for (int32_t p = mInizi[c]; p < mInizi[c + 1]; ++p) aggiungi(mElementi[size_t(p)]);
         }
-    if (!mSempre.empty()) {
-        out.insert(out.end(), mSempre.begin(), mSempre.end());
-        ++fonti;
-    }
-    // Each cell's positions ascend already; several cells need merging.
-    if (fonti > 1) {
+    for (const Elemento& e : mSempre) aggiungi(e);
+    // Each cell's positions ascend already; a box spanning cells shows up once per cell.
+    const bool unaCella = x0 == x1 && y0 == y1 && mSempre.empty();
+    if (!unaCella && out.size() - inizio > 1) {
         std::sort(out.begin() + std::ptrdiff_t(inizio), out.end());
         out.erase(std::unique(out.begin() + std::ptrdiff_t(inizio), out.end()), out.end());
     }
@@ -124,16 +132,18 @@ const GrigliaRiquadri& IndiceIstanti::griglia(int k) const
     std::call_once(mCostruite[size_t(k)], [this, k] {
         const ListaIstante& lista = mIstanti[size_t(k)];
         std::vector<GrigliaRiquadri::Riquadro> riquadri;
-        std::vector<int32_t> posizioni;
+        std::vector<int32_t> posizioni, identificativi;
         riquadri.reserve(lista.Voci.size());
         posizioni.reserve(lista.Voci.size());
+        identificativi.reserve(lista.Voci.size());
         for (int m = 0; m < lista.count(); ++m) {
             const Veicolo& v = lista.veicolo(m);
             if (v.Identificativo < 0) continue;
             riquadri.push_back({v.MinX, v.MinY, v.MaxX, v.MaxY});
             posizioni.push_back(m);
+            identificativi.push_back(v.Identificativo);
         }
-        mGriglie[size_t(k)].costruisci(riquadri, posizioni);
+        mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
     });
     return mGriglie[size_t(k)];
 }
@@ -145,7 +155,7 @@ void IndiceIstanti::preparaIndici() const
 
 IndiceOstacoli::IndiceOstacoli(const std::vector<Ostacolo>& ostacoli) : mOstacoli(ostacoli)
 {
-    std::vector<GrigliaRiquadri::Riquadro>& riquadri = mRiquadri;
+    std::vector<GrigliaRiquadri::Riquadro> riquadri;
     std::vector<int32_t> posizioni;
     for (size_t o = 0; o < ostacoli.size(); ++o) {
         const auto& s = ostacoli[o].Spigoli;

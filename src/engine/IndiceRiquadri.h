@@ -3,6 +3,7 @@
 #include "model/Istanti.h"
 #include "model/Rete.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,32 +18,46 @@ public:
         float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
     };
 
-    /// Indexes the boxes; posizioni[b] is the position reported for box b and must ascend.
-    /// A box that is not finite or has a minimum above its maximum is a candidate of every query.
-    void costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni);
+    /// Indexes the boxes; posizioni[b] is the position reported for box b and must ascend;
+    /// gruppi[b] (optional) is a key that a query can leave out, such as a vehicle identifier.
+    /// A box that is not finite or has a minimum above its maximum is checked by every query.
+    void costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni,
+                    const std::vector<int32_t>& gruppi = {});
 
-    /// Appends to out, ascending and without repeats, the positions of all boxes that meet the
-    /// closed box [minX, maxX] x [minY, maxY] (and possibly a few more). The query box must be
-    /// finite with min <= max.
-    void candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out) const;
+    /// Appends to out, ascending and without repeats, the positions of exactly the boxes that
+    /// the closed box [minX, maxX] x [minY, maxY] does not reject, the rejection being
+    /// maxX < MinX or minX > MaxX or maxY < MinY or minY > MaxY (so a box with a coordinate
+    /// that is not a number is never rejected), leaving out the boxes of group `escluso`.
+    /// The query box must be finite with min <= max.
+    void candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
+                   int32_t escluso = NessunGruppo) const;
+
+    static constexpr int32_t NessunGruppo = INT32_MIN;
 
     int celleX() const { return mNx; }
     int celleY() const { return mNy; }
 
 private:
+    // Boxes are kept in the cells, so that the rejection never touches the records.
+    struct Elemento {
+        int32_t Posizione;
+        int32_t Gruppo;
+        Riquadro R;
+    };
+
     int cellaX(double x) const;
     int cellaY(double y) const;
 
     double mOrigineX = 0, mOrigineY = 0, mInverso = 1;
     int mNx = 1, mNy = 1;
-    std::vector<int32_t> mInizi{0, 0};  // per cell, where its positions start in mPosizioni
-    std::vector<int32_t> mPosizioni;
-    std::vector<int32_t> mSempre;       // positions returned by every query
+    std::vector<int32_t> mInizi{0, 0};  // per cell, where its elements start in mElementi
+    std::vector<Elemento> mElementi;
+    std::vector<Elemento> mSempre;      // checked by every query
 };
 
 /// The footprint boxes of every instant of a dataset, each instant indexed on first use.
 /// Lookups may come from several threads at once. Placeholders (negative Identificativo) are
-/// left out, since they are never collision partners. The instants must outlive the index and
+/// left out, since they are never collision partners; the group of a box is its Identificativo. The instants must outlive the index and
 /// stay unchanged; build a new index after a load.
 class IndiceIstanti {
 public:
@@ -68,16 +83,8 @@ public:
 
     const std::vector<Ostacolo>& ostacoli() const { return mOstacoli; }
     const GrigliaRiquadri& griglia() const { return mGriglia; }
-    /// Whether obstacle o's outline lies wholly outside the box [minX, maxX] x [minY, maxY];
-    /// never for an outline with a corner that is not a number.
-    bool lontano(int o, double minX, double minY, double maxX, double maxY) const
-    {
-        const GrigliaRiquadri::Riquadro& r = mRiquadri[size_t(o)];
-        return r.MinX > maxX || r.MaxX < minX || r.MinY > maxY || r.MaxY < minY;
-    }
 
 private:
     const std::vector<Ostacolo>& mOstacoli;
-    std::vector<GrigliaRiquadri::Riquadro> mRiquadri;
     GrigliaRiquadri mGriglia;
 };

@@ -31,3 +31,7 @@ inline void calcolaRiquadroProiettato(PoligonoProiettato& p)
 /// e + 1 mod 4) against edges u of q in the order e = 0..3, u = 0..3; the first crossing
 /// point goes to punto. A footprint wholly inside the other is not a crossing.
 bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto);
+
+/// The same answer and point, skipping the pairs of edges whose boxes lie too far apart for
+/// the tolerance of IntersecaSegmenti to join them.
+bool bordiSiIntersecanoRapido(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto);

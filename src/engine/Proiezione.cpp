@@ -14,6 +14,48 @@ bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF,
     return false;
 }
 
+namespace {
+
+struct RiquadroLato {
+    float MinX, MaxX, MinY, MaxY;
+};
+
+RiquadroLato riquadroLato(PuntoF a, PuntoF b)
+{
+    return {a.X < b.X ? a.X : b.X, a.X < b.X ? b.X : a.X, a.Y < b.Y ? a.Y : b.Y, a.Y < b.Y ? b.Y : a.Y};
+}
+
+// A crossing found by IntersecaSegmenti lies within sqrt(0.00001) (about 0.0032 m) of both
+// edges' boxes in each axis, and collinear edges must overlap: edges whose boxes are more than
+// 0.01 m apart never cross. The gaps are taken in double so that no rounding shrinks them.
+constexpr double Distacco = 0.01;
+
+bool separati(const RiquadroLato& r, const RiquadroLato& s)
+{
+    return double(r.MinX) - double(s.MaxX) > Distacco || double(s.MinX) - double(r.MaxX) > Distacco
+        || double(r.MinY) - double(s.MaxY) > Distacco || double(s.MinY) - double(r.MaxY) > Distacco;
+}
+
+} // namespace
+
+bool bordiSiIntersecanoRapido(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
+{
+    // An edge with a corner that is not a number escapes the bound above.
+    for (size_t c = 0; c < 4; ++c)
+        if (std::isnan(p[c].X) || std::isnan(p[c].Y) || std::isnan(q[c].X) || std::isnan(q[c].Y))
+            return bordiSiIntersecano(p, q, punto);
+    RiquadroLato rp[4], rq[4];
+    for (size_t e = 0; e < 4; ++e) {
+        rp[e] = riquadroLato(p[e], p[(e + 1) % 4]);
+        rq[e] = riquadroLato(q[e], q[(e + 1) % 4]);
+    }
+    for (size_t e = 0; e < 4; ++e)
+        for (size_t u = 0; u < 4; ++u)
+            if (!separati(rp[e], rq[u]) && IntersecaSegmenti(p[e], p[(e + 1) % 4], q[u], q[(u + 1) % 4], punto))
+                return true;
+    return false;
+}
+
 bool VerificaCollisioneVeicolo(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
 {
     // Strict comparisons: boxes that only touch go on to the edge tests.
@@ -38,6 +80,18 @@ namespace {
 bool partner(const Veicolo& altro, int32_t esaminato)
 {
     return altro.Identificativo != esaminato && altro.Identificativo >= 0;
+}
+
+// VerificaCollisioneVeicolo with the edge pairs that cannot cross left out.
+bool verificaRapida(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
+        || P.Minimo.Y > altro.MaxY)
+        return false;
+    PuntoF punto;
+    if (!bordiSiIntersecanoRapido(P.Spigoli, altro.Spigoli, punto)) return false;
+    PuntoIntersezione = punto;
+    return true;
 }
 
 int scansioneLetterale(const ListaIstante& lista, int32_t esaminato, const PoligonoProiettato& P, PuntoF& punto)
@@ -84,10 +138,10 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         // candidates in list order finds the same first hit as the whole list.
         thread_local std::vector<int32_t> candidati;
         candidati.clear();
-        indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati);
+        indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati, esaminato);
         for (int32_t m : candidati) {
             const Veicolo& altro = lista.veicolo(m);
-            if (partner(altro, esaminato) && VerificaCollisioneVeicolo(altro, P, punto)) return int(m);
+            if (partner(altro, esaminato) && verificaRapida(altro, P, punto)) return int(m);
         }
         return -1;
     });

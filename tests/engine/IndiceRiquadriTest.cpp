@@ -167,7 +167,7 @@ std::vector<Ostacolo> ostacoliCasuali(std::mt19937& rng, int quanti, double lato
 
 } // namespace
 
-TEST(GrigliaRiquadri, CandidatesIncludeEveryOverlappingBoxAscending)
+TEST(GrigliaRiquadri, CandidatesAreExactlyTheBoxesNotRejected)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-50, 50);
@@ -185,21 +185,19 @@ TEST(GrigliaRiquadri, CandidatesIncludeEveryOverlappingBoxAscending)
     }
     GrigliaRiquadri g;
     g.costruisci(riquadri, posizioni);
-    std::vector<int32_t> out;
+    std::vector<int32_t> out, attesi;
     for (int q = 0; q < 2000; ++q) {
-        const double x = u(rng) * 1.3, y = u(rng) * 1.3, w = q % 10 == 0 ? 60 : dim(rng), h = dim(rng);
+        // Queries on single-precision values, as the projected boxes are.
+        const float x = u(rng) * 1.3f, y = u(rng) * 1.3f;
+        const float x1 = x + (q % 10 == 0 ? 60 : dim(rng)), y1 = y + dim(rng);
         out.clear();
-        g.candidati(x, y, x + w, y + h, out);
-        ASSERT_TRUE(std::is_sorted(out.begin(), out.end()));
-        ASSERT_EQ(std::adjacent_find(out.begin(), out.end()), out.end());
+        attesi.clear();
+        g.candidati(x, y, x1, y1, out);
         for (size_t b = 0; b < riquadri.size(); ++b) {
             const auto& r = riquadri[b];
-            // The literal rejection test, negated: every box it keeps must be a candidate.
-            const bool passa = !(x + w < r.MinX || x > r.MaxX || y + h < r.MinY || y > r.MaxY);
-            if (passa) {
-                ASSERT_TRUE(std::binary_search(out.begin(), out.end(), posizioni[b])) << "box " << b << " query " << q;
-            }
+            if (!(x1 < r.MinX || x > r.MaxX || y1 < r.MinY || y > r.MaxY)) attesi.push_back(posizioni[b]);
         }
+        ASSERT_EQ(out, attesi) << "query " << q;
     }
 }
 
