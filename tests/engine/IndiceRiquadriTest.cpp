@@ -264,11 +264,16 @@ TEST(IndiceOstacoli, EdgesMeetingOnlyWithinTheToleranceAreStillFound)
     std::vector<Ostacolo> ostacoli(1);
     ostacoli[0].Spigoli = {PuntoF{15.5f, 12.000001f}, PuntoF{15.8f, 12.000001f}, PuntoF{15.8f, 20},
                            PuntoF{15.5f, 20}};
-    IndiceOstacoli indice(ostacoli);
-    TCollisione a, b;
-    ASSERT_TRUE(ProiettaVersoOstacoliLetterale(istanti, ostacoli, 15, 0.3, 1, 0, a));
-    ASSERT_TRUE(ProiettaVersoOstacoli(istanti, ostacoli, 15, 0.3, 1, 0, b, &indice));
-    EXPECT_TRUE(uguali(a, b));
+    // A post with a tenth-of-a-millimetre edge, 2 mm beyond the footprint's side at step 2.
+    std::vector<Ostacolo> palo(1);
+    palo[0].Spigoli = {PuntoF{15.5f, 12.002f}, PuntoF{15.5001f, 12.0021f}, PuntoF{17, 14}, PuntoF{14, 14}};
+    for (const auto* o : {&ostacoli, &palo}) {
+        IndiceOstacoli indice(*o);
+        TCollisione a, b;
+        ASSERT_TRUE(ProiettaVersoOstacoliLetterale(istanti, *o, 15, 0.3, 1, 0, a));
+        ASSERT_TRUE(ProiettaVersoOstacoli(istanti, *o, 15, 0.3, 1, 0, b, &indice));
+        EXPECT_TRUE(uguali(a, b));
+    }
 }
 
 namespace {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -184,4 +187,87 @@ TEST(VerificaCollisioneOstacolo, NoBoxRejection)
     Ostacolo grande;
     grande.Spigoli = quadrato(-5, -5, 20).Spigoli;
     EXPECT_FALSE(VerificaCollisioneOstacolo(grande, P, punto)) << "a footprint inside an outline";
+}
+
+namespace {
+
+float scarto(float a, float b, float c, float d)
+{
+    // Gap between the ranges [min(a, b), max(a, b)] and [min(c, d), max(c, d)]; <= 0 if they meet.
+    const double g1 = double(std::min(c, d)) - double(std::max(a, b));
+    const double g2 = double(std::min(a, b)) - double(std::max(c, d));
+    return float(std::max(g1, g2));
+}
+
+} // namespace
+
+TEST(IntersecaSegmenti, ToleranceNeverJoinsEdgesMoreThanAFewMillimetresApart)
+{
+    // Near misses of every kind: ends short of the other edge by 0.1 um to 30 mm, nearly
+    // vertical and nearly horizontal edges, far from the origin. The speed-ups rely on this bound.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    int uniteDallaTolleranza = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const double base = u(rng) < 0.5 ? 0 : 1000 * std::floor(u(rng) * 500);
+        const double scala = std::pow(10.0, -7 + 5.5 * u(rng));
+        auto coord = [&](double v) { return float(base + v); };
+        PuntoF a{coord(u(rng) * 4), coord(u(rng) * 4)};
+        PuntoF b{coord(u(rng) * 4), coord(u(rng) * 4)};
+        if (u(rng) < 0.3) b.X = a.X + float(scala * (u(rng) - 0.5));  // nearly vertical
+        if (u(rng) < 0.3) b.Y = a.Y + float(scala * (u(rng) - 0.5));  // nearly horizontal
+        // c lies near b, d runs away from it.
+        PuntoF c{b.X + float(scala * (u(rng) - 0.5)), b.Y + float(scala * (u(rng) - 0.5))};
+        PuntoF d{coord(u(rng) * 4), coord(u(rng) * 4)};
+        PuntoF x;
+        if (!IntersecaSegmenti(a, b, c, d, x)) continue;
+        const float gx = scarto(a.X, b.X, c.X, d.X), gy = scarto(a.Y, b.Y, c.Y, d.Y);
+        ASSERT_LE(gx, 0.0064f) << n;
+        ASSERT_LE(gy, 0.0064f) << n;
+        if (gx > 0 || gy > 0) ++uniteDallaTolleranza;
+    }
+    EXPECT_GT(uniteDallaTolleranza, 100) << "the cases should reach the tolerance";
+}
+
+TEST(bordiSiIntersecanoRapido, FindsATinyEdgeTwoMillimetresAway)
+{
+    // An edge a tenth of a millimetre long lies 2 mm beside the square's right edge: the
+    // products stay within the tolerance, so the full test finds a crossing; so must the fast one.
+    const std::array<PuntoF, 4> p{PuntoF{0, 2}, PuntoF{2, 2}, PuntoF{2, 0}, PuntoF{0, 0}};
+    const std::array<PuntoF, 4> q{PuntoF{2.002f, 0.5f}, PuntoF{2.0021f, 0.5001f}, PuntoF{5, 3}, PuntoF{5, 0.5f}};
+    PuntoF a, b;
+    ASSERT_TRUE(bordiSiIntersecano(p, q, a));
+    ASSERT_TRUE(bordiSiIntersecanoRapido(p, q, b));
+    EXPECT_EQ(a.X, b.X);
+    EXPECT_EQ(a.Y, b.Y);
+    EXPECT_EQ(a.X, 2);
+}
+
+TEST(bordiSiIntersecanoRapido, SameAnswerAndPointAsTheFullEdgeTest)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    int trovati = 0;
+    for (int n = 0; n < 100000; ++n) {
+        auto quadrilatero = [&](double x0, double y0) {
+            const double theta = u(rng) < 0.5 ? 90.0 * std::floor(u(rng) * 4) : u(rng) * 360;
+            const PuntoF c0{float(x0), float(y0)};
+            const auto c = CalcolaRettangolo(c0, theta, 1 + u(rng) * 5, 1 + u(rng) * 2);
+            return std::array<PuntoF, 4>{c0, c[0], c[1], c[2]};
+        };
+        const double x = std::round(u(rng) * 20) / 2, y = std::round(u(rng) * 20) / 2;
+        const double spinta = std::pow(10.0, -7 + 6 * u(rng)) * (u(rng) - 0.5);
+        auto p = quadrilatero(x, y);
+        auto q = quadrilatero(x + std::round(u(rng) * 8 - 4) / 2 + spinta, y + std::round(u(rng) * 8 - 4) / 2);
+        if (n % 1000 == 0) q[2].Y = std::numeric_limits<float>::quiet_NaN();
+        PuntoF a{-7, -7}, b{-7, -7};
+        const bool pieno = bordiSiIntersecano(p, q, a);
+        ASSERT_EQ(bordiSiIntersecanoRapido(p, q, b), pieno) << n;
+        if (pieno) {
+            ++trovati;
+            ASSERT_EQ(a.X, b.X) << n;
+            ASSERT_EQ(a.Y, b.Y) << n;
+        }
+    }
+    EXPECT_GT(trovati, 10000);
 }
