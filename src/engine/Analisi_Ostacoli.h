@@ -12,7 +12,7 @@ class IndiceOstacoli;
 /// The projection of ProiettaVeicolo tested against the obstacles in list order instead of
 /// the vehicles; Indice holds the obstacle's position in `ostacoli`. With `indice` (an
 /// IndiceOstacoli over these same obstacles) only the obstacles near the moved footprint are
-/// tested, with an identical result.
+/// tested, with an identical result. Throws CommandError for a bad i or j.
 bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
                            double T, int i, int j, TCollisione& collisione,
                            const IndiceOstacoli* indice = nullptr);

@@ -4,23 +4,23 @@
 
 #include "engine/PoligonoProiettato.h"
 #include "model/Collisione.h"
+#include "model/Errors.h"
 #include "model/Geometria.h"
 #include "model/Istanti.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace proiezione {
 
-/// Throws std::out_of_range unless 1 <= i < number of instants and j is an entry of instant i.
+/// Throws CommandError unless 1 <= i < number of instants and j is an entry of instant i.
 inline void controllaIndici(const ListeIstanti& istanti, int i, int j)
 {
     if (i < 1 || size_t(i) >= istanti.size())
-        throw std::out_of_range("Instant index " + std::to_string(i) + " out of range 1.."
+        throw CommandError("Instant index " + std::to_string(i) + " out of range 1.."
                                 + std::to_string(int(istanti.size()) - 1));
     if (j < 0 || j >= istanti[size_t(i)].count())
-        throw std::out_of_range("Entry index " + std::to_string(j) + " out of range in instant "
+        throw CommandError("Entry index " + std::to_string(j) + " out of range in instant "
                                 + std::to_string(i));
 }
 

@@ -14,7 +14,7 @@ class IndiceIstanti;
 /// Returns true when a direction has a collision. A vehicle absent from instant i-1, standing
 /// still there or not moving forward in time returns false with only IndicePrecedente written.
 /// With `indice` (an IndiceIstanti over these same instants) only the vehicles whose boxes can
-/// meet the moved footprint are tested, with an identical result. Throws std::out_of_range for
+/// meet the moved footprint are tested, with an identical result. Throws CommandError for
 /// a bad i or j.
 bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione,
                      const IndiceIstanti* indice = nullptr);

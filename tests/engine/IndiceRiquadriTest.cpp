@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -387,4 +388,30 @@ TEST(IndiceIstanti, SameRecordsAsTheLiteralScanOnTheSampleDatasets)
         }
     }
     EXPECT_EQ(file, 6);
+}
+
+TEST(IndiceIstanti, SharedBetweenThreadsBuildsEachGridOnce)
+{
+    // Two threads project interleaved vehicles through one lazily built index.
+    std::mt19937 rng(21);
+    const ListeIstanti istanti = trafficoCasuale(rng, 20, 0.1, 80, 60);
+    IndiceIstanti indice(istanti);
+    struct Lavoro { int i, j; TCollisione c; bool r; };
+    std::vector<Lavoro> lavori;
+    for (int i = 1; i < int(istanti.size()); ++i)
+        for (int j = 0; j < istanti[size_t(i)].count(); ++j) lavori.push_back({i, j, {}, false});
+    auto esegui = [&](size_t inizio) {
+        for (size_t n = inizio; n < lavori.size(); n += 2) {
+            Lavoro& l = lavori[n];
+            l.r = ProiettaVeicolo(istanti, l.i, l.j, 15, 3, l.c, &indice);
+        }
+    };
+    std::thread a(esegui, 0), b(esegui, 1);
+    a.join();
+    b.join();
+    for (const Lavoro& l : lavori) {
+        TCollisione atteso;
+        ASSERT_EQ(ProiettaVeicoloLetterale(istanti, l.i, l.j, 15, 3, atteso), l.r);
+        ASSERT_TRUE(uguali(atteso, l.c)) << "i " << l.i << " j " << l.j;
+    }
 }

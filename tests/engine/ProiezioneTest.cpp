@@ -1,4 +1,5 @@
 #include "engine/Proiezione.h"
+#include "model/Errors.h"
 #include "model/Geometria.h"
 
 #include <gtest/gtest.h>
@@ -269,9 +270,9 @@ TEST(ProiettaVeicolo, BadIndicesThrow)
     Scena s;
     s.costruisci();
     TCollisione c;
-    EXPECT_THROW(ProiettaVeicolo(s.istanti, 0, 0, Alfa, 3, c), std::out_of_range);
-    EXPECT_THROW(ProiettaVeicolo(s.istanti, 12, 0, Alfa, 3, c), std::out_of_range);
-    EXPECT_THROW(ProiettaVeicolo(s.istanti, 3, 4, Alfa, 3, c), std::out_of_range);
+    EXPECT_THROW(ProiettaVeicolo(s.istanti, 0, 0, Alfa, 3, c), CommandError);
+    EXPECT_THROW(ProiettaVeicolo(s.istanti, 12, 0, Alfa, 3, c), CommandError);
+    EXPECT_THROW(ProiettaVeicolo(s.istanti, 3, 4, Alfa, 3, c), CommandError);
 }
 
 namespace {
