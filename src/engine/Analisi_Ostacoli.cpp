@@ -43,7 +43,8 @@ bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vect
                                     double alfa, double T, int i, int j, TCollisione& collisione)
 {
     proiezione::controllaIndici(istanti, i, j);
-    return proiezione::proietta(istanti, i, j, alfa, T, collisione,
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int, const PoligonoProiettato& P, PuntoF& punto) {
         return scansioneLetterale(ostacoli, P, punto);
     });
@@ -55,7 +56,8 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     if (!indice) return ProiettaVersoOstacoliLetterale(istanti, ostacoli, alfa, T, i, j, collisione);
     assert(&indice->ostacoli() == &ostacoli);
     proiezione::controllaIndici(istanti, i, j);
-    return proiezione::proietta(istanti, i, j, alfa, T, collisione,
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int, const PoligonoProiettato& P, PuntoF& punto) {
         // The true box of the corners: the projected box's start values are no bound here.
         const auto& s = P.Spigoli;

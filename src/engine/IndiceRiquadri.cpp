@@ -122,30 +122,66 @@ void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double ma
     }
 }
 
-IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
-    : mIstanti(istanti), mGriglie(istanti.size()), mCostruite(new std::once_flag[istanti.size()])
+namespace {
+
+// FNV-1a over the bytes with ASCII capitals folded, as equalsIgnoreCase folds them.
+uint32_t hashChiave(std::string_view chiave)
 {
+    uint32_t h = 2166136261u;
+    for (char c : chiave) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+        h = (h ^ b) * 16777619u;
+    }
+    return h;
+}
+
+} // namespace
+
+IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
+    : mIstanti(istanti), mGriglie(istanti.size()), mChiavi(istanti.size()),
+      mCostruite(new std::once_flag[istanti.size()])
+{
+}
+
+void IndiceIstanti::costruisci(int k) const
+{
+    const ListaIstante& lista = mIstanti[size_t(k)];
+    std::vector<GrigliaRiquadri::Riquadro> riquadri;
+    std::vector<int32_t> posizioni, identificativi;
+    riquadri.reserve(lista.Voci.size());
+    posizioni.reserve(lista.Voci.size());
+    identificativi.reserve(lista.Voci.size());
+    std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
+    chiavi.reserve(lista.Voci.size());
+    for (int m = 0; m < lista.count(); ++m) {
+        chiavi.push_back({hashChiave(lista.chiave(m)), m});
+        const Veicolo& v = lista.veicolo(m);
+        if (v.Identificativo < 0) continue;
+        riquadri.push_back({v.MinX, v.MinY, v.MaxX, v.MaxY});
+        posizioni.push_back(m);
+        identificativi.push_back(v.Identificativo);
+    }
+    std::sort(chiavi.begin(), chiavi.end());
+    mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
 }
 
 const GrigliaRiquadri& IndiceIstanti::griglia(int k) const
 {
-    std::call_once(mCostruite[size_t(k)], [this, k] {
-        const ListaIstante& lista = mIstanti[size_t(k)];
-        std::vector<GrigliaRiquadri::Riquadro> riquadri;
-        std::vector<int32_t> posizioni, identificativi;
-        riquadri.reserve(lista.Voci.size());
-        posizioni.reserve(lista.Voci.size());
-        identificativi.reserve(lista.Voci.size());
-        for (int m = 0; m < lista.count(); ++m) {
-            const Veicolo& v = lista.veicolo(m);
-            if (v.Identificativo < 0) continue;
-            riquadri.push_back({v.MinX, v.MinY, v.MaxX, v.MaxY});
-            posizioni.push_back(m);
-            identificativi.push_back(v.Identificativo);
-        }
-        mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
-    });
+    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
     return mGriglie[size_t(k)];
+}
+
+int IndiceIstanti::posizione(int k, std::string_view chiave) const
+{
+    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
+    const std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
+    const uint32_t h = hashChiave(chiave);
+    // Equal hashes come in list order, so the first true match is the first in the list.
+    for (auto it = std::lower_bound(chiavi.begin(), chiavi.end(), Chiave{h, INT32_MIN});
+         it != chiavi.end() && it->Hash == h; ++it)
+        if (equalsIgnoreCase(mIstanti[size_t(k)].chiave(it->Posizione), chiave)) return it->Posizione;
+    return -1;
 }
 
 void IndiceIstanti::preparaIndici() const

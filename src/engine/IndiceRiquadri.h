@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 /// A uniform grid over axis-aligned boxes that finds, for a query box, every box that can
@@ -66,12 +67,25 @@ public:
     const ListeIstanti& istanti() const { return mIstanti; }
     /// The grid of instant k (0 <= k < number of instants), built on first use.
     const GrigliaRiquadri& griglia(int k) const;
+    /// The position of a key text in instant k, or -1: the answer of ListaIstante::indexOf
+    /// (whole text, ASCII letter case ignored, first match) without scanning the list.
+    int posizione(int k, std::string_view chiave) const;
     /// Builds every grid now, so that later lookups only read.
     void preparaIndici() const;
 
 private:
+    // Per instant: (hash of the key folded to lower case, position), sorted.
+    struct Chiave {
+        uint32_t Hash;
+        int32_t Posizione;
+        bool operator<(const Chiave& o) const { return Hash != o.Hash ? Hash < o.Hash : Posizione < o.Posizione; }
+    };
+
+    void costruisci(int k) const;
+
     const ListeIstanti& mIstanti;
     mutable std::vector<GrigliaRiquadri> mGriglie;
+    mutable std::vector<std::vector<Chiave>> mChiavi;
     std::unique_ptr<std::once_flag[]> mCostruite;
 };
 

@@ -24,14 +24,14 @@ inline void controllaIndici(const ListeIstanti& istanti, int i, int j)
                                 + std::to_string(i));
 }
 
-/// Projects entry j of instant i and fills c. cerca(k, P, punto) returns the position of the
-/// first partner hit by P at instant k (writing the crossing point to punto), or -1.
+/// Projects entry j of instant i and fills c. U is the position of the entry's key in instant
+/// i - 1 (or -1); cerca(k, P, punto) returns the position of the first partner hit by P at
+/// instant k (writing the crossing point to punto), or -1.
 template <typename Cerca>
-bool proietta(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& c, Cerca&& cerca)
+bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c, Cerca&& cerca)
 {
     const ListaIstante& attuale = istanti[size_t(i)];
     const ListaIstante& precedente = istanti[size_t(i - 1)];
-    const int U = precedente.indexOf(attuale.chiave(j));
     c.IndicePrecedente = U;
     if (U < 0) return false;
 

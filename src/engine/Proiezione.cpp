@@ -116,7 +116,8 @@ bool ProiettaVeicoloLetterale(const ListeIstanti& istanti, int i, int j, double 
 {
     proiezione::controllaIndici(istanti, i, j);
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
-    return proiezione::proietta(istanti, i, j, alfa, T, collisione,
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
         return scansioneLetterale(istanti[size_t(k)], esaminato, P, punto);
     });
@@ -129,7 +130,8 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
     assert(&indice->istanti() == &istanti);
     proiezione::controllaIndici(istanti, i, j);
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
-    return proiezione::proietta(istanti, i, j, alfa, T, collisione,
+    const int U = indice->posizione(i - 1, istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
         const ListaIstante& lista = istanti[size_t(k)];
         // A footprint with a non-numeric corner has a box the grid cannot answer for.

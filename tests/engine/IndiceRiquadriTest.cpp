@@ -415,3 +415,18 @@ TEST(IndiceIstanti, SharedBetweenThreadsBuildsEachGridOnce)
         ASSERT_TRUE(uguali(atteso, l.c)) << "i " << l.i << " j " << l.j;
     }
 }
+
+TEST(IndiceIstanti, KeyLookupAnswersAsTheListDoes)
+{
+    ListeIstanti istanti(2);
+    for (const char* chiave : {"Ab", "aB", "12", "012", "-1", "x", "", "Ab"}) {
+        Voce v;
+        v.Chiave = chiave;
+        istanti[1].Voci.push_back(v);
+    }
+    IndiceIstanti indice(istanti);
+    for (const char* cercata : {"AB", "ab", "aB", "12", "012", "0012", "-1", "X", "y", "", " x"}) {
+        EXPECT_EQ(indice.posizione(1, cercata), istanti[1].indexOf(cercata)) << "'" << cercata << "'";
+        EXPECT_EQ(indice.posizione(0, cercata), -1);
+    }
+}
