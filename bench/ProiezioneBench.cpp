@@ -1,6 +1,6 @@
 // Literal against indexed projection on generated traffic at a constant density: a square
 // block of crossing two-lane roads that grows with the number of vehicles present at once.
-#include "engine/IndiceRiquadri.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/Proiezione.h"
 #include "model/Geometria.h"
 

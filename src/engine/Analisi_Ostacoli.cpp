@@ -1,6 +1,6 @@
 #include "engine/Analisi_Ostacoli.h"
 
-#include "engine/IndiceRiquadri.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/PassiProiezione.h"
 
 #include <algorithm>

@@ -18,10 +18,10 @@ inline void controllaIndici(const ListeIstanti& istanti, int i, int j)
 {
     if (i < 1 || size_t(i) >= istanti.size())
         throw CommandError("Instant index " + std::to_string(i) + " out of range 1.."
-                                + std::to_string(int(istanti.size()) - 1));
+                           + std::to_string(int(istanti.size()) - 1));
     if (j < 0 || j >= istanti[size_t(i)].count())
         throw CommandError("Entry index " + std::to_string(j) + " out of range in instant "
-                                + std::to_string(i));
+                           + std::to_string(i));
 }
 
 /// Projects entry j of instant i and fills c. U is the position of the entry's key in instant

@@ -1,6 +1,6 @@
 #include "engine/Proiezione.h"
 
-#include "engine/IndiceRiquadri.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/PassiProiezione.h"
 
 #include <cassert>

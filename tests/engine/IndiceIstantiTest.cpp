@@ -1,4 +1,4 @@
-#include "engine/IndiceRiquadri.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/Proiezione.h"
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"

@@ -1,4 +1,4 @@
-#include "engine/IndiceRiquadri.h"
+#include "engine/IndiceIstanti.h"
 
 #include <algorithm>
 #include <climits>
