@@ -1,13 +1,150 @@
 #include "engine/Proiezione.h"
 
-#include <stdexcept>
+#include "engine/IndiceIstanti.h"
+#include "engine/PassiProiezione.h"
 
-bool ProiettaVeicolo(const ListeIstanti&, int, int, double, double, TCollisione&)
+#include <cassert>
+#include <cmath>
+
+bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
 {
-    throw std::logic_error("ProiettaVeicolo is not built yet");
+    for (size_t e = 0; e < 4; ++e)
+        for (size_t u = 0; u < 4; ++u)
+            if (IntersecaSegmenti(p[e], p[(e + 1) % 4], q[u], q[(u + 1) % 4], punto)) return true;
+    return false;
 }
 
-bool ProiettaVersoOstacoli(const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int, TCollisione&)
+namespace {
+
+struct RiquadroLato {
+    float MinX, MaxX, MinY, MaxY;
+};
+
+RiquadroLato riquadroLato(PuntoF a, PuntoF b)
 {
-    throw std::logic_error("ProiettaVersoOstacoli is not built yet");
+    return {a.X < b.X ? a.X : b.X, a.X < b.X ? b.X : a.X, a.Y < b.Y ? a.Y : b.Y, a.Y < b.Y ? b.Y : a.Y};
+}
+
+// A crossing found by IntersecaSegmenti lies within sqrt(0.00001) (about 0.0032 m) of both
+// edges' boxes in each axis, and collinear edges must overlap: edges whose boxes are more than
+// 0.01 m apart never cross. The gaps are taken in double so that no rounding shrinks them.
+constexpr double Distacco = 0.01;
+
+bool separati(const RiquadroLato& r, const RiquadroLato& s)
+{
+    return double(r.MinX) - double(s.MaxX) > Distacco || double(s.MinX) - double(r.MaxX) > Distacco
+        || double(r.MinY) - double(s.MaxY) > Distacco || double(s.MinY) - double(r.MaxY) > Distacco;
+}
+
+} // namespace
+
+bool bordiSiIntersecanoRapido(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
+{
+    // An edge with a corner that is not a number escapes the bound above.
+    for (size_t c = 0; c < 4; ++c)
+        if (std::isnan(p[c].X) || std::isnan(p[c].Y) || std::isnan(q[c].X) || std::isnan(q[c].Y))
+            return bordiSiIntersecano(p, q, punto);
+    RiquadroLato rp[4], rq[4];
+    for (size_t e = 0; e < 4; ++e) {
+        rp[e] = riquadroLato(p[e], p[(e + 1) % 4]);
+        rq[e] = riquadroLato(q[e], q[(e + 1) % 4]);
+    }
+    for (size_t e = 0; e < 4; ++e)
+        for (size_t u = 0; u < 4; ++u)
+            if (!separati(rp[e], rq[u]) && IntersecaSegmenti(p[e], p[(e + 1) % 4], q[u], q[(u + 1) % 4], punto))
+                return true;
+    return false;
+}
+
+bool VerificaCollisioneVeicolo(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    // Strict comparisons: boxes that only touch go on to the edge tests.
+    if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
+        || P.Minimo.Y > altro.MaxY)
+        return false;
+    PuntoF punto;
+    if (!bordiSiIntersecano(P.Spigoli, altro.Spigoli, punto)) return false;
+    PuntoIntersezione = punto;
+    return true;
+}
+
+bool VerificaCollisioneVeicolo(const ListeIstanti& istanti, int k, int m, const PoligonoProiettato& P,
+                               PuntoF& PuntoIntersezione)
+{
+    return VerificaCollisioneVeicolo(istanti.at(size_t(k)).Voci.at(size_t(m)).V, P, PuntoIntersezione);
+}
+
+namespace {
+
+// Never itself; placeholders only keep an empty instant and are nobody's partner.
+bool partner(const Veicolo& altro, int32_t esaminato)
+{
+    return altro.Identificativo != esaminato && altro.Identificativo >= 0;
+}
+
+// VerificaCollisioneVeicolo with the edge pairs that cannot cross left out.
+bool verificaRapida(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
+        || P.Minimo.Y > altro.MaxY)
+        return false;
+    PuntoF punto;
+    if (!bordiSiIntersecanoRapido(P.Spigoli, altro.Spigoli, punto)) return false;
+    PuntoIntersezione = punto;
+    return true;
+}
+
+int scansioneLetterale(const ListaIstante& lista, int32_t esaminato, const PoligonoProiettato& P, PuntoF& punto)
+{
+    for (int m = 0; m < lista.count(); ++m) {
+        const Veicolo& altro = lista.veicolo(m);
+        if (partner(altro, esaminato) && VerificaCollisioneVeicolo(altro, P, punto)) return m;
+    }
+    return -1;
+}
+
+bool riquadroRegolare(const PoligonoProiettato& P)
+{
+    return std::isfinite(P.Minimo.X) && std::isfinite(P.Minimo.Y) && std::isfinite(P.Massimo.X)
+        && std::isfinite(P.Massimo.Y) && P.Minimo.X <= P.Massimo.X && P.Minimo.Y <= P.Massimo.Y;
+}
+
+} // namespace
+
+bool ProiettaVeicoloLetterale(const ListeIstanti& istanti, int i, int j, double alfa, double T,
+                              TCollisione& collisione)
+{
+    proiezione::controllaIndici(istanti, i, j);
+    const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
+                                [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
+        return scansioneLetterale(istanti[size_t(k)], esaminato, P, punto);
+    });
+}
+
+bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& collisione,
+                     const IndiceIstanti* indice)
+{
+    if (!indice) return ProiettaVeicoloLetterale(istanti, i, j, alfa, T, collisione);
+    assert(&indice->istanti() == &istanti);
+    proiezione::controllaIndici(istanti, i, j);
+    const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
+    const int U = indice->posizione(i - 1, istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
+                                [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
+        const ListaIstante& lista = istanti[size_t(k)];
+        // A footprint with a non-numeric corner has a box the grid cannot answer for.
+        if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
+        // Every vehicle whose box passes the rejection test is a candidate, so testing the
+        // candidates in list order finds the same first hit as the whole list.
+        thread_local std::vector<int32_t> candidati;
+        candidati.clear();
+        indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati, esaminato);
+        for (int32_t m : candidati) {
+            const Veicolo& altro = lista.veicolo(m);
+            if (partner(altro, esaminato) && verificaRapida(altro, P, punto)) return int(m);
+        }
+        return -1;
+    });
 }

@@ -1,0 +1,81 @@
+#include "engine/Analisi_Ostacoli.h"
+
+#include "engine/IndiceIstanti.h"
+#include "engine/PassiProiezione.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+bool VerificaCollisioneOstacolo(const Ostacolo& ostacolo, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    // No box rejection for obstacles: every pair of edges is tested.
+    PuntoF punto;
+    if (!bordiSiIntersecano(P.Spigoli, ostacolo.Spigoli, punto)) return false;
+    PuntoIntersezione = punto;
+    return true;
+}
+
+bool VerificaCollisioneOstacolo(const std::vector<Ostacolo>& ostacoli, int o, const PoligonoProiettato& P,
+                                PuntoF& PuntoIntersezione)
+{
+    return VerificaCollisioneOstacolo(ostacoli.at(size_t(o)), P, PuntoIntersezione);
+}
+
+namespace {
+
+int scansioneLetterale(const std::vector<Ostacolo>& ostacoli, const PoligonoProiettato& P, PuntoF& punto)
+{
+    for (size_t o = 0; o < ostacoli.size(); ++o)
+        if (VerificaCollisioneOstacolo(ostacoli[o], P, punto)) return static_cast<int>(o);
+    return -1;
+}
+
+// Two edges can only be found crossing when the crossing point lies within sqrt(0.00001),
+// about 0.0032 m, of both edges' boxes in each axis (the tolerance on the products); collinear
+// edges must overlap. So an obstacle whose box is farther than twice that from the footprint's
+// box cannot be hit, and this margin keeps every obstacle that can.
+constexpr double Margine = 0.01;
+
+} // namespace
+
+bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli,
+                                    double alfa, double T, int i, int j, TCollisione& collisione)
+{
+    proiezione::controllaIndici(istanti, i, j);
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
+                                [&](int, const PoligonoProiettato& P, PuntoF& punto) {
+        return scansioneLetterale(ostacoli, P, punto);
+    });
+}
+
+bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
+                           double T, int i, int j, TCollisione& collisione, const IndiceOstacoli* indice)
+{
+    if (!indice) return ProiettaVersoOstacoliLetterale(istanti, ostacoli, alfa, T, i, j, collisione);
+    assert(&indice->ostacoli() == &ostacoli);
+    proiezione::controllaIndici(istanti, i, j);
+    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
+                                [&](int, const PoligonoProiettato& P, PuntoF& punto) {
+        // The true box of the corners: the projected box's start values are no bound here.
+        const auto& s = P.Spigoli;
+        float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
+        for (const PuntoF& p : s) {
+            minX = std::min(minX, p.X); maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y); maxY = std::max(maxY, p.Y);
+        }
+        bool regolare = true;
+        for (const PuntoF& p : s) regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
+        if (!regolare) return scansioneLetterale(ostacoli, P, punto);
+
+        thread_local std::vector<int32_t> candidati;
+        candidati.clear();
+        const double x0 = minX - Margine, y0 = minY - Margine, x1 = maxX + Margine, y1 = maxY + Margine;
+        indice->griglia().candidati(x0, y0, x1, y1, candidati);
+        for (int32_t o : candidati)
+            if (bordiSiIntersecanoRapido(P.Spigoli, ostacoli[size_t(o)].Spigoli, punto)) return int(o);
+        return -1;
+    });
+}

@@ -1,0 +1,214 @@
+#include "engine/IndiceIstanti.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool regolare(const GrigliaRiquadri::Riquadro& r)
+{
+    return std::isfinite(r.MinX) && std::isfinite(r.MinY) && std::isfinite(r.MaxX) && std::isfinite(r.MaxY)
+        && r.MinX <= r.MaxX && r.MinY <= r.MaxY;
+}
+
+// Cells per axis are capped so that a few far outliers cannot blow up the memory.
+constexpr int MaxCelleAsse = 2048;
+// A box spanning more cells than this is cheaper to keep among the candidates of every query.
+constexpr long long MaxCelleRiquadro = 64;
+constexpr double LatoPerRiquadro = 1.5;
+constexpr double CellePerRiquadro = 4;
+
+} // namespace
+
+int GrigliaRiquadri::cellaX(double x) const
+{
+    // Monotone in x, so boxes that meet always share a cell; truncation is the floor above 0.
+    const double c = (x - mOrigineX) * mInverso;
+    if (!(c > 0)) return 0;
+    if (c >= double(mNx - 1)) return mNx - 1;
+    return static_cast<int>(c);
+}
+
+int GrigliaRiquadri::cellaY(double y) const
+{
+    const double c = (y - mOrigineY) * mInverso;
+    if (!(c > 0)) return 0;
+    if (c >= double(mNy - 1)) return mNy - 1;
+    return static_cast<int>(c);
+}
+
+void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni,
+                                 const std::vector<int32_t>& gruppi)
+{
+    mElementi.clear();
+    mSempre.clear();
+
+    double minX = 0, minY = 0, maxX = 0, maxY = 0, somma = 0;
+    long long regolari = 0;
+    for (const Riquadro& r : riquadri) {
+        if (!regolare(r)) continue;
+        if (regolari == 0) {
+            minX = r.MinX; minY = r.MinY; maxX = r.MaxX; maxY = r.MaxY;
+        } else {
+            minX = std::min(minX, double(r.MinX)); minY = std::min(minY, double(r.MinY));
+            maxX = std::max(maxX, double(r.MaxX)); maxY = std::max(maxY, double(r.MaxY));
+        }
+        somma += std::max(double(r.MaxX) - r.MinX, double(r.MaxY) - r.MinY);
+        ++regolari;
+    }
+
+    // Cells about a typical box wide, and no more than about four per box: traffic fills
+    // only the roads, so most cells stay empty and the boxes crowd into the others.
+    const double larghezza = maxX - minX, altezza = maxY - minY;
+    double lato = regolari > 0 ? LatoPerRiquadro * somma / double(regolari) : 1;
+    if (regolari > 0) lato = std::max(lato, std::sqrt(larghezza * altezza / (CellePerRiquadro * double(regolari))));
+    if (!(lato > 0) || !std::isfinite(lato)) lato = 1;
+    while (larghezza / lato >= MaxCelleAsse || altezza / lato >= MaxCelleAsse) lato *= 2;
+    mOrigineX = minX;
+    mOrigineY = minY;
+    mInverso = 1 / lato;
+    mNx = static_cast<int>(larghezza / lato) + 1;
+    mNy = static_cast<int>(altezza / lato) + 1;
+
+    const size_t celle = size_t(mNx) * size_t(mNy);
+    mInizi.assign(celle + 1, 0);
+    std::vector<char> sempre(riquadri.size(), 0);
+    for (size_t b = 0; b < riquadri.size(); ++b) {
+        const Riquadro& r = riquadri[b];
+        if (!regolare(r)) { sempre[b] = 1; continue; }
+        const int x0 = cellaX(r.MinX), x1 = cellaX(r.MaxX), y0 = cellaY(r.MinY), y1 = cellaY(r.MaxY);
+        if ((long long)(x1 - x0 + 1) * (y1 - y0 + 1) > MaxCelleRiquadro) { sempre[b] = 1; continue; }
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ++mInizi[size_t(y) * size_t(mNx) + size_t(x) + 1];
+    }
+    for (size_t c = 0; c < celle; ++c) mInizi[c + 1] += mInizi[c];
+    mElementi.resize(size_t(mInizi[celle]));
+    std::vector<int32_t> riempimento(mInizi.begin(), mInizi.end() - 1);
+    for (size_t b = 0; b < riquadri.size(); ++b) {
+        const Elemento e{posizioni[b], gruppi.empty() ? NessunGruppo : gruppi[b], riquadri[b]};
+        if (sempre[b]) { mSempre.push_back(e); continue; }
+        const Riquadro& r = riquadri[b];
+        const int x0 = cellaX(r.MinX), x1 = cellaX(r.MaxX), y0 = cellaY(r.MinY), y1 = cellaY(r.MaxY);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                mElementi[size_t(riempimento[size_t(y) * size_t(mNx) + size_t(x)]++)] = e;
+    }
+}
+
+void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
+                                int32_t escluso) const
+{
+    const size_t inizio = out.size();
+    // The rejection test of the full scan, on the same single-precision values.
+    auto aggiungi = [&](const Elemento& e) {
+        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
+        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
+        out.push_back(e.Posizione);
+    };
+    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = size_t(y) * size_t(mNx) + size_t(x);
+            for (int32_t p = mInizi[c]; p < mInizi[c + 1]; ++p) aggiungi(mElementi[size_t(p)]);
+        }
+    for (const Elemento& e : mSempre) aggiungi(e);
+    // Each cell's positions ascend already; a box spanning cells shows up once per cell.
+    const bool unaCella = x0 == x1 && y0 == y1 && mSempre.empty();
+    if (!unaCella && out.size() - inizio > 1) {
+        std::sort(out.begin() + std::ptrdiff_t(inizio), out.end());
+        out.erase(std::unique(out.begin() + std::ptrdiff_t(inizio), out.end()), out.end());
+    }
+}
+
+namespace {
+
+// FNV-1a over the bytes with ASCII capitals folded, as equalsIgnoreCase folds them.
+uint32_t hashChiave(std::string_view chiave)
+{
+    uint32_t h = 2166136261u;
+    for (char c : chiave) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+        h = (h ^ b) * 16777619u;
+    }
+    return h;
+}
+
+} // namespace
+
+IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
+    : mIstanti(istanti), mGriglie(istanti.size()), mChiavi(istanti.size()),
+      mCostruite(new std::once_flag[istanti.size()])
+{
+}
+
+void IndiceIstanti::costruisci(int k) const
+{
+    const ListaIstante& lista = mIstanti[size_t(k)];
+    std::vector<GrigliaRiquadri::Riquadro> riquadri;
+    std::vector<int32_t> posizioni, identificativi;
+    riquadri.reserve(lista.Voci.size());
+    posizioni.reserve(lista.Voci.size());
+    identificativi.reserve(lista.Voci.size());
+    std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
+    chiavi.reserve(lista.Voci.size());
+    for (int m = 0; m < lista.count(); ++m) {
+        chiavi.push_back({hashChiave(lista.chiave(m)), m});
+        const Veicolo& v = lista.veicolo(m);
+        if (v.Identificativo < 0) continue;
+        riquadri.push_back({v.MinX, v.MinY, v.MaxX, v.MaxY});
+        posizioni.push_back(m);
+        identificativi.push_back(v.Identificativo);
+    }
+    std::sort(chiavi.begin(), chiavi.end());
+    mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
+}
+
+const GrigliaRiquadri& IndiceIstanti::griglia(int k) const
+{
+    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
+    return mGriglie[size_t(k)];
+}
+
+int IndiceIstanti::posizione(int k, std::string_view chiave) const
+{
+    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
+    const std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
+    const uint32_t h = hashChiave(chiave);
+    // Equal hashes come in list order, so the first true match is the first in the list.
+    for (auto it = std::lower_bound(chiavi.begin(), chiavi.end(), Chiave{h, INT32_MIN});
+         it != chiavi.end() && it->Hash == h; ++it)
+        if (equalsIgnoreCase(mIstanti[size_t(k)].chiave(it->Posizione), chiave)) return it->Posizione;
+    return -1;
+}
+
+void IndiceIstanti::preparaIndici() const
+{
+    for (size_t k = 0; k < mIstanti.size(); ++k) griglia(static_cast<int>(k));
+}
+
+IndiceOstacoli::IndiceOstacoli(const std::vector<Ostacolo>& ostacoli) : mOstacoli(ostacoli)
+{
+    std::vector<GrigliaRiquadri::Riquadro> riquadri;
+    std::vector<int32_t> posizioni;
+    for (size_t o = 0; o < ostacoli.size(); ++o) {
+        const auto& s = ostacoli[o].Spigoli;
+        GrigliaRiquadri::Riquadro r{s[0].X, s[0].Y, s[0].X, s[0].Y};
+        bool numeri = true;
+        for (const PuntoF& p : s) {
+            numeri = numeri && !std::isnan(p.X) && !std::isnan(p.Y);
+            r.MinX = std::min(r.MinX, p.X); r.MaxX = std::max(r.MaxX, p.X);
+            r.MinY = std::min(r.MinY, p.Y); r.MaxY = std::max(r.MaxY, p.Y);
+        }
+        // An outline with a NaN corner is left to the exact test of every query.
+        if (!numeri) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            r = {nan, nan, nan, nan};
+        }
+        riquadri.push_back(r);
+        posizioni.push_back(static_cast<int32_t>(o));
+    }
+    mGriglia.costruisci(riquadri, posizioni);
+}
