@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iostream>
 
 namespace {
@@ -94,6 +96,12 @@ int main(int argc, char** argv)
     }
     // Images and text are drawn off screen; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt warns on stderr without a runtime folder; scripts read stderr for messages.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string dir = "/tmp/lantern-pilot-runtime-" + std::to_string(::getuid());
+        ::mkdir(dir.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
+    }
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
