@@ -210,7 +210,7 @@ QWidget* TMenuGEN::creaRisultati()
 
     Sbandamenti_SCR = new QScrollArea;
     Sbandamenti_SCR->setObjectName("Sbandamenti_SCR");
-    Sbandamenti_SCR->setFixedHeight(255);
+    Sbandamenti_SCR->setMinimumHeight(60);
     mSbandamentiArea = new QWidget;
     mSbandamentiArea->setObjectName("Sbandamenti_Area");
     Sbandamenti_IMG = immagine("Sbandamenti_IMG", mSbandamentiArea);
@@ -223,7 +223,6 @@ QWidget* TMenuGEN::creaRisultati()
     mSbandamentiArea->resize(108, 132);
     Sbandamenti_SCR->setWidget(mSbandamentiArea);
     Sbandamenti_SCR->setWidgetResizable(false);
-    colonna->addWidget(Sbandamenti_SCR);
 
     Console_TXT = new QPlainTextEdit;
     Console_TXT->setObjectName("Console_TXT");
@@ -231,7 +230,15 @@ QWidget* TMenuGEN::creaRisultati()
     Console_TXT->setLineWrapMode(QPlainTextEdit::NoWrap);
     Console_TXT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Console_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    colonna->addWidget(Console_TXT, 1);
+    // The drift drawing starts 255 px high; the splitter lets the console grow on small screens.
+    auto* divisore = new QSplitter(Qt::Vertical);
+    divisore->setObjectName("Splitter_Risultati");
+    divisore->addWidget(Sbandamenti_SCR);
+    divisore->addWidget(Console_TXT);
+    divisore->setStretchFactor(0, 0);
+    divisore->setStretchFactor(1, 1);
+    divisore->setSizes({255, 120});
+    colonna->addWidget(divisore, 1);
 
     FermaAnalisi_CHK = casella("FermaAnalisi_CHK", "Stop analysis", false);
     colonna->addWidget(FermaAnalisi_CHK);
