@@ -19,15 +19,17 @@ struct Sessione {
     StatoDataset Dataset;
     ::Rete Rete;
     RisultatiAnalisi Risultati;
+    /// The zones window's grid size and scale texts, copied from the main window's fields by
+    /// "Details areas" (as typed, even when they are not numbers).
+    std::string ZoneLatoArea_TXT = "5";
+    std::string ZoneScala_TXT = "2";
     /// Console_TXT, one entry per line.
     std::vector<std::string> Console;
     /// Tabella_TXT: one empty row at start.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;
-    /// The zones window's grid size and scale texts, copied from the main window's fields by
-    /// "Details areas" (as typed, even when they are not numbers).
-    std::string ZoneLatoArea_TXT = "5";
-    std::string ZoneScala_TXT = "2";
+    /// The main window's title: "Analisi distrazione alla guida - " + NomeDataset after a load.
+    std::string TitoloFinestra = "Driving distraction analysis";
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
 };

@@ -35,8 +35,6 @@
 
 namespace {
 
-const char* const TitoloIniziale = "Driving distraction analysis";
-
 void impostaTesto(QLineEdit* edit, const std::string& testo)
 {
     const QString q = QString::fromStdString(testo);
@@ -66,7 +64,7 @@ int limitaInt(long long v)
 TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MenuGEN");
-    setWindowTitle(TitoloIniziale);
+    setWindowTitle(QString::fromStdString(mSessione.TitoloFinestra));
     resize(1138, 595);
     if (QScreen* schermo = QGuiApplication::primaryScreen())
         move(schermo->availableGeometry().center() - rect().center());
@@ -172,9 +170,7 @@ void TMenuGEN::aggiornaDaSessione()
     DisegnaCollisioni_energia_CHK->setChecked(c.DisegnaCollisioniEnergia);
     DisegnaCollisioni_Sbandamento_CHK->setChecked(c.DisegnaCollisioniSbandamento);
 
-    setWindowTitle(s.Dataset.NomeDataset.empty()
-                       ? QString(TitoloIniziale)
-                       : "Analisi distrazione alla guida - " + QString::fromStdString(s.Dataset.NomeDataset));
+    setWindowTitle(QString::fromStdString(s.TitoloFinestra));
 
     Lista_File_LST->clear();
     for (const std::string& nome : s.Dataset.ListaFile)

@@ -492,7 +492,7 @@ TEST_F(MenuGETest, SessionStateIsShownAfterACommand)
 {
     w->eseguiComando([&] {
         Sessione& s = w->sessione();
-        s.Dataset.NomeDataset = "rete1";
+        s.TitoloFinestra = "Analisi distrazione alla guida - rete1";
         s.Dataset.ListaFile = {"a.txt", "b.txt"};
         s.Console = {"uno", "due"};
         s.Disegni.Disegno_IMG = QImage(300, 200, QImage::Format_RGB32);
