@@ -337,7 +337,7 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "KESTREL");
     EXPECT_FALSE(w->sessione().Dataset.AnalisiMultiplaInCorso);
     if (comandoNonDisponibile())
-        GTEST_SKIP() << "the KESTREL reader is not in this build";
+        GTEST_SKIP() << "the KESTREL reader is not in this build: " << messaggi[0].testo.toStdString();
     if (!QFile::exists(file))
         GTEST_SKIP() << "no sample data";
 
@@ -379,8 +379,7 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
     attiva("CaricaTraiettorie_KESTREL_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
-    EXPECT_FALSE(messaggi[0].testo.isEmpty());
-    EXPECT_EQ(w->windowTitle(), "Driving distraction analysis");
+    EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
     EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
 
     // The next command runs as usual.
@@ -412,6 +411,12 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
     Sessione& s = w->sessione();
     s.Dataset.NomeDataset = "rete1";
     s.Console = {"prima riga", "seconda\triga"};
+    // The drawings exist once trajectories are loaded.
+    for (QImage* immagine : {&s.Disegni.Disegno_IMG, &s.Disegni.Sbandamenti_IMG, &s.Disegni.LegendaCollisioni_IMG,
+                             &s.Disegni.LegendaTipi_IMG}) {
+        *immagine = QImage(100, 100, QImage::Format_RGB32);
+        immagine->fill(Qt::white);
+    }
 
     struct Caso { const char* voce; const char* tempo; const char* suffisso; const char* filtro; const char* proposto; };
     const Caso casi[] = {
@@ -422,7 +427,6 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
     };
     for (const Caso& c : casi) {
         dialoghi.clear();
-        messaggi.clear();
         digita("TempoDistrazione_TXT", c.tempo);
         risposta = cartella.filePath(QString(c.proposto) + "." + c.suffisso);
         attiva(c.voce);
@@ -435,6 +439,8 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
     }
     if (comandoNonDisponibile())
         GTEST_SKIP() << "the save commands are not in this build";
+    for (const Messaggio& m : messaggi)
+        ADD_FAILURE() << m.testo.toStdString();
 
     EXPECT_EQ(leggi(cartella.filePath("rete1 - riepilogo 3.txt")), "prima riga\nseconda\triga\n");
     QByteArray intestazione;
