@@ -379,8 +379,9 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
     attiva("CaricaTraiettorie_KESTREL_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
-    if (!comandoNonDisponibile())  // the reader names the file it could not open
+    if (!comandoNonDisponibile()) {  // the reader names the file it could not open
         EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
+    }
     EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
 
     // The next command runs as usual.
