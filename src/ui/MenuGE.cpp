@@ -185,6 +185,7 @@ void TMenuGEN::aggiornaDaSessione()
         Console_TXT->setPlainText(console);
 
     mTabellaModel->aggiorna();
+    Tabella_TXT->resizeColumnsToContents();
     Tabella_TXT->setColumnWidth(0, 12);
 
     const Disegni& d = s.Disegni;

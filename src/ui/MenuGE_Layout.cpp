@@ -260,6 +260,8 @@ void TMenuGEN::creaTabella()
     Tabella_TXT->verticalHeader()->hide();
     Tabella_TXT->verticalHeader()->setDefaultSectionSize(20);
     Tabella_TXT->horizontalHeader()->setDefaultSectionSize(64);
+    // Column widths fit the first rows only: measuring every row of a long run takes seconds.
+    Tabella_TXT->horizontalHeader()->setResizeContentsPrecision(200);
     Tabella_TXT->setColumnWidth(0, 12);
     Tabella_TXT->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tabella_TXT->setMinimumHeight(60);
