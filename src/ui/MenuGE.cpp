@@ -209,10 +209,17 @@ void TMenuGEN::aggiornaDaSessione()
     mDisegnoArea->resize(conMappa ? estensione({Mappa_IMG, Disegno_IMG, LegendaCollisioni_IMG})
                                   : estensione({Disegno_IMG, LegendaCollisioni_IMG}));
     mSbandamentiArea->resize(estensione({Sbandamenti_IMG, LegendaTipi_IMG}));
+    emit sessioneAggiornata();
 }
 
 bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 {
+    if (mComandoInCorso) {
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot",
+                        "Another command is still running: wait for it to end or tick \"Stop analysis\".");
+        return false;
+    }
+    mComandoInCorso = true;
     bool riuscito = true;
     try {
         comando();
@@ -222,7 +229,12 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         aggiornaDaSessione();
         mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", QString::fromStdString(e.what()));
     }
+    mComandoInCorso = false;
     aggiornaDaSessione();
+    if (mChiudiAllaFine) {
+        mChiudiAllaFine = false;
+        close();
+    }
     return riuscito;
 }
 
@@ -490,6 +502,14 @@ bool TMenuGEN::eventFilter(QObject* watched, QEvent* event)
 
 void TMenuGEN::closeEvent(QCloseEvent* event)
 {
+    if (mComandoInCorso) {
+        // The running command still reads the dataset: stop it and close when it returns.
+        mSessione.Campi.FermaAnalisi = true;
+        FermaAnalisi_CHK->setChecked(true);
+        mChiudiAllaFine = true;
+        event->ignore();
+        return;
+    }
     // Frees every instant list and its records.
     ListeIstanti().swap(mSessione.Dataset.Istanti);
     event->accept();

@@ -60,8 +60,11 @@ public:
     const FinestreSecondarie& finestre() const { return mFinestre; }
 
     /// Runs a command with the fields synced into the session; any error is shown in a
-    /// critical message box and the window stays usable. Returns false on error.
+    /// critical message box and the window stays usable. Returns false on error, and when
+    /// another command is still running (a command lets the window process events, so the
+    /// menus can be used meanwhile; a second command would change the data under the first).
     bool eseguiComando(const std::function<void()>& comando);
+    bool comandoInCorso() const { return mComandoInCorso; }
 
     /// Shows an information window for 2000 ms without handling user input meanwhile.
     static void mostraPer2Secondi(QWidget* finestra);
@@ -87,6 +90,10 @@ public:
     void setPosition(long long position) override;
     void processEvents() override;
     void stato(const std::string& text) override;
+
+signals:
+    /// Emitted after the window has shown a new session state; other windows redraw on it.
+    void sessioneAggiornata();
 
 public slots:
     void CaricaTraiettorie_KESTREL_MENClick();
@@ -139,6 +146,8 @@ private:
 
     Sessione mSessione;
     FinestreSecondarie mFinestre;
+    bool mComandoInCorso = false;
+    bool mChiudiAllaFine = false;
 
     QLineEdit* TempoDistrazione_TXT = nullptr;
     QLineEdit* Angolo_TXT = nullptr;

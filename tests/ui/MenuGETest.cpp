@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -528,4 +529,27 @@ TEST_F(MenuGETest, ClosingTheWindowFreesTheDataset)
     w->sessione().Dataset.Istanti[1].Voci.push_back({"1", Veicolo{}});
     w->close();
     EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
+}
+
+TEST_F(MenuGETest, SecondCommandWaitsForTheRunningOneAndClosingStopsIt)
+{
+    QSignalSpy aggiornata(w.get(), &TMenuGEN::sessioneAggiornata);
+    int interni = 0;
+    w->eseguiComando([&] {
+        // The user picks another command and closes the window while this one processes events.
+        EXPECT_FALSE(w->eseguiComando([&] { ++interni; }));
+        attiva("Analisi_singola_MEN");
+        w->sessione().Dataset.Istanti.resize(2);
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->sessione().Campi.FermaAnalisi);
+        EXPECT_EQ(w->sessione().Dataset.Istanti.size(), 2u);
+    });
+    EXPECT_EQ(interni, 0);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Warning);
+    EXPECT_TRUE(messaggi[1].testo.contains("Stop analysis"));
+    // Closed once the command returned.
+    EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
+    EXPECT_FALSE(w->comandoInCorso());
+    EXPECT_GE(aggiornata.count(), 1);
 }
