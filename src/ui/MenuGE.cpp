@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QThread>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
