@@ -21,6 +21,10 @@ struct Sessione {
     StatoDataset Dataset;
     ::Rete Rete;
     RisultatiAnalisi Risultati;
+    /// The zones window's grid size and scale texts, copied from the main window's fields by
+    /// "Details areas" (as typed, even when they are not numbers).
+    std::string ZoneLatoArea_TXT = "5";
+    std::string ZoneScala_TXT = "2";
     /// Console_TXT, one entry per line.
     std::vector<std::string> Console;
     /// Tabella_TXT: one empty row at start.

@@ -2,6 +2,7 @@
 
 #include "engine/GrigliaAree.h"
 #include "engine/Impatto.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/Probabilita.h"
 #include "engine/Proiezione.h"
 #include "engine/Riepilogo.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 using NumberFormat::formatGeneral;
@@ -205,13 +207,26 @@ ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, Campi
                                 std::vector<std::string>& console, std::vector<RigaTabella>& tabella,
                                 Interazione& ui, OsservatoreRun& osservatore)
 {
-    auto veicoli = [](const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& col) {
-        return ::ProiettaVeicolo(istanti, i, j, alfa, T, col);
+    // The search indexes of the loaded dataset and network, built once per run and shared
+    // by every projection of it; they give the same first hit as the literal scans.
+    struct Indici {
+        std::unique_ptr<IndiceIstanti> Veicoli;
+        std::unique_ptr<IndiceOstacoli> Ostacoli;
     };
-    auto ostacoli = [](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T, int i,
-                       int j, TCollisione& col) { return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col); };
+    auto indici = std::make_shared<Indici>();
+    auto veicoli = [indici](const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& col) {
+        return ::ProiettaVeicolo(istanti, i, j, alfa, T, col, indici->Veicoli.get());
+    };
+    auto ostacoli = [indici](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T,
+                             int i, int j, TCollisione& col) {
+        return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col, indici->Ostacoli.get());
+    };
+    auto prepara = [indici](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista) {
+        indici->Veicoli = std::make_unique<IndiceIstanti>(istanti);
+        indici->Ostacoli = std::make_unique<IndiceOstacoli>(lista);
+    };
     return ContestoAnalisi{dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore,
-                           veicoli, ostacoli, {}};
+                           veicoli, ostacoli, prepara};
 }
 
 void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)

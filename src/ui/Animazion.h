@@ -4,7 +4,7 @@
 
 class TMenuGEN;
 
-/// Animazione window.
+/// The collision animation window: the module is not part of this product yet.
 class TAnimazione : public QWidget {
     Q_OBJECT
 public:

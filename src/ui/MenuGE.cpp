@@ -1,8 +1,434 @@
 #include "ui/MenuGE.h"
 
+#include "analyses/Comandi.h"
+#include "model/NumberFormat.h"
+#include "ui/Animazion.h"
+#include "ui/Aree_di_Collisione.h"
+#include "ui/Aree_di_Energia_Totale.h"
+#include "ui/Dettaglio_Aree.h"
+#include "ui/Dettaglio_Aree_Proprieta.h"
+#include "ui/FinestraAree.h"
+#include "ui/Frequenz.h"
+#include "ui/Scala_Legenda.h"
+#include "ui/TabellaCollisioniModel.h"
+#include "ui/informazion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+void impostaTesto(QLineEdit* edit, const std::string& testo)
+{
+    const QString q = QString::fromStdString(testo);
+    if (edit->text() != q)
+        edit->setText(q);
+}
+
+/// Shows an image in a label and gives the label the image's size.
+void mostraImmagine(QLabel* label, const QImage& image, bool ridimensiona)
+{
+    if (image.isNull()) {
+        label->clear();
+        return;
+    }
+    label->setPixmap(QPixmap::fromImage(image));
+    if (ridimensiona)
+        label->resize(image.size());
+}
+
+}  // namespace
+
 TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MenuGEN");
-    setWindowTitle("Driving distraction analysis");
+    setWindowTitle(QString::fromStdString(mSessione.TitoloFinestra));
     resize(1138, 595);
+    if (QScreen* schermo = QGuiApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
+
+    creaComponenti();
+    collegaCampi();
+
+    // Start-up state, in the product's order; the splash sits between the records and the
+    // energy tables.
+    mSessione.Ui = this;
+    mSessione.Dataset.SeparatoreCartelle = std::string(1, '/');
+    mSessione.Rete = Rete{};
+    mSessione.Risultati.CollisioneVeicoli = TCollisione{};
+    mSessione.Risultati.CollisioneOstacoli = TCollisione{};
+    mSessione.Dataset.AnalisiMultiplaInCorso = false;
+    mostraSplash();
+    mSessione.Classi = ClassiEnergia{};
+    mSessione.Risultati.EnergiaMassima = 0;
+    aggiornaDaSessione();
+}
+
+TMenuGEN::~TMenuGEN()
+{
+    // The session outlives nothing that could still call back into this window.
+    mSessione.Ui = &interazioneNulla();
+}
+
+void TMenuGEN::collegaCampi()
+{
+    // The session's fields always hold what the user typed, so a run that processes events
+    // sees the stop box as soon as it is ticked.
+    CampiImpostazioni& c = mSessione.Campi;
+    const std::pair<QLineEdit*, std::string*> testi[] = {
+        {TempoDistrazione_TXT, &c.TempoDistrazione_TXT}, {Angolo_TXT, &c.Angolo_TXT},
+        {scala_TXT, &c.scala_TXT}, {LatoArea_TXT, &c.LatoArea_TXT},
+        {LimiteEnergiaMinima_TXT, &c.LimiteEnergiaMinima_TXT}};
+    for (const auto& [edit, campo] : testi) {
+        *campo = edit->text().toStdString();
+        std::string* destinazione = campo;
+        connect(edit, &QLineEdit::textChanged, this,
+                [destinazione](const QString& t) { *destinazione = t.toStdString(); });
+    }
+    c.ArrotondaOccorrenze_LST = ArrotondaOccorrenze_LST->currentText().toStdString();
+    connect(ArrotondaOccorrenze_LST, &QComboBox::currentTextChanged, this,
+            [&c](const QString& t) { c.ArrotondaOccorrenze_LST = t.toStdString(); });
+
+    const std::pair<QCheckBox*, bool*> caselle[] = {
+        {NonMostrareLaTabella_CHK, &c.NonMostrareLaTabella},
+        {AnalizzaFileSingolarmente_CHK, &c.AnalizzaFileSingolarmente},
+        {AnalisiAree_CHK, &c.AnalisiAree},
+        {ValutaOccorrenze_CHK, &c.ValutaOccorrenze},
+        {FermaAnalisi_CHK, &c.FermaAnalisi},
+        {DisegnaCollisioni_energia_CHK, &c.DisegnaCollisioniEnergia},
+        {DisegnaCollisioni_Sbandamento_CHK, &c.DisegnaCollisioniSbandamento}};
+    for (const auto& [box, campo] : caselle) {
+        *campo = box->isChecked();
+        bool* destinazione = campo;
+        connect(box, &QCheckBox::toggled, this, [destinazione](bool on) { *destinazione = on; });
+    }
+}
+
+void TMenuGEN::mostraSplash()
+{
+    Tinformazioni splash(this);
+    splash.setAttribute(Qt::WA_QuitOnClose, false);  // no other window is open yet
+    mostraPer2Secondi(&splash);
+}
+
+void TMenuGEN::mostraPer2Secondi(QWidget* finestra)
+{
+    finestra->show();
+    finestra->raise();
+    QCoreApplication::processEvents();
+    // Tests and CI skip the wait; the window still opens and closes.
+    if (qEnvironmentVariableIntValue("LANTERN_PILOT_NO_SPLASH") != 1) {
+        // User input waits until the window closes; painting goes on so it shows.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(10);
+        }
+    }
+    finestra->close();
+}
+
+void TMenuGEN::aggiornaDaSessione()
+{
+    const Sessione& s = mSessione;
+    const CampiImpostazioni& c = s.Campi;
+    impostaTesto(TempoDistrazione_TXT, c.TempoDistrazione_TXT);
+    impostaTesto(Angolo_TXT, c.Angolo_TXT);
+    impostaTesto(scala_TXT, c.scala_TXT);
+    impostaTesto(LatoArea_TXT, c.LatoArea_TXT);
+    impostaTesto(LimiteEnergiaMinima_TXT, c.LimiteEnergiaMinima_TXT);
+    const int voce = ArrotondaOccorrenze_LST->findText(QString::fromStdString(c.ArrotondaOccorrenze_LST));
+    if (voce >= 0)
+        ArrotondaOccorrenze_LST->setCurrentIndex(voce);
+    NonMostrareLaTabella_CHK->setChecked(c.NonMostrareLaTabella);
+    AnalizzaFileSingolarmente_CHK->setChecked(c.AnalizzaFileSingolarmente);
+    AnalisiAree_CHK->setChecked(c.AnalisiAree);
+    ValutaOccorrenze_CHK->setChecked(c.ValutaOccorrenze);
+    FermaAnalisi_CHK->setChecked(c.FermaAnalisi);
+    DisegnaCollisioni_energia_CHK->setChecked(c.DisegnaCollisioniEnergia);
+    DisegnaCollisioni_Sbandamento_CHK->setChecked(c.DisegnaCollisioniSbandamento);
+
+    setWindowTitle(QString::fromStdString(s.TitoloFinestra));
+
+    Lista_File_LST->clear();
+    for (const std::string& nome : s.Dataset.ListaFile)
+        Lista_File_LST->addItem(QString::fromStdString(nome));
+
+    QStringList righe;
+    righe.reserve(qsizetype(s.Console.size()));
+    for (const std::string& riga : s.Console)
+        righe << QString::fromStdString(riga);
+    const QString console = righe.join('\n');
+    if (Console_TXT->toPlainText() != console)
+        Console_TXT->setPlainText(console);
+
+    mTabellaModel->aggiorna();
+    Tabella_TXT->resizeColumnsToContents();
+    Tabella_TXT->setColumnWidth(0, 12);
+
+    const Disegni& d = s.Disegni;
+    mostraImmagine(Mappa_IMG, d.Mappa_IMG, true);
+    mostraImmagine(Disegno_IMG, d.Disegno_IMG, true);
+    mostraImmagine(LegendaCollisioni_IMG, d.LegendaCollisioni_IMG, true);
+    mostraImmagine(Sbandamenti_IMG, d.Sbandamenti_IMG, true);
+    mostraImmagine(LegendaTipi_IMG, d.LegendaTipi_IMG, true);
+    Disegno_IMG->raise();
+    LegendaCollisioni_IMG->raise();
+    LegendaTipi_IMG->raise();
+
+    // The scroll boxes cover the drawing and the legend wherever it was dragged.
+    auto estensione = [](std::initializer_list<const QWidget*> figli) {
+        QSize size(1, 1);
+        for (const QWidget* w : figli)
+            size = size.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+        return size;
+    };
+    const bool conMappa = !d.Mappa_IMG.isNull();
+    mDisegnoArea->resize(conMappa ? estensione({Mappa_IMG, Disegno_IMG, LegendaCollisioni_IMG})
+                                  : estensione({Disegno_IMG, LegendaCollisioni_IMG}));
+    mSbandamentiArea->resize(estensione({Sbandamenti_IMG, LegendaTipi_IMG}));
+    emit sessioneAggiornata();
+}
+
+bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
+{
+    if (mComandoInCorso) {
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot",
+                        "Another command is still running: wait for it to end or tick \"Stop analysis\".");
+        return false;
+    }
+    mComandoInCorso = true;
+    bool riuscito = true;
+    try {
+        comando();
+    } catch (const std::exception& e) {
+        riuscito = false;
+        // Show what was done before the failure, then the reason.
+        aggiornaDaSessione();
+        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", QString::fromStdString(e.what()));
+    }
+    mComandoInCorso = false;
+    aggiornaDaSessione();
+    if (mChiudiAllaFine) {
+        mChiudiAllaFine = false;
+        close();
+    }
+    return riuscito;
+}
+
+// Menu handlers
+
+void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
+{
+    eseguiComando([this] {
+        // Set before the dialog: a cancelled pick keeps them.
+        mSessione.Dataset.TipoSorgente = "KESTREL";
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        if (auto path = scegliFileApertura(".txt", "File di testo con le traiettorie|*.txt"))
+            caricaTraiettorieKestrel(mSessione, *path);
+    });
+}
+
+void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
+{
+    eseguiComando([this] {
+        mSessione.Dataset.TipoSorgente = "SSAM";
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        if (auto path = scegliFileApertura(".csv", "File SSAM con le traiettorie|*.csv"))
+            caricaTraiettorieSsam(mSessione, *path);
+    });
+}
+
+void TMenuGEN::Carica_Ostacoli_MENClick()
+{
+    eseguiComando([this] {
+        if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt"))
+            caricaRete(mSessione, *path);
+    });
+}
+
+void TMenuGEN::mostraFinestra(QWidget* finestra)
+{
+    if (!finestra)
+        return;
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+}
+
+void TMenuGEN::impostaFinestre(const FinestreSecondarie& finestre)
+{
+    mFinestre = finestre;
+    if (mFinestre.Frequenze) mFinestre.Frequenze->setSessione(&mSessione);
+    if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->setSessione(&mSessione);
+    for (FinestraAree* f : {static_cast<FinestraAree*>(mFinestre.AreeDiCollisione),
+                            static_cast<FinestraAree*>(mFinestre.AreeDiEnergiaTotale)}) {
+        if (!f) continue;
+        f->setSessione(&mSessione);
+        // The maps are drawn by the runs; the windows show them whenever the session changes.
+        connect(this, &TMenuGEN::sessioneAggiornata, f, &FinestraAree::aggiorna);
+    }
+    if (mFinestre.DettaglioAree) {
+        mFinestre.DettaglioAree->setSessione(&mSessione);
+        if (mFinestre.DettaglioAree_Proprieta) mFinestre.DettaglioAree->setProprieta(mFinestre.DettaglioAree_Proprieta);
+    }
+}
+
+void TMenuGEN::CambiaScalaLegenda_MENClick()
+{
+    // Filled from SoglieEnergia, then shown modally.
+    if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->apri();
+}
+
+void TMenuGEN::Analisi_multipla_MENClick()
+{
+    const bool pooled = !mSessione.Campi.AnalizzaFileSingolarmente;
+    const bool riuscito = eseguiComando([this] { analisiMultipla(mSessione); });
+    // A pooled analysis ends by showing the total-energy areas; the individual one shows nothing.
+    if (riuscito && pooled && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+}
+
+void TMenuGEN::Analisi_singola_MENClick()
+{
+    const bool riuscito = eseguiComando([this] { analisiSingola(mSessione); });
+    if (riuscito && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+}
+
+void TMenuGEN::MenuItem1Click()
+{
+    mostraFinestra(mFinestre.Animazione);
+}
+
+void TMenuGEN::Frequenze_MENClick()
+{
+    mostraFinestra(mFinestre.Frequenze);
+}
+
+void TMenuGEN::Dettaglio_Aree_MENClick()
+{
+    // Copied as typed, numbers or not: the zones window parses them when it needs them.
+    mSessione.ZoneLatoArea_TXT = mSessione.Campi.LatoArea_TXT;
+    mSessione.ZoneScala_TXT = mSessione.Campi.scala_TXT;
+    if (mFinestre.DettaglioAree)
+        mFinestre.DettaglioAree->mostraDaMenu(QString::fromStdString(mSessione.Campi.LatoArea_TXT),
+                                              QString::fromStdString(mSessione.Campi.scala_TXT));
+}
+
+void TMenuGEN::salvaCon(const char* infisso, const char* estensione, const char* filtro,
+                        const std::function<void(const std::string&)>& salva)
+{
+    eseguiComando([&] {
+        const std::string proposto =
+            mSessione.Dataset.NomeDataset + infisso + mSessione.Campi.TempoDistrazione_TXT;
+        if (auto path = chiediFileSalvataggio(estensione, filtro, proposto))
+            salva(*path);
+    });
+}
+
+void TMenuGEN::SalvaImmagini_MENClick()
+{
+    salvaCon(" - collisioni ", ".png", "Immagine PNG|*.png",
+             [this](const std::string& path) { salvaImmagini(mSessione, path); });
+}
+
+void TMenuGEN::SalvaRisultati_MENClick()
+{
+    salvaCon(" - riepilogo ", ".txt", "file di testo|*.txt",
+             [this](const std::string& path) { salvaRisultati(mSessione, path); });
+}
+
+void TMenuGEN::SalvaTabellaCollisioniSingole_MENClick()
+{
+    salvaCon(" - tabella ", ".txt", "file di testo|*.txt",
+             [this](const std::string& path) { salvaTabellaCollisioni(mSessione, path); });
+}
+
+void TMenuGEN::Mostra_Aree_Numero_Collisioni_MENClick()
+{
+    mostraFinestra(mFinestre.AreeDiCollisione);
+}
+
+void TMenuGEN::Mostra_Aree_Energia_Totale_MENClick()
+{
+    mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+}
+
+void TMenuGEN::Informazioni_MENClick()
+{
+    if (mFinestre.Informazioni)
+        mostraPer2Secondi(mFinestre.Informazioni);
+}
+
+void TMenuGEN::SignificatoRisultati_MENClick()
+{
+    mostraMessaggio(QMessageBox::Information, "Meaning results", testoGlossario());
+}
+
+void TMenuGEN::VideoGuida_MENClick() {}
+
+// Legend dragging
+
+void TMenuGEN::trascinaLegenda(QWidget* legenda, Qt::MouseButtons buttons, int x, int y)
+{
+    if (!(buttons & Qt::LeftButton))
+        return;
+    const int left = legenda->x();
+    const int top = legenda->y();
+    const int nuovoLeft = NumberFormat::rnd((x + left) - legenda->width() * 0.5);
+    const int nuovoTop = NumberFormat::rnd((y + top) - legenda->height() * 0.5);
+    legenda->move(nuovoLeft, nuovoTop);
+}
+
+void TMenuGEN::LegendaCollisioni_IMGMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    trascinaLegenda(LegendaCollisioni_IMG, buttons, x, y);
+}
+
+void TMenuGEN::LegendaTipi_IMGMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    trascinaLegenda(LegendaTipi_IMG, buttons, x, y);
+}
+
+bool TMenuGEN::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && (watched == LegendaCollisioni_IMG || watched == LegendaTipi_IMG)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int x = static_cast<int>(std::floor(mouse->position().x()));
+        const int y = static_cast<int>(std::floor(mouse->position().y()));
+        if (watched == LegendaCollisioni_IMG)
+            LegendaCollisioni_IMGMouseMove(mouse->buttons(), x, y);
+        else
+            LegendaTipi_IMGMouseMove(mouse->buttons(), x, y);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMenuGEN::closeEvent(QCloseEvent* event)
+{
+    if (mComandoInCorso) {
+        // The running command still reads the dataset: stop it and close when it returns.
+        mSessione.Campi.FermaAnalisi = true;
+        FermaAnalisi_CHK->setChecked(true);
+        mChiudiAllaFine = true;
+        event->ignore();
+        return;
+    }
+    // Frees every instant list and its records.
+    ListeIstanti().swap(mSessione.Dataset.Istanti);
+    event->accept();
 }

@@ -1,10 +1,182 @@
 #pragma once
 
-#include <QMainWindow>
+#include "analyses/Sessione.h"
+#include "model/Interazione.h"
 
-/// The main window.
-class TMenuGEN : public QMainWindow {
+#include <QMainWindow>
+#include <QMessageBox>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QScrollArea;
+class QTableView;
+class QWidget;
+
+class Tinformazioni;
+class TAnimazione;
+class TFrequenze;
+class TScalaLegenda;
+class TAreeDiCollisione;
+class TAreeDiEnergiaTotale;
+class TDettaglioAree;
+class TDettaglioAree_Proprieta;
+class TabellaCollisioniModel;
+
+/// The windows created at start-up after the main window, which its menus show.
+struct FinestreSecondarie {
+    Tinformazioni* Informazioni = nullptr;
+    TAnimazione* Animazione = nullptr;
+    TFrequenze* Frequenze = nullptr;
+    TScalaLegenda* ScalaLegenda = nullptr;
+    TAreeDiCollisione* AreeDiCollisione = nullptr;
+    TAreeDiEnergiaTotale* AreeDiEnergiaTotale = nullptr;
+    TDettaglioAree* DettaglioAree = nullptr;
+    TDettaglioAree_Proprieta* DettaglioAree_Proprieta = nullptr;
+};
+
+/// The main window: settings fields, file list, drawings, console, collision table, menus.
+/// It owns the session and is the session's Interazione: message boxes, the shared save
+/// dialog, the progress bar and event processing.
+class TMenuGEN : public QMainWindow, public Interazione {
     Q_OBJECT
 public:
     explicit TMenuGEN(QWidget* parent = nullptr);
+    ~TMenuGEN() override;
+
+    Sessione& sessione() { return mSessione; }
+    /// Shows the session's state: console, table, drawings, file list, fields and title.
+    void aggiornaDaSessione();
+    /// Keeps the other windows and gives those that read the session access to it.
+    void impostaFinestre(const FinestreSecondarie& finestre);
+    const FinestreSecondarie& finestre() const { return mFinestre; }
+
+    /// Runs a command with the fields synced into the session; any error is shown in a
+    /// critical message box and the window stays usable. Returns false on error, and when
+    /// another command is still running (a command lets the window process events, so the
+    /// menus can be used meanwhile; a second command would change the data under the first).
+    bool eseguiComando(const std::function<void()>& comando);
+    bool comandoInCorso() const { return mComandoInCorso; }
+
+    /// Shows an information window for 2000 ms without handling user input meanwhile.
+    static void mostraPer2Secondi(QWidget* finestra);
+
+    /// The glossary of "Meaning results": 38 rows joined by "\r\n".
+    static QString testoGlossario();
+    /// Converts a "desc|*.ext" filter into Qt's "desc (*.ext)".
+    static QString filtroQt(const std::string& filtro);
+
+    // Test hooks. When set, they replace running the modal dialog or message box: the
+    // dialog is fully configured first (suffix, filter, proposed name), so a test sees
+    // exactly what the user would.
+    std::function<std::optional<QString>(QFileDialog& dialogo)> eseguiDialogoOverride;
+    std::function<void(QMessageBox::Icon icona, const QString& titolo, const QString& testo)>
+        mostraMessaggioOverride;
+
+    // Interazione
+    void messaggio(const std::string& text) override;
+    std::optional<std::string> chiediFileSalvataggio(const std::string& defaultExtension,
+                                                     const std::string& filter,
+                                                     const std::string& proposedName) override;
+    void setRange(long long minimum, long long maximum) override;
+    void setPosition(long long position) override;
+    void processEvents() override;
+    void stato(const std::string& text) override;
+
+signals:
+    /// Emitted after the window has shown a new session state; other windows redraw on it.
+    void sessioneAggiornata();
+
+public slots:
+    void CaricaTraiettorie_KESTREL_MENClick();
+    void CaricaTraiettorie_SSAM_MENClick();
+    void Carica_Ostacoli_MENClick();
+    void CambiaScalaLegenda_MENClick();
+    void Analisi_multipla_MENClick();
+    void Analisi_singola_MENClick();
+    void MenuItem1Click();
+    void Frequenze_MENClick();
+    void Dettaglio_Aree_MENClick();
+    void SalvaImmagini_MENClick();
+    void SalvaRisultati_MENClick();
+    void SalvaTabellaCollisioniSingole_MENClick();
+    void Mostra_Aree_Numero_Collisioni_MENClick();
+    void Mostra_Aree_Energia_Totale_MENClick();
+    void Informazioni_MENClick();
+    void SignificatoRisultati_MENClick();
+    void VideoGuida_MENClick();
+
+public:
+    /// The legends follow the pointer while the left button is held: the centre of the
+    /// image stays under it. x, y are relative to the image.
+    void LegendaCollisioni_IMGMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void LegendaTipi_IMGMouseMove(Qt::MouseButtons buttons, int x, int y);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void creaComponenti();
+    QWidget* creaBarraComandi();
+    QWidget* creaPannelloSinistro();
+    QWidget* creaDisegno();
+    QWidget* creaRisultati();
+    void creaTabella();
+    void creaMenu();
+    void collegaCampi();
+    void mostraSplash();
+
+    std::optional<QString> eseguiDialogo(QFileDialog& dialogo);
+    void mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo);
+    std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
+                                                  const std::string& filter);
+    void salvaCon(const char* infisso, const char* estensione, const char* filtro,
+                  const std::function<void(const std::string&)>& salva);
+    static void trascinaLegenda(QWidget* legenda, Qt::MouseButtons buttons, int x, int y);
+    void mostraFinestra(QWidget* finestra);
+
+    Sessione mSessione;
+    FinestreSecondarie mFinestre;
+    bool mComandoInCorso = false;
+    bool mChiudiAllaFine = false;
+
+    QLineEdit* TempoDistrazione_TXT = nullptr;
+    QLineEdit* Angolo_TXT = nullptr;
+    QLineEdit* scala_TXT = nullptr;
+    QLineEdit* LatoArea_TXT = nullptr;
+    QLineEdit* LimiteEnergiaMinima_TXT = nullptr;
+    QComboBox* ArrotondaOccorrenze_LST = nullptr;
+    QListWidget* Lista_File_LST = nullptr;
+    QCheckBox* NonMostrareLaTabella_CHK = nullptr;
+    QCheckBox* AnalizzaFileSingolarmente_CHK = nullptr;
+    QCheckBox* AnalisiAree_CHK = nullptr;
+    QCheckBox* ValutaOccorrenze_CHK = nullptr;
+    QScrollArea* Disegno_SCR = nullptr;
+    QWidget* mDisegnoArea = nullptr;
+    QLabel* Mappa_IMG = nullptr;
+    QLabel* Disegno_IMG = nullptr;
+    QLabel* LegendaCollisioni_IMG = nullptr;
+    QCheckBox* DisegnaCollisioni_energia_CHK = nullptr;
+    QScrollArea* Sbandamenti_SCR = nullptr;
+    QWidget* mSbandamentiArea = nullptr;
+    QLabel* Sbandamenti_IMG = nullptr;
+    QLabel* LegendaTipi_IMG = nullptr;
+    QCheckBox* DisegnaCollisioni_Sbandamento_CHK = nullptr;
+    QPlainTextEdit* Console_TXT = nullptr;
+    QCheckBox* FermaAnalisi_CHK = nullptr;
+    QProgressBar* barra = nullptr;
+    QTableView* Tabella_TXT = nullptr;
+    TabellaCollisioniModel* mTabellaModel = nullptr;
+    QFileDialog* DialogoApri = nullptr;
+    QFileDialog* DialogoSalva = nullptr;
 };

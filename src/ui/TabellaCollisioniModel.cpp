@@ -1,0 +1,53 @@
+#include "ui/TabellaCollisioniModel.h"
+
+#include "model/TitoliTabella.h"
+
+#include <QApplication>
+#include <QPalette>
+
+int TabellaCollisioniModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(mRighe.size());
+}
+
+int TabellaCollisioniModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(TitoliTabella.size()) + 1;
+}
+
+QVariant TabellaCollisioniModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || size_t(index.row()) >= mRighe.size())
+        return {};
+    if (index.column() == 0) {
+        // The fixed column carries no text; it only looks like a heading.
+        if (role == Qt::BackgroundRole)
+            return QApplication::palette().button();
+        return {};
+    }
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(mRighe[size_t(index.row())][size_t(index.column() - 1)]);
+    return {};
+}
+
+QVariant TabellaCollisioniModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section == 0)
+            return QString();
+        if (section > 0 && size_t(section) <= TitoliTabella.size()) {
+            const std::string_view titolo = TitoliTabella[size_t(section - 1)];
+            return QString::fromUtf8(titolo.data(), qsizetype(titolo.size()));
+        }
+        return {};
+    }
+    return section;
+}
+
+void TabellaCollisioniModel::aggiorna()
+{
+    beginResetModel();
+    endResetModel();
+}

@@ -1,0 +1,555 @@
+#include "ui/MenuGE.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Messaggio {
+    QMessageBox::Icon icona;
+    QString titolo;
+    QString testo;
+};
+
+/// What a dialog looked like when the handler opened it.
+struct Dialogo {
+    QString nome;
+    QFileDialog::AcceptMode modo;
+    QString suffisso;
+    QStringList filtri;
+    QString nomeProposto;
+};
+
+QString nomeNelDialogo(QFileDialog& d)
+{
+    if (auto* edit = d.findChild<QLineEdit*>("fileNameEdit"))
+        return edit->text();
+    return d.selectedFiles().isEmpty() ? QString() : QFileInfo(d.selectedFiles().first()).fileName();
+}
+
+QByteArray leggi(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+class MenuGETest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = std::make_unique<TMenuGEN>();
+        w->mostraMessaggioOverride = [this](QMessageBox::Icon icona, const QString& titolo, const QString& testo) {
+            messaggi.push_back({icona, titolo, testo});
+        };
+        w->eseguiDialogoOverride = [this](QFileDialog& d) -> std::optional<QString> {
+            dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
+            return risposta;
+        };
+    }
+
+    template <class T>
+    T* trova(const char* nome)
+    {
+        T* c = w->findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    void attiva(const char* nome)
+    {
+        QAction* azione = trova<QAction>(nome);
+        ASSERT_NE(azione, nullptr);
+        azione->trigger();
+    }
+
+    /// The command functions are filled in by the core; until then they report it.
+    bool comandoNonDisponibile() const
+    {
+        for (const Messaggio& m : messaggi)
+            if (m.testo.contains("not built yet"))
+                return true;
+        return false;
+    }
+
+    void digita(const char* campo, const QString& testo)
+    {
+        QLineEdit* edit = trova<QLineEdit>(campo);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, testo);
+    }
+
+    /// Clicks the box on its indicator: a click past the caption does not toggle it.
+    void spunta(const char* nome)
+    {
+        QCheckBox* box = trova<QCheckBox>(nome);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    }
+
+    std::unique_ptr<TMenuGEN> w;
+    std::vector<Messaggio> messaggi;
+    std::vector<Dialogo> dialoghi;
+    std::optional<QString> risposta;
+};
+
+const char* const Titoli38[] = {
+    "Istante", "V.Esa.", "Vel.", "Ang.", "Tem.FR", "V.FR", "Vel.FR", "An.FR", "Ang.E", "Energ.",
+    "Tem.SX", "V.SX", "Vel.SX", "An.SX", "Ang.E", "Energ.", "Tem.DX", "V.DX", "Vel.DX", "An.DX",
+    "Ang.E", "Energ.", "Dis.FR", "Dis.SX", "Dis.DX", "Grav.FR", "Grav.SX", "Grav.DX", "massa", "m.FR",
+    "m.SX", "m.DX", "E.e.FR", "E.c.FR", "E.e.SX", "E.c.SX", "E.e.DX", "E.c.DX"};
+
+}  // namespace
+
+TEST_F(MenuGETest, StartsWithTitleSizeFieldsAndDefaults)
+{
+    EXPECT_EQ(w->windowTitle(), "Driving distraction analysis");
+    EXPECT_EQ(w->size(), QSize(1138, 595));
+
+    struct Campo { const char* nome; const char* etichetta; const char* testo; };
+    const Campo campi[] = {
+        {"TempoDistrazione_TXT", "Maximum distraction time [s]", "3"},
+        {"Angolo_TXT", "Angle", "15"},
+        {"scala_TXT", "Graphic drawing scale", "2"},
+        {"LatoArea_TXT", "Grid size", "5"},
+        {"LimiteEnergiaMinima_TXT", "Min. energy threshold", "0"},
+    };
+    for (const Campo& c : campi) {
+        QLineEdit* edit = trova<QLineEdit>(c.nome);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), c.testo) << c.nome;
+        QLabel* label = trova<QLabel>((std::string(c.nome) + "_LAB").c_str());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.etichetta) << c.nome;
+        EXPECT_EQ(label->buddy(), edit) << c.nome;
+    }
+    EXPECT_EQ(trova<QLabel>("ArrotondaOccorrenze_LAB")->text(), "Rounds frequencies");
+    QComboBox* arrotonda = trova<QComboBox>("ArrotondaOccorrenze_LST");
+    ASSERT_EQ(arrotonda->count(), 5);
+    const char* voci[] = {"1", "10", "100", "1000", "10000"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(arrotonda->itemText(i), voci[i]);
+    EXPECT_EQ(arrotonda->currentText(), "1000");
+
+    struct Casella { const char* nome; const char* testo; bool spuntata; bool visibile; };
+    const Casella caselle[] = {
+        {"NonMostrareLaTabella_CHK", "Do not show individual collisions table", true, true},
+        {"AnalizzaFileSingolarmente_CHK", "Analyze datasets individually", false, true},
+        {"AnalisiAree_CHK", "Analyze dangerous areas", true, true},
+        {"ValutaOccorrenze_CHK", "Analyze frequencies", false, true},
+        {"FermaAnalisi_CHK", "Stop analysis", false, true},
+        {"DisegnaCollisioni_energia_CHK", "", true, false},
+        {"DisegnaCollisioni_Sbandamento_CHK", "", true, false},
+    };
+    w->show();
+    for (const Casella& c : caselle) {
+        QCheckBox* box = trova<QCheckBox>(c.nome);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.testo) << c.nome;
+        EXPECT_EQ(box->isChecked(), c.spuntata) << c.nome;
+        EXPECT_EQ(box->isVisible(), c.visibile) << c.nome;
+    }
+    EXPECT_EQ(trova<QWidget>("Opzioni_PAN")->property("title").toString(), "Option");
+    for (const char* nome : {"Comandi_SCR", "Lista_File_LST", "Disegno_SCR", "Mappa_IMG", "Disegno_IMG",
+                             "Risultati_LAY", "Sbandamenti_SCR", "Sbandamenti_IMG", "Console_TXT", "barra",
+                             "Tabella_TXT", "DialogoApri", "DialogoSalva"})
+        EXPECT_NE(w->findChild<QObject*>(nome), nullptr) << nome;
+    EXPECT_EQ(trova<QWidget>("Comandi_SCR")->height(), 55);
+    for (const char* nome : {"LegendaCollisioni_IMG", "LegendaTipi_IMG"})
+        EXPECT_EQ(trova<QLabel>(nome)->geometry(), QRect(8, 32, 100, 100)) << nome;
+    EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
+    EXPECT_TRUE(trova<QPlainTextEdit>("Console_TXT")->toPlainText().isEmpty());
+
+    const Sessione& s = w->sessione();
+    EXPECT_EQ(s.Ui, static_cast<Interazione*>(w.get()));
+    EXPECT_EQ(s.Dataset.SeparatoreCartelle, "/");
+    EXPECT_FALSE(s.Dataset.AnalisiMultiplaInCorso);
+    EXPECT_EQ(s.Risultati.EnergiaMassima, 0);
+    EXPECT_EQ(s.Classi.SoglieEnergia, ClassiEnergia{}.SoglieEnergia);
+    EXPECT_EQ(s.Classi.ColoriEnergia, ClassiEnergia{}.ColoriEnergia);
+    EXPECT_TRUE(s.Rete.Ostacoli.empty());
+    EXPECT_EQ(s.Tabella_TXT.size(), 1u);
+    EXPECT_TRUE(messaggi.empty());
+}
+
+TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
+{
+    struct Voce { const char* menu; const char* nome; const char* testo; };
+    const Voce voci[] = {
+        {"Main", "CaricaTraiettorie_KESTREL_MEN", "Open KESTREL trajectories"},
+        {"Main", "CaricaTraiettorie_SSAM_MEN", "Open SSAM trajectories"},
+        {"Main", "Carica_Ostacoli_MEN", "Open KESTREL network"},
+        {"Option", "CambiaScalaLegenda_MEN", "Change scale legend"},
+        {"Analysis", "Analisi_multipla_MEN", "Multiple dataset analysis"},
+        {"Analysis", "Analisi_singola_MEN", "Single dataset analysis"},
+        {"Results", "MenuItem1", "Collision animation"},
+        {"Results", "Frequenze_MEN", "Frequency analysis"},
+        {"Results", "Dettaglio_Aree_MEN", "Details areas"},
+        {"Results", "SalvaImmagini_MEN", "Save images"},
+        {"Results", "SalvaRisultati_MEN", "Save results"},
+        {"Results", "SalvaTabellaCollisioniSingole_MEN", "Save individual collisions table"},
+        {"Results", "Mostra_Aree_Numero_Collisioni_MEN", "Dangerous areas (Number collisions)"},
+        {"Results", "Mostra_Aree_Energia_Totale_MEN", "Dangerous areas (Total energy)"},
+        {"Help", "Informazioni_MEN", "Information"},
+        {"Help", "SignificatoRisultati_MEN", "Meaning results"},
+        {"Help", "VideoGuida_MEN", "Tutorial"},
+    };
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Main", "Option", "Analysis", "Results", "Help"}));
+    for (const Voce& v : voci) {
+        QAction* a = trova<QAction>(v.nome);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), v.testo) << v.nome;
+        auto* menu = qobject_cast<QMenu*>(a->parent());
+        ASSERT_NE(menu, nullptr) << v.nome;
+        EXPECT_EQ(menu->title(), v.menu) << v.nome;
+        EXPECT_TRUE(a->isEnabled()) << v.nome;
+    }
+    // "Tutorial" does nothing at all.
+    attiva("VideoGuida_MEN");
+    EXPECT_TRUE(messaggi.empty());
+    EXPECT_TRUE(dialoghi.empty());
+}
+
+TEST_F(MenuGETest, TableHasFixedColumnAndTheTitledColumnsWithEveryRowVisible)
+{
+    QTableView* tabella = trova<QTableView>("Tabella_TXT");
+    QAbstractItemModel* m = tabella->model();
+    ASSERT_EQ(m->columnCount(), 39);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "");
+    for (int i = 0; i < 38; ++i)
+        EXPECT_EQ(m->headerData(i + 1, Qt::Horizontal).toString(), Titoli38[i]) << "column " << i + 1;
+    EXPECT_EQ(m->rowCount(), 1);
+
+    // Row 0 is a data row under the captions, not a title row.
+    Sessione& s = w->sessione();
+    s.Tabella_TXT.assign(3, RigaTabella{});
+    s.Tabella_TXT[0][0] = "0,1";
+    s.Tabella_TXT[2][37] = "123,5";
+    w->aggiornaDaSessione();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), "0,1");
+    EXPECT_EQ(m->data(m->index(2, 38)).toString(), "123,5");
+    EXPECT_FALSE(tabella->isRowHidden(0));
+
+    s.Tabella_TXT.clear();
+    w->aggiornaDaSessione();
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_F(MenuGETest, GlossaryMessageHasTheRowsOfTheColumnsJoinedByCrLf)
+{
+    attiva("SignificatoRisultati_MEN");
+    ASSERT_EQ(messaggi.size(), 1u);
+    const QString testo = messaggi[0].testo;
+    EXPECT_EQ(testo, TMenuGEN::testoGlossario());
+    EXPECT_FALSE(testo.endsWith("\n"));
+    EXPECT_FALSE(testo.contains("\n\r"));
+    const QStringList righe = testo.split("\r\n");
+    ASSERT_EQ(righe.size(), 38);
+    for (int i = 0; i < 38; ++i) {
+        const QStringList campi = righe[i].split('\t');
+        ASSERT_EQ(campi.size(), 4) << righe[i].toStdString();
+        EXPECT_EQ(campi[1], ":");
+        EXPECT_TRUE(campi[3].startsWith('[') && campi[3].endsWith(']')) << righe[i].toStdString();
+        // The glossary writes the 19th abbreviation "Vel.Dx"; the grid's caption is "Vel.DX".
+        EXPECT_EQ(campi[0], i == 18 ? QString("Vel.Dx") : QString(Titoli38[i])) << i;
+    }
+    EXPECT_EQ(righe[0], "Istante\t:\tIstante temporale in cui il veicolo e' stato rilevato\t[s]");
+    EXPECT_EQ(righe[3], QString::fromUtf8("Ang.\t:\tAngolo del veicolo in esame\t[°]"));
+    EXPECT_EQ(righe[18], QString::fromUtf8(
+        "Vel.Dx\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di +15°\t[km/h]"));
+    EXPECT_EQ(righe[26], QString::fromUtf8(
+        "Grav.SX\t:\tIndice di gravita' della della collisione a causa di uno sbandamento di -15°\t[J/s]"));
+    EXPECT_EQ(righe[37], QString::fromUtf8(
+        "E.c.DX\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di +15°\t[J]"));
+}
+
+TEST_F(MenuGETest, LegendCentreFollowsThePointerRoundingHalvesToEven)
+{
+    struct Caso { const char* legenda; int larghezza; QPoint puntatore; Qt::MouseButtons tasti; QPoint atteso; };
+    const Caso casi[] = {
+        {"LegendaCollisioni_IMG", 100, {50, 50}, Qt::LeftButton, {8, 32}},    // already centred
+        {"LegendaCollisioni_IMG", 100, {0, 0}, Qt::LeftButton, {-42, -18}},   // corner jumps to the centre
+        {"LegendaTipi_IMG", 100, {99, 10}, Qt::LeftButton, {57, -8}},
+        {"LegendaTipi_IMG", 100, {0, 0}, Qt::RightButton, {8, 32}},           // only the left button drags
+        {"LegendaTipi_IMG", 100, {0, 0}, Qt::NoButton, {8, 32}},
+        // Odd sizes make halves: -42.5 -> -42 and -41.5 -> -42 (half to even).
+        {"LegendaCollisioni_IMG", 101, {0, 0}, Qt::LeftButton, {-42, -18}},
+        {"LegendaCollisioni_IMG", 101, {1, 1}, Qt::LeftButton, {-42, -18}},
+        {"LegendaTipi_IMG", 101, {3, 3}, Qt::LeftButton, {-40, -16}},
+    };
+    for (const Caso& c : casi) {
+        w = std::make_unique<TMenuGEN>();
+        if (c.larghezza != 100) {
+            QImage immagine(c.larghezza, c.larghezza, QImage::Format_RGB32);
+            immagine.fill(Qt::white);
+            (std::string(c.legenda) == "LegendaTipi_IMG" ? w->sessione().Disegni.LegendaTipi_IMG
+                                                          : w->sessione().Disegni.LegendaCollisioni_IMG) = immagine;
+            w->aggiornaDaSessione();
+        }
+        QLabel* legenda = trova<QLabel>(c.legenda);
+        ASSERT_EQ(legenda->size(), QSize(c.larghezza, c.larghezza));
+        QMouseEvent mossa(QEvent::MouseMove, QPointF(c.puntatore), legenda->mapToGlobal(QPointF(c.puntatore)),
+                          Qt::NoButton, c.tasti, Qt::NoModifier);
+        QApplication::sendEvent(legenda, &mossa);
+        EXPECT_EQ(legenda->pos(), c.atteso) << c.legenda << " width " << c.larghezza << " at ("
+                                            << c.puntatore.x() << ", " << c.puntatore.y() << ")";
+    }
+}
+
+TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
+{
+    const QString file = QString(LP_SHARED_DATA) + "/intersection_4arm/kestrel/intersection_4arm.txt";
+    risposta = file;
+    w->sessione().Dataset.AnalisiMultiplaInCorso = true;
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    ASSERT_EQ(dialoghi.size(), 1u);
+    EXPECT_EQ(dialoghi[0].nome, "DialogoApri");
+    EXPECT_EQ(dialoghi[0].modo, QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialoghi[0].suffisso, "txt");
+    EXPECT_EQ(dialoghi[0].filtri, QStringList{"File di testo con le traiettorie (*.txt)"});
+    EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "KESTREL");
+    EXPECT_FALSE(w->sessione().Dataset.AnalisiMultiplaInCorso);
+    if (comandoNonDisponibile())
+        GTEST_SKIP() << "the KESTREL reader is not in this build: " << messaggi[0].testo.toStdString();
+    if (!QFile::exists(file))
+        GTEST_SKIP() << "no sample data";
+
+    ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    EXPECT_EQ(w->windowTitle(), "Analisi distrazione alla guida - intersection_4arm");
+    QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->item(0)->text(), "intersection_4arm.txt");
+    EXPECT_FALSE(w->sessione().Dataset.Istanti.empty());
+}
+
+TEST_F(MenuGETest, OpenDialogsOfEachLoadCommand)
+{
+    struct Caso { const char* voce; const char* suffisso; const char* filtro; const char* tipo; };
+    const Caso casi[] = {
+        {"CaricaTraiettorie_KESTREL_MEN", "txt", "File di testo con le traiettorie (*.txt)", "KESTREL"},
+        {"CaricaTraiettorie_SSAM_MEN", "csv", "File SSAM con le traiettorie (*.csv)", "SSAM"},
+        // The network leaves the source type alone.
+        {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "SSAM"},
+    };
+    risposta.reset();  // the user cancels every dialog
+    for (const Caso& c : casi) {
+        dialoghi.clear();
+        w->sessione().Dataset.AnalisiMultiplaInCorso = true;
+        attiva(c.voce);
+        ASSERT_EQ(dialoghi.size(), 1u) << c.voce;
+        EXPECT_EQ(dialoghi[0].suffisso, c.suffisso) << c.voce;
+        EXPECT_EQ(dialoghi[0].filtri, QStringList{c.filtro}) << c.voce;
+        EXPECT_EQ(w->sessione().Dataset.TipoSorgente, c.tipo) << c.voce;
+    }
+    // Cancelling is no error, and the loads cleared the multiple-analysis flag first.
+    EXPECT_TRUE(messaggi.empty());
+    EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
+}
+
+TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
+{
+    risposta = QDir::tempPath() + "/lantern-pilot-no-such-folder/nothing.txt";
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
+    if (!comandoNonDisponibile()) {  // the reader names the file it could not open
+        EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
+    }
+    EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
+
+    // The next command runs as usual.
+    attiva("SignificatoRisultati_MEN");
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[1].icona, QMessageBox::Information);
+}
+
+TEST_F(MenuGETest, ErrorBoxOfTheRealWindowCanBeClosedByTheUser)
+{
+    w->mostraMessaggioOverride = nullptr;
+    QString mostrato;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            mostrato = box->text();
+            box->accept();
+        }
+    });
+    const bool riuscito = w->eseguiComando([] { throw std::runtime_error("file.txt, line 3: 'x' is not a number"); });
+    EXPECT_FALSE(riuscito);
+    EXPECT_EQ(mostrato, "file.txt, line 3: 'x' is not a number");
+    EXPECT_TRUE(w->eseguiComando([] {}));
+}
+
+TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    Sessione& s = w->sessione();
+    s.Dataset.NomeDataset = "rete1";
+    s.Console = {"prima riga", "seconda\triga"};
+    // The drawings exist once trajectories are loaded.
+    for (QImage* immagine : {&s.Disegni.Disegno_IMG, &s.Disegni.Sbandamenti_IMG, &s.Disegni.LegendaCollisioni_IMG,
+                             &s.Disegni.LegendaTipi_IMG}) {
+        *immagine = QImage(100, 100, QImage::Format_RGB32);
+        immagine->fill(Qt::white);
+    }
+
+    struct Caso { const char* voce; const char* tempo; const char* suffisso; const char* filtro; const char* proposto; };
+    const Caso casi[] = {
+        {"SalvaRisultati_MEN", "3", "txt", "file di testo (*.txt)", "rete1 - riepilogo 3"},
+        {"SalvaTabellaCollisioniSingole_MEN", "3", "txt", "file di testo (*.txt)", "rete1 - tabella 3"},
+        {"SalvaImmagini_MEN", "3", "png", "Immagine PNG (*.png)", "rete1 - collisioni 3"},
+        {"SalvaRisultati_MEN", "2,5 s", "txt", "file di testo (*.txt)", "rete1 - riepilogo 2,5 s"},
+    };
+    for (const Caso& c : casi) {
+        dialoghi.clear();
+        digita("TempoDistrazione_TXT", c.tempo);
+        risposta = cartella.filePath(QString(c.proposto) + "." + c.suffisso);
+        attiva(c.voce);
+        ASSERT_EQ(dialoghi.size(), 1u) << c.voce;
+        EXPECT_EQ(dialoghi[0].nome, "DialogoSalva");
+        EXPECT_EQ(dialoghi[0].modo, QFileDialog::AcceptSave);
+        EXPECT_EQ(dialoghi[0].suffisso, c.suffisso) << c.voce;
+        EXPECT_EQ(dialoghi[0].filtri, QStringList{c.filtro}) << c.voce;
+        EXPECT_EQ(dialoghi[0].nomeProposto, c.proposto) << c.voce;
+    }
+    if (comandoNonDisponibile())
+        GTEST_SKIP() << "the save commands are not in this build";
+    for (const Messaggio& m : messaggi)
+        ADD_FAILURE() << m.testo.toStdString();
+
+    EXPECT_EQ(leggi(cartella.filePath("rete1 - riepilogo 3.txt")), "prima riga\nseconda\triga\n");
+    QByteArray intestazione;
+    for (int i = 0; i < 38; ++i)
+        intestazione += QByteArray(Titoli38[i]) + (i < 37 ? "\t" : "\n");
+    EXPECT_EQ(leggi(cartella.filePath("rete1 - tabella 3.txt")), intestazione + QByteArray(37, '\t') + "\n");
+    for (const char* nome : {"rete1 - collisioni 3.png", "rete1 - collisioni 3 - Legenda.png",
+                             "rete1 - collisioni 3 - Tipi sbandamenti.png",
+                             "rete1 - collisioni 3 - Tipi sbandamenti - Legenda.png"})
+        EXPECT_TRUE(QFile::exists(cartella.filePath(nome))) << nome;
+}
+
+TEST_F(MenuGETest, CancelledSaveWritesNothing)
+{
+    QTemporaryDir cartella;
+    risposta.reset();
+    attiva("SalvaRisultati_MEN");
+    attiva("SalvaTabellaCollisioniSingole_MEN");
+    EXPECT_EQ(dialoghi.size(), 2u);
+    EXPECT_TRUE(messaggi.empty());
+    EXPECT_TRUE(QDir(cartella.path()).isEmpty());
+}
+
+TEST_F(MenuGETest, FieldsAndStopBoxReachTheSessionAsTheUserTypesAndTicks)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    digita("Angolo_TXT", "abc");
+    digita("LimiteEnergiaMinima_TXT", "1000");
+    trova<QComboBox>("ArrotondaOccorrenze_LST")->setCurrentIndex(0);
+    spunta("AnalisiAree_CHK");
+    const CampiImpostazioni& c = w->sessione().Campi;
+    EXPECT_EQ(c.Angolo_TXT, "abc");
+    EXPECT_EQ(c.LimiteEnergiaMinima_TXT, "1000");
+    EXPECT_EQ(c.ArrotondaOccorrenze_LST, "1");
+    EXPECT_FALSE(c.AnalisiAree);
+
+    // A run that processes events sees the stop box ticked meanwhile.
+    bool fermato = false;
+    w->eseguiComando([&] {
+        QTimer::singleShot(0, [&] { spunta("FermaAnalisi_CHK"); });
+        for (int i = 0; i < 10 && !w->sessione().Campi.FermaAnalisi; ++i)
+            w->sessione().Ui->processEvents();
+        fermato = w->sessione().Campi.FermaAnalisi;
+    });
+    EXPECT_TRUE(fermato);
+    EXPECT_TRUE(trova<QCheckBox>("FermaAnalisi_CHK")->isChecked());
+
+    // A command that clears the box shows it cleared.
+    w->eseguiComando([&] { w->sessione().Campi.FermaAnalisi = false; });
+    EXPECT_FALSE(trova<QCheckBox>("FermaAnalisi_CHK")->isChecked());
+}
+
+TEST_F(MenuGETest, SessionStateIsShownAfterACommand)
+{
+    w->eseguiComando([&] {
+        Sessione& s = w->sessione();
+        s.TitoloFinestra = "Analisi distrazione alla guida - rete1";
+        s.Dataset.ListaFile = {"a.txt", "b.txt"};
+        s.Console = {"uno", "due"};
+        s.Disegni.Disegno_IMG = QImage(300, 200, QImage::Format_RGB32);
+        s.Disegni.Disegno_IMG.fill(Qt::white);
+        s.Disegni.Mappa_IMG = QImage(300, 200, QImage::Format_RGB32);
+        s.Ui->setRange(0, 40);
+        s.Ui->setPosition(30);
+        throw std::runtime_error("stopped half way");
+    });
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(w->windowTitle(), "Analisi distrazione alla guida - rete1");
+    QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(1)->text(), "b.txt");
+    EXPECT_EQ(trova<QPlainTextEdit>("Console_TXT")->toPlainText(), "uno\ndue");
+    EXPECT_EQ(trova<QLabel>("Disegno_IMG")->size(), QSize(300, 200));
+    EXPECT_EQ(trova<QLabel>("Mappa_IMG")->pos(), trova<QLabel>("Disegno_IMG")->pos());
+    EXPECT_EQ(trova<QProgressBar>("barra")->maximum(), 40);
+    EXPECT_EQ(trova<QProgressBar>("barra")->value(), 30);
+}
+
+TEST_F(MenuGETest, ClosingTheWindowFreesTheDataset)
+{
+    w->sessione().Dataset.Istanti.resize(3);
+    w->sessione().Dataset.Istanti[1].Voci.push_back({"1", Veicolo{}});
+    w->close();
+    EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
+}
+
+TEST_F(MenuGETest, SecondCommandWaitsForTheRunningOneAndClosingStopsIt)
+{
+    QSignalSpy aggiornata(w.get(), &TMenuGEN::sessioneAggiornata);
+    int interni = 0;
+    w->eseguiComando([&] {
+        // The user picks another command and closes the window while this one processes events.
+        EXPECT_FALSE(w->eseguiComando([&] { ++interni; }));
+        attiva("Analisi_singola_MEN");
+        w->sessione().Dataset.Istanti.resize(2);
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->sessione().Campi.FermaAnalisi);
+        EXPECT_EQ(w->sessione().Dataset.Istanti.size(), 2u);
+    });
+    EXPECT_EQ(interni, 0);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Warning);
+    EXPECT_TRUE(messaggi[1].testo.contains("Stop analysis"));
+    // Closed once the command returned.
+    EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
+    EXPECT_FALSE(w->comandoInCorso());
+    EXPECT_GE(aggiornata.count(), 1);
+}
