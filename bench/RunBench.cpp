@@ -23,28 +23,29 @@ constexpr double Passo = 0.1;      // s, as the analysts record
 constexpr int Istanti = 60;        // 6 s
 constexpr double Distrazione = 3;  // s: 30 steps, so instants 2 to 29 are examined
 
-// `veicoli` vehicles present at every instant: lanes of 25, 3.5 m apart, in alternating
-// directions, 25 m apart at the start, each at its own speed of 30 to 110 km/h, so that the
-// faster ones close on the slower ones ahead.
+// `veicoli` vehicles present at every instant: lanes of 25 vehicles, 3.5 m apart, in
+// alternating directions, 30 m apart at the start; each lane has its own speed (50 to
+// 80 km/h) and each vehicle differs from it by up to 5 %, so that some close on the one ahead
+// and the drifts reach the neighbouring lanes.
 StatoDataset traffico(int veicoli)
 {
     std::mt19937 gen(7);
-    std::uniform_real_distribution<double> velocita(30, 110);
+    std::uniform_real_distribution<double> scarto(0.95, 1.05);
     const int perCorsia = 25;
     const int corsie = (veicoli + perCorsia - 1) / perCorsia;
     StatoDataset d;
     d.NomeDataset = std::to_string(veicoli);
     d.NomeDataset.insert(0, "traffico_");
     d.ListaFile = {d.NomeDataset};
-    d.EstensioneX = perCorsia * 25 + 400;
+    d.EstensioneX = perCorsia * 30 + 400;
     d.EstensioneY = corsie * 3.5 + 10;
     d.Istanti.resize(Istanti);
     for (int id = 0; id < veicoli; ++id) {
         const int corsia = id / perCorsia;
         const bool est = corsia % 2 == 0;
         const double angolo = est ? 0 : 180;
-        const double v = velocita(gen);
-        const double x0 = 200 + (id % perCorsia) * 25.0;
+        const double v = (50 + 10 * (corsia % 4)) * scarto(gen);
+        const double x0 = 200 + (id % perCorsia) * 30.0;
         const double y = 5 + corsia * 3.5;
         for (int i = 0; i < Istanti; ++i) {
             Veicolo r;

@@ -119,7 +119,6 @@ private:
     RisultatiAnalisi& r;
     const ListeIstanti& ist;
     double T;
-    RigaTabella mRigaNascosta;
 
     double deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
 
@@ -158,17 +157,17 @@ private:
         const Veicolo& prev = precedente(i, col);
         const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
 
-        RigaTabella* riga = &mRigaNascosta;
+        // A hidden table is never read: its row is not formatted.
+        RigaTabella* riga = nullptr;
         if (!c.Campi.NonMostrareLaTabella) {
-            righe.emplace_back();
-            riga = &righe.back();
+            riga = &righe.emplace_back();
+            RigaTabella& t = *riga;
+            t[0] = formatGeneral(t0);
+            t[1] = ist[size_t(i)].chiave(j);
+            t[2] = formatGeneral(prev.Velocita);
+            t[3] = formatGeneral(normalizzaAngolo(prev.AngoloRotazione));
+            t[28] = formatGeneral(prev.Peso);
         }
-        RigaTabella& t = *riga;
-        t[0] = formatGeneral(t0);
-        t[1] = ist[size_t(i)].chiave(j);
-        t[2] = formatGeneral(prev.Velocita);
-        t[3] = formatGeneral(normalizzaAngolo(prev.AngoloRotazione));
-        t[28] = formatGeneral(prev.Peso);
 
         const std::array<int32_t*, 3> contatori{&r.NumCollisioniFR, &r.NumCollisioniSX, &r.NumCollisioniDX};
         const std::array<ListaF*, 3> energie{&r.EnergieFR, &r.EnergieSX, &r.EnergieDX};
@@ -182,18 +181,21 @@ private:
             const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
             const ImpattoVeicoli imp = calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
 
-            const size_t base = 4 + 6 * ds;
-            t[base] = formatGeneral(col.Tempo[ds]);
-            t[base + 1] = lista.chiave(col.Indice[ds]);
-            t[base + 2] = formatGeneral(other.Velocita);
-            t[base + 3] = formatGeneral(normalizzaAngolo(other.AngoloRotazione));
-            t[base + 4] = formatGeneral(imp.AngoloE);
-            t[base + 5] = formatGeneral(imp.Energia);
-            t[22 + ds] = formatGeneral(imp.Durata);
-            t[25 + ds] = formatGeneral(imp.Gravita);
-            t[29 + ds] = formatGeneral(other.Peso);
-            t[32 + 2 * ds] = formatGeneral(imp.Ee);
-            t[33 + 2 * ds] = formatGeneral(imp.Ec);
+            if (riga) {
+                RigaTabella& t = *riga;
+                const size_t base = 4 + 6 * ds;
+                t[base] = formatGeneral(col.Tempo[ds]);
+                t[base + 1] = lista.chiave(col.Indice[ds]);
+                t[base + 2] = formatGeneral(other.Velocita);
+                t[base + 3] = formatGeneral(normalizzaAngolo(other.AngoloRotazione));
+                t[base + 4] = formatGeneral(imp.AngoloE);
+                t[base + 5] = formatGeneral(imp.Energia);
+                t[22 + ds] = formatGeneral(imp.Durata);
+                t[25 + ds] = formatGeneral(imp.Gravita);
+                t[29 + ds] = formatGeneral(other.Peso);
+                t[32 + 2 * ds] = formatGeneral(imp.Ee);
+                t[33 + 2 * ds] = formatGeneral(imp.Ec);
+            }
 
             // The threshold gates the counting only, never the table.
             if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
