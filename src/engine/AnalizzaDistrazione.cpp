@@ -3,6 +3,7 @@
 #include "engine/GrigliaAree.h"
 #include "engine/Impatto.h"
 #include "engine/IndiceIstanti.h"
+#include "engine/ParallelTasks.h"
 #include "engine/Probabilita.h"
 #include "engine/Proiezione.h"
 #include "engine/Riepilogo.h"
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 using NumberFormat::formatGeneral;
 
@@ -34,12 +37,40 @@ void azzera(RisultatiAnalisi& r)
     for (ListaF* l : {&r.EnergieElastici, &r.EnergieRigidi, &r.DurateElastici, &r.DurateRigidi}) l->clear();
 }
 
+// Both projections of one entry, computed into records of its own so that entries can be
+// projected on several threads; an exception is kept to be rethrown where the sequential
+// walk would have met it.
+struct Esito {
+    int I = 0;
+    int J = 0;
+    bool Esaminato = false;
+    bool Veicoli = false;
+    bool Ostacoli = false;
+    TCollisione CollisioneVeicoli;
+    TCollisione CollisioneOstacoli;
+    std::exception_ptr ErroreVeicoli;
+    std::exception_ptr ErroreOstacoli;
+};
+
+// A projection writes Punto only in the directions it hits; the others keep the shared
+// record's previous point, as when the projection fills the shared record itself.
+void copiaEsito(const TCollisione& esito, TCollisione& condivisa)
+{
+    const std::array<PuntoF, 3> punti = condivisa.Punto;
+    condivisa = esito;
+    for (size_t d = 0; d < 3; ++d)
+        if (!esito.Trovata[d]) condivisa.Punto[d] = punti[d];
+}
+
 // The walk over one dataset; holds what every examined vehicle needs.
 class Run {
 public:
     Run(ContestoAnalisi& c, double T) : c(c), r(c.Risultati), ist(c.Dataset.Istanti), T(T) {}
 
     std::vector<RigaTabella> righe;
+
+    // A vehicle is examined only when it was also recorded two instants earlier.
+    bool esaminato(int i, int j) const { return ist[size_t(i - 2)].indexOf(ist[size_t(i)].chiave(j)) >= 0; }
 
     void esamina(int i, int j)
     {
@@ -51,12 +82,45 @@ public:
             elaboraOstacoli(i);
     }
 
+    // Reads only the dataset, the network and the settings: safe on any thread.
+    void proietta(Esito& e) const
+    {
+        e.Esaminato = esaminato(e.I, e.J);
+        if (!e.Esaminato) return;
+        try {
+            e.Veicoli = c.ProiettaVeicolo(ist, e.I, e.J, c.Imp.Angolo, T, e.CollisioneVeicoli);
+        } catch (...) {
+            // The sequential walk never reaches the obstacle projection after this.
+            e.ErroreVeicoli = std::current_exception();
+            return;
+        }
+        if (c.Rete.Ostacoli.empty()) return;
+        try {
+            e.Ostacoli =
+                c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, e.I, e.J, e.CollisioneOstacoli);
+        } catch (...) {
+            e.ErroreOstacoli = std::current_exception();
+        }
+    }
+
+    // What esamina does after each projection, from an entry projected beforehand.
+    void applica(const Esito& e)
+    {
+        if (!e.Esaminato) return;
+        if (e.ErroreVeicoli) std::rethrow_exception(e.ErroreVeicoli);
+        copiaEsito(e.CollisioneVeicoli, r.CollisioneVeicoli);
+        if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J);
+        if (c.Rete.Ostacoli.empty()) return;
+        if (e.ErroreOstacoli) std::rethrow_exception(e.ErroreOstacoli);
+        copiaEsito(e.CollisioneOstacoli, r.CollisioneOstacoli);
+        if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I);
+    }
+
 private:
     ContestoAnalisi& c;
     RisultatiAnalisi& r;
     const ListeIstanti& ist;
     double T;
-    RigaTabella mRigaNascosta;
 
     double deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
 
@@ -95,17 +159,17 @@ private:
         const Veicolo& prev = precedente(i, col);
         const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
 
-        RigaTabella* riga = &mRigaNascosta;
+        // A hidden table is never read: its row is not formatted.
+        RigaTabella* riga = nullptr;
         if (!c.Campi.NonMostrareLaTabella) {
-            righe.emplace_back();
-            riga = &righe.back();
+            riga = &righe.emplace_back();
+            RigaTabella& t = *riga;
+            t[0] = formatGeneral(t0);
+            t[1] = ist[size_t(i)].chiave(j);
+            t[2] = formatGeneral(prev.Velocita);
+            t[3] = formatGeneral(normalizzaAngolo(prev.AngoloRotazione));
+            t[28] = formatGeneral(prev.Peso);
         }
-        RigaTabella& t = *riga;
-        t[0] = formatGeneral(t0);
-        t[1] = ist[size_t(i)].chiave(j);
-        t[2] = formatGeneral(prev.Velocita);
-        t[3] = formatGeneral(normalizzaAngolo(prev.AngoloRotazione));
-        t[28] = formatGeneral(prev.Peso);
 
         const std::array<int32_t*, 3> contatori{&r.NumCollisioniFR, &r.NumCollisioniSX, &r.NumCollisioniDX};
         const std::array<ListaF*, 3> energie{&r.EnergieFR, &r.EnergieSX, &r.EnergieDX};
@@ -119,18 +183,21 @@ private:
             const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
             const ImpattoVeicoli imp = calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
 
-            const size_t base = 4 + 6 * ds;
-            t[base] = formatGeneral(col.Tempo[ds]);
-            t[base + 1] = lista.chiave(col.Indice[ds]);
-            t[base + 2] = formatGeneral(other.Velocita);
-            t[base + 3] = formatGeneral(normalizzaAngolo(other.AngoloRotazione));
-            t[base + 4] = formatGeneral(imp.AngoloE);
-            t[base + 5] = formatGeneral(imp.Energia);
-            t[22 + ds] = formatGeneral(imp.Durata);
-            t[25 + ds] = formatGeneral(imp.Gravita);
-            t[29 + ds] = formatGeneral(other.Peso);
-            t[32 + 2 * ds] = formatGeneral(imp.Ee);
-            t[33 + 2 * ds] = formatGeneral(imp.Ec);
+            if (riga) {
+                RigaTabella& t = *riga;
+                const size_t base = 4 + 6 * ds;
+                t[base] = formatGeneral(col.Tempo[ds]);
+                t[base + 1] = lista.chiave(col.Indice[ds]);
+                t[base + 2] = formatGeneral(other.Velocita);
+                t[base + 3] = formatGeneral(normalizzaAngolo(other.AngoloRotazione));
+                t[base + 4] = formatGeneral(imp.AngoloE);
+                t[base + 5] = formatGeneral(imp.Energia);
+                t[22 + ds] = formatGeneral(imp.Durata);
+                t[25 + ds] = formatGeneral(imp.Gravita);
+                t[29 + ds] = formatGeneral(other.Peso);
+                t[32 + 2 * ds] = formatGeneral(imp.Ee);
+                t[33 + 2 * ds] = formatGeneral(imp.Ec);
+            }
 
             // The threshold gates the counting only, never the table.
             if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
@@ -180,6 +247,105 @@ double passoDataset(const ListeIstanti& ist)
     const size_t m = ist.size() / 2;
     if (ist[m].Voci.empty() || ist[m - 1].Voci.empty()) return 0;
     return ist[m].veicolo(0).Istante - ist[m - 1].veicolo(0).Istante;
+}
+
+// Progress and event processing after each instant: at instant 2, then every 10 instants.
+class Avanzamento {
+public:
+    explicit Avanzamento(ContestoAnalisi& c) : c(c) {}
+
+    // True when the stop box is ticked after the instant.
+    bool dopoIstante(long long i)
+    {
+        if (i == mProssimo) {
+            c.Ui.setPosition(i);
+            mProssimo = i + 10;
+            c.Ui.processEvents();
+        }
+        return c.Campi.FermaAnalisi;
+    }
+
+private:
+    ContestoAnalisi& c;
+    long long mProssimo = 2;
+};
+
+void contaCoppie(ContestoAnalisi& c, long long S, long long i)
+{
+    const long long conteggio = c.Dataset.Istanti[size_t(i)].count();
+    c.Risultati.CoppieAnalizzate += S * conteggio * conteggio;
+}
+
+void scorriSequenziale(ContestoAnalisi& c, Run& run, long long S, long long ultimo)
+{
+    const ListeIstanti& ist = c.Dataset.Istanti;
+    Avanzamento avanzamento(c);
+    for (long long i = 2; i <= ultimo; ++i) {
+        contaCoppie(c, S, i);
+        for (int j = 0; j < ist[size_t(i)].count(); ++j) {
+            if (run.esaminato(int(i), j)) run.esamina(int(i), j);
+            if (c.Campi.FermaAnalisi) break;
+        }
+        if (avanzamento.dopoIstante(i)) break;
+    }
+}
+
+// The same walk with the projections of a block of instants computed on several threads
+// while the previous block is applied. Blocks end where the walk processes events, so the
+// window is served at least as often as by the sequential walk; a stop ends the applying
+// at the same entry, and the block projected ahead is dropped.
+void scorriParallelo(ContestoAnalisi& c, Run& run, long long S, long long ultimo, unsigned fili)
+{
+    const ListeIstanti& ist = c.Dataset.Istanti;
+    std::array<std::vector<Esito>, 2> blocchi;
+    // Declared after the blocks: its destructor stops the tasks that write them.
+    ParallelTasks compiti(fili);
+
+    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco) {
+        blocco.clear();
+        for (long long i = da; i <= a; ++i)
+            for (int j = 0; j < ist[size_t(i)].count(); ++j) {
+                blocco.emplace_back();
+                blocco.back().I = int(i);
+                blocco.back().J = j;
+            }
+        std::vector<Esito>* esiti = &blocco;
+        compiti.start(blocco.size(), [&run, esiti](size_t k) { run.proietta((*esiti)[k]); });
+    };
+
+    Avanzamento avanzamento(c);
+    long long da = 2, a = 2;
+    size_t corrente = 0;
+    avvia(da, a, blocchi[corrente]);
+    for (;;) {
+        compiti.wait();
+        const long long prossimoDa = a + 1;
+        const long long prossimoA = std::min(a + 10, ultimo);
+        if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente]);
+
+        const std::vector<Esito>& blocco = blocchi[corrente];
+        size_t inizio = 0;
+        for (long long i = da; i <= a; ++i) {
+            contaCoppie(c, S, i);
+            const int conteggio = ist[size_t(i)].count();
+            for (int j = 0; j < conteggio; ++j) {
+                run.applica(blocco[inizio + size_t(j)]);
+                if (c.Campi.FermaAnalisi) break;
+            }
+            inizio += size_t(conteggio);
+            if (avanzamento.dopoIstante(i)) return;
+        }
+        if (prossimoDa > ultimo) return;
+        da = prossimoDa;
+        a = prossimoA;
+        corrente = 1 - corrente;
+    }
+}
+
+unsigned numeroFili(unsigned richiesti)
+{
+    if (richiesti > 0) return richiesti;
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -264,23 +430,11 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     if (dt > 0) {
         if (c.PreparaProiezioni) c.PreparaProiezioni(ist, c.Rete.Ostacoli);
         const long long ultimo = std::min(n - S - 1, n - 1);
-        long long prossimo = 2;
-        for (long long i = 2; i <= ultimo; ++i) {
-            const ListaIstante& lista = ist[size_t(i)];
-            const long long conteggio = lista.count();
-            r.CoppieAnalizzate += S * conteggio * conteggio;
-            for (int j = 0; j < lista.count(); ++j) {
-                // A vehicle is examined only when it was also recorded two instants earlier.
-                if (ist[size_t(i - 2)].indexOf(lista.chiave(j)) >= 0) run.esamina(int(i), j);
-                if (c.Campi.FermaAnalisi) break;
-            }
-            if (i == prossimo) {
-                c.Ui.setPosition(i);
-                prossimo = i + 10;
-                c.Ui.processEvents();
-            }
-            if (c.Campi.FermaAnalisi) break;
-        }
+        const unsigned fili = numeroFili(c.Paralleli);
+        if (fili > 1 && ultimo >= 2)
+            scorriParallelo(c, run, S, ultimo, fili);
+        else
+            scorriSequenziale(c, run, S, ultimo);
     }
 
     c.Ui.setPosition(n - S);

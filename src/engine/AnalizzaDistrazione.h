@@ -43,6 +43,11 @@ struct ContestoAnalisi {
     std::function<void(const ListeIstanti&, const std::vector<Ostacolo>&)> PreparaProiezioni;
     /// Current time, for the elapsed-time line.
     std::function<std::chrono::steady_clock::time_point()> Adesso = [] { return std::chrono::steady_clock::now(); };
+    /// Threads that compute the projections: 0 for every core, 1 for the sequential walk.
+    /// With more than one, the two projections are called from several threads at once and
+    /// must only read their arguments and write the record they are given; their results
+    /// are still applied in list order, so every output is the same as the sequential walk's.
+    unsigned Paralleli = 0;
 };
 
 /// Builds a context whose projections are the real ones.

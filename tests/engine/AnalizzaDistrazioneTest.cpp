@@ -110,6 +110,8 @@ protected:
             col.reset();
             return false;
         };
+        // These fakes record their calls and tick the stop box: one thread.
+        c.Paralleli = 1;
         c.ProiettaVeicolo = nessunaCollisione;
         c.ProiettaVersoOstacoli = [](const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int,
                                      TCollisione& col) {

@@ -1,0 +1,83 @@
+#include "engine/ParallelTasks.h"
+
+ParallelTasks::ParallelTasks(unsigned threads)
+{
+    for (unsigned k = 1; k < threads; ++k) mWorkers.emplace_back([this] { worker(); });
+}
+
+ParallelTasks::~ParallelTasks()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mBatch) mBatch->Cancelled = true;
+        mStopping = true;
+    }
+    mWork.notify_all();
+    for (std::thread& t : mWorkers) t.join();
+}
+
+void ParallelTasks::start(size_t count, std::function<void(size_t)> task)
+{
+    auto batch = std::make_shared<Batch>();
+    batch->Task = std::move(task);
+    batch->Count = count;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mBatch = batch;
+        ++mGeneration;
+    }
+    mWork.notify_all();
+}
+
+void ParallelTasks::wait()
+{
+    std::shared_ptr<Batch> batch;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        batch = mBatch;
+    }
+    if (!batch) return;
+    run(*batch);
+    std::unique_lock<std::mutex> lock(mMutex);
+    mDone.wait(lock, [&] { return batch->Finished == batch->Count; });
+    if (batch->Error) std::rethrow_exception(batch->Error);
+}
+
+// Claims indices until none is left; a cancelled batch only counts the rest as finished.
+void ParallelTasks::run(Batch& batch)
+{
+    size_t done = 0;
+    std::exception_ptr error;
+    for (;;) {
+        const size_t k = batch.Next.fetch_add(1);
+        if (k >= batch.Count) break;
+        if (!batch.Cancelled) {
+            try {
+                batch.Task(k);
+            } catch (...) {
+                if (!error) error = std::current_exception();
+            }
+        }
+        ++done;
+    }
+    if (done == 0) return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (error && !batch.Error) batch.Error = error;
+    batch.Finished += done;
+    if (batch.Finished == batch.Count) mDone.notify_all();
+}
+
+void ParallelTasks::worker()
+{
+    unsigned long long seen = 0;
+    std::unique_lock<std::mutex> lock(mMutex);
+    for (;;) {
+        mWork.wait(lock, [&] { return mStopping || mGeneration != seen; });
+        if (mStopping) return;
+        seen = mGeneration;
+        std::shared_ptr<Batch> batch = mBatch;
+        lock.unlock();
+        run(*batch);
+        lock.lock();
+    }
+}
