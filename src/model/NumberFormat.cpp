@@ -34,33 +34,64 @@ void setDecimalSeparator(char separator) { gSeparator = separator; }
 
 bool tryParseDouble(std::string_view text, double& value)
 {
-    // One pass checks the syntax; from_chars then converts in place, so no text is copied
-    // unless the separator must become the point it reads.
+    // One pass checks the syntax and gathers the digits. Most numbers of a trajectory file
+    // have few digits and a small exponent: then one exact division or product of two exact
+    // doubles is already the correctly rounded value that from_chars would give. Others go
+    // through from_chars in place, copied only when the separator is not its point.
     const std::string_view s = trim(text);
     const size_t n = s.size();
     size_t i = 0;
     size_t first = 0;
+    bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '+') first = 1;  // from_chars takes no plus sign
+        negative = s[i] == '-';
+        if (!negative) first = 1;  // from_chars takes no plus sign
         ++i;
     }
+    uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first non-zero one
+    auto digit = [&](char c) {
+        const unsigned d = unsigned(c - '0');
+        if (mantissa != 0 || d != 0) ++significant;
+        if (significant <= 19) mantissa = mantissa * 10 + d;
+    };
     size_t intDigits = 0, fracDigits = 0;
     size_t separator = std::string_view::npos;
-    bool nonZeroMantissa = false;
-    while (i < n && isDigit(s[i])) { nonZeroMantissa |= s[i] != '0'; ++i; ++intDigits; }
+    while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++intDigits; }
     if (i < n && s[i] == gSeparator) {
         separator = i++;
-        while (i < n && isDigit(s[i])) { nonZeroMantissa |= s[i] != '0'; ++i; ++fracDigits; }
+        while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++fracDigits; }
     }
     if (intDigits == 0 && fracDigits == 0) return false;
+    long exponent = 0;
+    bool exponentSmall = true;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        bool exponentNegative = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) exponentNegative = s[i++] == '-';
         size_t expDigits = 0;
-        while (i < n && isDigit(s[i])) { ++i; ++expDigits; }
+        while (i < n && isDigit(s[i])) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+            else exponentSmall = false;
+            ++i;
+            ++expDigits;
+        }
         if (expDigits == 0) return false;
+        if (exponentNegative) exponent = -exponent;
     }
     if (i != n) return false;
+    const bool nonZeroMantissa = significant > 0;
+
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const long scale = exponent - long(fracDigits);
+    if (exponentSmall && significant <= 19 && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+        double v = double(mantissa);
+        if (scale < 0) v = v / kPowers[-scale];
+        else v = v * kPowers[scale];
+        value = negative ? -v : v;
+        return true;
+    }
 
     const char* begin = s.data() + first;
     const char* end = s.data() + n;
