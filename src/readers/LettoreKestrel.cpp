@@ -110,29 +110,37 @@ public:
         throw ParseError(describeField(mPath, static_cast<long long>(line) + 1, std::string(column), reason));
     }
 
+    // The checks stay inline; building a message is kept out of the row loop.
     std::string_view field(const std::vector<std::string_view>& fields, size_t line, const ColonnaPresente& c) const
     {
-        if (c.posizione >= fields.size())
-            fail(line, kColonne[c.voce].nome,
-                 "the row has " + std::to_string(fields.size()) + " fields, the column is field " +
-                     std::to_string(c.posizione + 1));
+        if (c.posizione >= fields.size()) failShortRow(fields.size(), line, c);
         return fields[c.posizione];
     }
 
     double number(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v))
-            fail(line, kColonne[c.voce].nome, notValid(text, "number"));
+        if (!NumberFormat::tryParseDouble(text, v)) failNotValid(text, "number", line, c);
         return v;
     }
 
     int32_t integer(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         int32_t v;
-        if (!NumberFormat::tryParseInt32(text, v))
-            fail(line, kColonne[c.voce].nome, notValid(text, "integer"));
+        if (!NumberFormat::tryParseInt32(text, v)) failNotValid(text, "integer", line, c);
         return v;
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void failShortRow(size_t count, size_t line, const ColonnaPresente& c) const
+    {
+        fail(line, kColonne[c.voce].nome,
+             "the row has " + std::to_string(count) + " fields, the column is field " + std::to_string(c.posizione + 1));
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void failNotValid(std::string_view text, const char* kind, size_t line,
+                                                             const ColonnaPresente& c) const
+    {
+        fail(line, kColonne[c.voce].nome, notValid(text, kind));
     }
 
     bool flag(std::string_view text, size_t line, const ColonnaPresente& c) const
