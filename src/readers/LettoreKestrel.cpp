@@ -177,6 +177,9 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     std::array<long, kColonne.size()> indici;
     indici.fill(-1);
     if (in.next(line) && in.next(line)) {
+        // A byte-order mark left at the start of the column line (a title pasted above a
+        // saved table) would hide the first column's name.
+        if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         const auto& nomi = splitter.split(line);
         for (size_t j = 0; j < nomi.size(); ++j)
             for (size_t k = 0; k < kColonne.size(); ++k)

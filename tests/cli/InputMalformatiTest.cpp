@@ -68,6 +68,7 @@ const Caso kCasi[] = {
     {"k_salto_miliardo.txt", Esito::Errore, {"line 6", "column 'istante'", "1000000000"}},
     {"k_riga_lunga.txt", Esito::Caricato, {"2 2"}},
     {"k_bom.txt", Esito::Caricato, {"2 4"}},
+    {"k_bom_intestazione.txt", Esito::Caricato, {"2 4"}},
     {"k_fine_riga_lf.txt", Esito::Caricato, {"2 4"}},
     {"k_fine_riga_crlf.txt", Esito::Caricato, {"2 4"}},
     {"k_fine_riga_cr.txt", Esito::Caricato, {"2 4"}},
@@ -159,7 +160,7 @@ TEST(InputMalformati, EveryLineEndAndAByteOrderMarkGiveTheSameDataset)
     };
     const std::string kestrelLf = righe("k_fine_riga_lf.txt");
     EXPECT_FALSE(kestrelLf.empty());
-    for (const char* f : {"k_fine_riga_crlf.txt", "k_fine_riga_cr.txt", "k_bom.txt"}) EXPECT_EQ(righe(f), kestrelLf) << f;
+    for (const char* f : {"k_fine_riga_crlf.txt", "k_fine_riga_cr.txt", "k_bom.txt", "k_bom_intestazione.txt"}) EXPECT_EQ(righe(f), kestrelLf) << f;
     const std::string ssamLf = righe("s_bom.csv");
     for (const char* f : {"s_fine_riga_crlf.csv", "s_fine_riga_cr.csv"}) EXPECT_EQ(righe(f), ssamLf) << f;
 }
