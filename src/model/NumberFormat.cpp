@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace NumberFormat {
@@ -22,35 +23,6 @@ std::string_view trim(std::string_view s)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Checks the syntax and rewrites the number with '.' so that from_chars can read it.
-bool normalise(std::string_view s, std::string& out)
-{
-    out.clear();
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') out.push_back('-');
-        ++i;
-    }
-    size_t intDigits = 0, fracDigits = 0;
-    while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++intDigits; }
-    if (i < s.size() && s[i] == gSeparator) {
-        out.push_back('.');
-        ++i;
-        while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++fracDigits; }
-    }
-    if (intDigits == 0 && fracDigits == 0) return false;
-    if (intDigits == 0) out.insert(out.size() - fracDigits - 1, 1, '0');
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        out.push_back('e');
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) { out.push_back(s[i]); ++i; }
-        size_t expDigits = 0;
-        while (i < s.size() && isDigit(s[i])) { out.push_back(s[i]); ++i; ++expDigits; }
-        if (expDigits == 0) return false;
-    }
-    return i == s.size();
-}
-
 [[noreturn]] void fail(std::string_view text, const char* kind)
 {
     throw ConversionError("'" + std::string(text) + "' is not a valid " + kind, std::string(text));
@@ -62,20 +34,88 @@ void setDecimalSeparator(char separator) { gSeparator = separator; }
 
 bool tryParseDouble(std::string_view text, double& value)
 {
-    thread_local std::string buffer;
-    if (!normalise(trim(text), buffer)) return false;
+    // One pass checks the syntax and gathers the digits. Most numbers of a trajectory file
+    // have few digits and a small exponent: then one exact division or product of two exact
+    // doubles is already the correctly rounded value that from_chars would give. Others go
+    // through from_chars in place, copied only when the separator is not its point.
+    const std::string_view s = trim(text);
+    const size_t n = s.size();
+    size_t i = 0;
+    size_t first = 0;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        if (!negative) first = 1;  // from_chars takes no plus sign
+        ++i;
+    }
+    uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first non-zero one
+    auto digit = [&](char c) {
+        const unsigned d = unsigned(c - '0');
+        if (mantissa != 0 || d != 0) ++significant;
+        if (significant <= 19) mantissa = mantissa * 10 + d;
+    };
+    size_t intDigits = 0, fracDigits = 0;
+    size_t separator = std::string_view::npos;
+    while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++intDigits; }
+    if (i < n && s[i] == gSeparator) {
+        separator = i++;
+        while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++fracDigits; }
+    }
+    if (intDigits == 0 && fracDigits == 0) return false;
+    long exponent = 0;
+    bool exponentSmall = true;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) exponentNegative = s[i++] == '-';
+        size_t expDigits = 0;
+        while (i < n && isDigit(s[i])) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+            else exponentSmall = false;
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0) return false;
+        if (exponentNegative) exponent = -exponent;
+    }
+    if (i != n) return false;
+    const bool nonZeroMantissa = significant > 0;
+
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const long scale = exponent - long(fracDigits);
+    if (exponentSmall && significant <= 19 && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+        double v = double(mantissa);
+        if (scale < 0) v = v / kPowers[-scale];
+        else v = v * kPowers[scale];
+        value = negative ? -v : v;
+        return true;
+    }
+
+    const char* begin = s.data() + first;
+    const char* end = s.data() + n;
+    char local[128];
+    thread_local std::string longText;
+    if (separator != std::string_view::npos && gSeparator != '.') {
+        const size_t length = n - first;
+        char* copy = local;
+        if (length > sizeof local) {
+            longText.resize(length);
+            copy = longText.data();
+        }
+        std::memcpy(copy, begin, length);
+        copy[separator - first] = '.';
+        begin = copy;
+        end = copy + length;
+    }
     double v = 0;
-    auto res = std::from_chars(buffer.data(), buffer.data() + buffer.size(), v);
-    if (res.ec != std::errc() || res.ptr != buffer.data() + buffer.size()) return false;
+    const auto res = std::from_chars(begin, end, v);
+    if (res.ec != std::errc() || res.ptr != end) return false;
     if (!std::isfinite(v)) return false;
     if (v != 0 && std::fabs(v) < DBL_MIN) return false;
-    if (v == 0) {
-        // A non-zero mantissa that underflowed to 0 is an error too.
-        for (char c : buffer) {
-            if (c == 'e') break;
-            if (c >= '1' && c <= '9') return false;
-        }
-    }
+    // A non-zero mantissa that underflowed to 0 is an error too.
+    if (v == 0 && nonZeroMantissa) return false;
     value = v;
     return true;
 }

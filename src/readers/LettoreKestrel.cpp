@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "readers/LineStream.h"
 #include "readers/TextLines.h"
 
 #include <array>
@@ -109,29 +110,37 @@ public:
         throw ParseError(describeField(mPath, static_cast<long long>(line) + 1, std::string(column), reason));
     }
 
+    // The checks stay inline; building a message is kept out of the row loop.
     std::string_view field(const std::vector<std::string_view>& fields, size_t line, const ColonnaPresente& c) const
     {
-        if (c.posizione >= fields.size())
-            fail(line, kColonne[c.voce].nome,
-                 "the row has " + std::to_string(fields.size()) + " fields, the column is field " +
-                     std::to_string(c.posizione + 1));
+        if (c.posizione >= fields.size()) failShortRow(fields.size(), line, c);
         return fields[c.posizione];
     }
 
     double number(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v))
-            fail(line, kColonne[c.voce].nome, notValid(text, "number"));
+        if (!NumberFormat::tryParseDouble(text, v)) failNotValid(text, "number", line, c);
         return v;
     }
 
     int32_t integer(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         int32_t v;
-        if (!NumberFormat::tryParseInt32(text, v))
-            fail(line, kColonne[c.voce].nome, notValid(text, "integer"));
+        if (!NumberFormat::tryParseInt32(text, v)) failNotValid(text, "integer", line, c);
         return v;
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void failShortRow(size_t count, size_t line, const ColonnaPresente& c) const
+    {
+        fail(line, kColonne[c.voce].nome,
+             "the row has " + std::to_string(count) + " fields, the column is field " + std::to_string(c.posizione + 1));
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void failNotValid(std::string_view text, const char* kind, size_t line,
+                                                             const ColonnaPresente& c) const
+    {
+        fail(line, kColonne[c.voce].nome, notValid(text, kind));
     }
 
     bool flag(std::string_view text, size_t line, const ColonnaPresente& c) const
@@ -159,15 +168,19 @@ double normalizzaAngolo(double a)
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
 {
     NumberFormat::setDecimalSeparator(',');
-    const TextLines text = readTextLines(path);
-    const auto& lines = text.Lines;
+    // Two passes over the file (the step first, then the rows), never the whole text in memory.
+    LineStream in(path);
+    std::string_view line;
     const Lettura lettura(path);
     FieldSplitter splitter('\t');
 
     std::array<long, kColonne.size()> indici;
     indici.fill(-1);
-    if (lines.size() > 1) {
-        const auto& nomi = splitter.split(lines[1]);
+    if (in.next(line) && in.next(line)) {
+        // A byte-order mark left at the start of the column line (a title pasted above a
+        // saved table) would hide the first column's name.
+        if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        const auto& nomi = splitter.split(line);
         for (size_t j = 0; j < nomi.size(); ++j)
             for (size_t k = 0; k < kColonne.size(); ++k)
                 if (nomi[j] == kColonne[k].nome) indici[k] = long(j);
@@ -189,13 +202,19 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     const ColonnaPresente colIdentificativo{size_t(indici[kIdentificativo]), kIdentificativo};
 
     // Time step: the difference between the first time and the first larger one.
+    constexpr size_t kNessuna = size_t(-1);
     double dt = -1;
-    size_t primaRiga = lines.size();
-    for (size_t i = 3; i < lines.size(); ++i) {
-        if (isBlankLine(lines[i])) continue;
-        const auto& fields = splitter.split(lines[i]);
+    double t0 = 0;
+    size_t primaRiga = kNessuna;
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        if (i < 3 || isBlankLine(line)) continue;
+        const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
-        if (primaRiga == lines.size()) primaRiga = i;
+        if (primaRiga == kNessuna) {
+            primaRiga = i;
+            t0 = t;
+        }
         if (dt < 0) {
             dt = t;
         } else if (t > dt) {
@@ -203,16 +222,11 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
             break;
         }
     }
-    if (primaRiga == lines.size())
+    if (primaRiga == kNessuna)
         throw ParseError(path + ": the file has no data rows after the units line (line 3)");
 
     StatoDataset& d = result.Dataset;
     result.PassoTemporale = dt;
-    double t0;
-    {
-        const auto& fields = splitter.split(lines[primaRiga]);
-        t0 = lettura.number(lettura.field(fields, primaRiga, colIstante), primaRiga, colIstante);
-    }
     std::optional<CostruttoreIstanti> costruttore;
     try {
         costruttore.emplace(d.Istanti, dt, t0);
@@ -221,9 +235,11 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     }
     d.EstensioneX = 0;
     d.EstensioneY = 0;
-    for (size_t i = primaRiga; i < lines.size(); ++i) {
-        if (isBlankLine(lines[i])) continue;
-        const auto& fields = splitter.split(lines[i]);
+    in.rewind();
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        if (i < primaRiga || isBlankLine(line)) continue;
+        const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
         size_t indice;
         try {

@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"
+#include "readers/LineStream.h"
 #include "readers/TextLines.h"
 
 #include <cmath>
@@ -105,24 +106,24 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
                        const std::function<void(const std::string&)>& console)
 {
     NumberFormat::SeparatorGuard guard;
-    const TextLines text = readTextLines(path);
-    const auto& lines = text.Lines;
+    // Three passes over the file (coordinate range, step, rows), never the whole text in memory.
+    LineStream in(path);
+    std::string_view line;
     NumberFormat::setDecimalSeparator('.');
     const Lettura lettura(path);
     FieldSplitter splitter(',');
 
-    if (lines.size() <= kPrimaRiga)
-        throw ParseError(path + ": an SSAM file has 15 header lines and a time line at line 16; this one has " +
-                         std::to_string(lines.size()) + " lines");
-    if (isBlankLine(lines[kPrimaRiga]) || splitter.split(lines[kPrimaRiga]).size() != 1)
-        lettura.fail(kPrimaRiga, "", "line 16 must be a time line (one field), found '" +
-                                         std::string(lines[kPrimaRiga]) + "'");
-
     // Smallest raw coordinates, in single precision.
     float mx = 1e9f, my = 1e9f;
-    for (size_t i = kPrimaRiga; i < lines.size(); ++i) {
-        if (isBlankLine(lines[i])) continue;
-        const auto& f = splitter.split(lines[i]);
+    size_t righe = 0;
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        righe = i + 1;
+        if (i < kPrimaRiga) continue;
+        if (i == kPrimaRiga && (isBlankLine(line) || splitter.split(line).size() != 1))
+            lettura.fail(kPrimaRiga, "", "line 16 must be a time line (one field), found '" + std::string(line) + "'");
+        if (isBlankLine(line)) continue;
+        const auto& f = splitter.split(line);
         if (f.size() <= 1) continue;
         lettura.checkVehicleLine(f, i);
         for (size_t k : {size_t(4), size_t(6)}) {
@@ -134,16 +135,23 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
             if (v < my) my = float(v);
         }
     }
+    if (righe <= kPrimaRiga)
+        throw ParseError(path + ": an SSAM file has 15 header lines and a time line at line 16; this one has " +
+                         std::to_string(righe) + " lines");
     const double ox = mx < 0 ? -double(mx) : 10 - double(mx);
     const double oy = std::fabs(double(my));
 
     // Time step: the difference between the first two time lines, unchecked.
     double dt = -1;
-    for (size_t i = kPrimaRiga; i < lines.size(); ++i) {
-        if (isBlankLine(lines[i])) continue;
-        const auto& f = splitter.split(lines[i]);
+    double t0 = 0;
+    in.rewind();
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        if (i < kPrimaRiga || isBlankLine(line)) continue;
+        const auto& f = splitter.split(line);
         if (f.size() != 1) continue;
         const double t = lettura.time(f[0], i);
+        if (i == kPrimaRiga) t0 = t;
         if (dt >= 0) {
             dt = t - dt;
             break;
@@ -154,7 +162,6 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     DatasetLetto result;
     result.PassoTemporale = dt;
     StatoDataset& d = result.Dataset;
-    const double t0 = lettura.time(splitter.split(lines[kPrimaRiga])[0], kPrimaRiga);
     std::optional<CostruttoreIstanti> costruttore;
     try {
         costruttore.emplace(d.Istanti, dt, t0);
@@ -162,9 +169,11 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
         lettura.fail(kPrimaRiga, "time", e.what());
     }
     size_t corrente = 0;
-    for (size_t i = kPrimaRiga; i < lines.size(); ++i) {
-        if (isBlankLine(lines[i])) continue;
-        const auto& f = splitter.split(lines[i]);
+    in.rewind();
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        if (i < kPrimaRiga || isBlankLine(line)) continue;
+        const auto& f = splitter.split(line);
         if (f.size() == 1) {
             const double t = lettura.time(f[0], i);
             try {

@@ -52,19 +52,25 @@ bool isBlankLine(std::string_view line)
 const std::vector<std::string_view>& FieldSplitter::split(std::string_view line)
 {
     mFields.clear();
-    if (line.find('"') == std::string_view::npos) {
-        size_t start = 0;
-        for (;;) {
-            size_t cut = line.find(mSeparator, start);
-            if (cut == std::string_view::npos) {
-                mFields.push_back(line.substr(start));
-                break;
-            }
-            mFields.push_back(line.substr(start, cut - start));
-            start = cut + 1;
+    // One byte loop: fields are short, so a search call per field costs more than it saves.
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* start = p;
+    bool quoted = false;
+    for (; p != end; ++p) {
+        if (*p == mSeparator) {
+            mFields.emplace_back(start, size_t(p - start));
+            start = p + 1;
+        } else if (*p == '"') {
+            quoted = true;
+            break;
         }
+    }
+    if (!quoted) {
+        mFields.emplace_back(start, size_t(end - start));
         return mFields;
     }
+    mFields.clear();
     // Quoted fields need their quotes removed: keep owned copies for this line.
     NumberFormat::splitFields(line, mSeparator, mQuoted);
     for (const auto& f : mQuoted) mFields.emplace_back(f);

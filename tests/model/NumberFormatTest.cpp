@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+
 using namespace NumberFormat;
 
 namespace {
@@ -96,6 +101,46 @@ TEST(NumberFormat, ParsesWithTheCurrentSeparatorOnly)
                          "1,5", "--1", "1 2", "0x10", "1.5.2", "\xd9\xa3"};
     for (const char* b : bad) EXPECT_THROW(parseDouble(b), ConversionError) << b;
     EXPECT_DOUBLE_EQ(parseDouble("0e-400"), 0.0);
+}
+
+// Short numbers take a shortcut (one exact division or product); every value must still be
+// the correctly rounded one, bit for bit, as the general conversion gives it.
+TEST(NumberFormat, ParsedValuesAreCorrectlyRoundedOnBothSidesOfTheShortcut)
+{
+    SeparatorScope s(',');
+    auto reference = [](std::string text) {
+        for (char& c : text)
+            if (c == ',') c = '.';
+        if (!text.empty() && text[0] == '+') text.erase(0, 1);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    auto same = [&](const std::string& text) {
+        const double v = parseDouble(text);
+        const double r = reference(text);
+        EXPECT_EQ(std::memcmp(&v, &r, sizeof v), 0) << text << ": " << v << " vs " << r;
+    };
+    const char* edges[] = {"9007199254740992", "9007199254740993", "9007199254740995", "18014398509481985",
+                           "1e22", "1e23", "9007199254740993e-22", "1234567890123456789", "12345678901234567890",
+                           "0,1", "0,3", "2,675", "1,0000000000000002", "0,000000000000000000001", "4,35",
+                           "-0", "-0,0", "+7,25e-3", "1e-22", "1e-23", "123456789e-30"};
+    for (const char* e : edges) same(e);
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 200000; ++k) {
+        std::string t = rng() % 2 ? "-" : "";
+        const int digits = 1 + int(rng() % 20);
+        const int point = int(rng() % size_t(digits + 1));  // digits after the separator
+        for (int j = 0; j < digits; ++j) {
+            if (j == digits - point) t += ',';
+            t += char('0' + rng() % 10);
+        }
+        if (rng() % 3 == 0) {
+            t += 'e';
+            t += std::to_string(int(rng() % 60) - 30);
+        }
+        same(t);
+    }
 }
 
 TEST(NumberFormat, ParsesIntegersAndFlags)

@@ -1,0 +1,94 @@
+#include "readers/LineStream.h"
+
+#include "model/Errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+constexpr size_t kBlock = size_t(1) << 20;
+} // namespace
+
+LineStream::LineStream(const std::string& path)
+    : mPath(path), mFile(std::fopen(path.c_str(), "rb"), &std::fclose), mBuffer(kBlock)
+{
+    if (!mFile) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
+    if (std::fseek(mFile.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(mFile.get());
+        if (size > 0) mFileSize = uint64_t(size);
+    }
+    start();
+}
+
+void LineStream::rewind() { start(); }
+
+void LineStream::start()
+{
+    if (std::fseek(mFile.get(), 0, SEEK_SET) != 0)
+        throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
+    mPos = mEnd = 0;
+    mEof = false;
+    mLine = 0;
+    while (mEnd < 4 && fill()) {}
+    const auto* b = reinterpret_cast<const unsigned char*>(mBuffer.data());
+    const size_t n = mEnd;
+    // A byte-order mark, or a NUL in every other byte of the first characters, is UTF-16.
+    const bool bom16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    const bool nul16 = n >= 4 && ((b[1] == 0 && b[3] == 0 && b[0] != 0) || (b[0] == 0 && b[2] == 0 && b[1] != 0));
+    if (bom16 || nul16)
+        throw ParseError(mPath + ", line 1: UTF-16 text is not supported; save the file as UTF-8");
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) mPos = 3;
+}
+
+// Moves the unread tail to the front and appends one read; false when nothing more came.
+bool LineStream::fill()
+{
+    if (mEof) return false;
+    if (mPos > 0) {
+        std::memmove(mBuffer.data(), mBuffer.data() + mPos, mEnd - mPos);
+        mEnd -= mPos;
+        mPos = 0;
+    }
+    if (mEnd == mBuffer.size()) mBuffer.resize(mBuffer.size() * 2);  // a line longer than the buffer
+    const size_t got = std::fread(mBuffer.data() + mEnd, 1, mBuffer.size() - mEnd, mFile.get());
+    if (got == 0) {
+        if (std::ferror(mFile.get())) throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
+        mEof = true;
+        return false;
+    }
+    mEnd += got;
+    return true;
+}
+
+bool LineStream::next(std::string_view& line)
+{
+    for (;;) {
+        const char* base = mBuffer.data();
+        const char* p = base + mPos;
+        const size_t avail = mEnd - mPos;
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+        const size_t span = lf ? size_t(lf - p) : avail;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+        if (cr && (lf || cr + 1 < base + mEnd || mEof)) {
+            // CR LF, or a CR alone (old Mac files); a CR at the buffer's end waits for the next read.
+            line = std::string_view(p, size_t(cr - p));
+            mPos = size_t(cr - base) + 1;
+            if (cr + 1 == lf) mPos += 1;
+            ++mLine;
+            return true;
+        }
+        if (lf) {
+            line = std::string_view(p, span);
+            mPos = size_t(lf - base) + 1;
+            ++mLine;
+            return true;
+        }
+        if (fill()) continue;
+        if (mPos == mEnd) return false;
+        if (cr) continue;  // a CR that ends the file: taken above now that the end is known
+        line = std::string_view(mBuffer.data() + mPos, mEnd - mPos);
+        mPos = mEnd;
+        ++mLine;
+        return true;
+    }
+}

@@ -1,0 +1,78 @@
+#include "TestSupport.h"
+
+#include "model/Errors.h"
+#include "readers/LineStream.h"
+#include "readers/TextLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> perStream(const std::string& path, bool twice = false)
+{
+    LineStream in(path);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (in.next(line)) {
+        EXPECT_EQ(in.lineIndex(), lines.size());
+        lines.emplace_back(line);
+    }
+    if (twice) {
+        in.rewind();
+        size_t k = 0;
+        while (in.next(line)) EXPECT_EQ(line, lines.at(k++));
+        EXPECT_EQ(k, lines.size());
+    }
+    return lines;
+}
+
+std::vector<std::string> perTesto(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::string_view l : splitLines(text)) lines.emplace_back(l);
+    return lines;
+}
+
+} // namespace
+
+// The stream reads through a 1 MiB buffer: line breaks that straddle its edge, a CR that
+// ends a read, and lines longer than the buffer must cut exactly as the whole text does.
+TEST(LineStream, CutsLikeTheWholeTextAcrossBufferEdges)
+{
+    CartellaTemporanea dir;
+    const size_t blocco = size_t(1) << 20;
+    struct Caso {
+        size_t prima;      // bytes before the break
+        const char* fine;  // the break
+    };
+    const Caso casi[] = {
+        {blocco - 1, "\r\n"}, {blocco - 2, "\r\n"}, {blocco, "\r\n"}, {blocco - 1, "\r"},
+        {blocco - 1, "\n"},   {blocco - 1, "\r\r"}, {blocco - 1, "\n\r"}, {3 * blocco + 5, "\r\n"},
+    };
+    for (const Caso& c : casi) {
+        std::string text(c.prima, 'x');
+        text += c.fine;
+        text += "dopo\r\nultima";
+        const std::string path = dir.scrivi("l.txt", text);
+        EXPECT_EQ(perStream(path, true), perTesto(text)) << c.prima << " " << c.fine;
+    }
+    for (const char* text : {"", "\n", "a", "a\r", "a\r\n", "\r\n\r\n", "a\n\nb", "a\rb\r\nc\nd"})
+        EXPECT_EQ(perStream(dir.scrivi("c.txt", text)), perTesto(text)) << '"' << text << '"';
+}
+
+TEST(LineStream, SkipsAUtf8ByteOrderMarkAndRejectsUtf16)
+{
+    CartellaTemporanea dir;
+    EXPECT_EQ(perStream(dir.scrivi("bom.txt", "\xEF\xBB\xBFtitolo\nriga")), (std::vector<std::string>{"titolo", "riga"}));
+    for (const std::string& text : {std::string("\xFF\xFEt\0i\0", 6), std::string("\xFE\xFF\0t\0i", 6),
+                                   std::string("t\0i\0t\0", 6), std::string("\0t\0i\0t", 6)}) {
+        const std::string path = dir.scrivi("u.txt", text);
+        try {
+            LineStream in(path);
+            ADD_FAILURE() << "UTF-16 accepted";
+        } catch (const ParseError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ", line 1: UTF-16 text is not supported; save the file as UTF-8");
+        }
+    }
+    EXPECT_THROW(LineStream(dir.path().string() + "/manca.txt"), IoError);
+}
