@@ -68,7 +68,8 @@ int ClasseArea(double v, double m, double s)
     if (v < m + 1 * s) return 0;
     for (int k = 1; k <= 8; ++k)
         if (m + k * s <= v && v < m + (k + 1) * s) return k;
-    return 9;
+    // Tested, not assumed: a value that compares with nothing (NaN) stays unpainted.
+    return v >= m + 9 * s ? 9 : 0;
 }
 
 TitoliAree titoliCollisioni()

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QColor>
 
 namespace {
@@ -37,6 +39,7 @@ TEST(ClasseArea, ThresholdsBelongToTheUpperClass)
         {5, 5, 0, 9}, {0, 0, 0, 9},                    // all cells equal: every cell class 9
         {2.49, 2, 0.5, 0}, {2.5, 2, 0.5, 1}, {6.5, 2, 0.5, 9},
         {0, 0, 1000, 0}, {10000, 0, 1000, 9}, {999.9, 0, 1000, 0},
+        {std::nan(""), 0, 1, 0}, {std::nan(""), 0, 0, 0},  // a value below no threshold and above none
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClasseArea(c.v, c.m, c.s), c.expected) << "v=" << c.v << " m=" << c.m << " s=" << c.s;
