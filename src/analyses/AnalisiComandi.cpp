@@ -92,12 +92,10 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
     const std::string riepilogo = cartella + "/Valori medi " + suffisso(s, ".txt");
 
+    // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
         creaCartella(cartella);
         s.Console = {"Nessun dataset da analizzare", "File analizati:\t0"};
-        scriviRighe(riepilogo, s.Console);
-        salvaDisegni(s, cartella);
-        return;
     }
 
     OsservatoreSessione osservatore(s);

@@ -230,6 +230,18 @@ TEST_F(AnalisiMultiplaTest, EmptyListWritesTheTwoLineSummary)
     EXPECT_TRUE(fs::exists(tabelle / "Collisioni 3 L.0.png"));
 }
 
+TEST_F(AnalisiMultiplaTest, EmptyListStillSavesTheFrequencyTables)
+{
+    s.Dataset.ListaFile.clear();
+    s.Campi.ValutaOccorrenze = true;
+    analisiMultiplaCon(s, caricaFinto);
+    // No dataset, so empty pooled lists: each table holds its title line only.
+    const fs::path tabelle = dati.path() / "Tabelle";
+    EXPECT_EQ(righe(tabelle / "Occorrenze - Energia 3 L.0.txt"), (std::vector<std::string>{"Energia\tOccorrenze"}));
+    EXPECT_EQ(righe(tabelle / "Occorrenze - Gravita 3 L.0.txt"), (std::vector<std::string>{"Gravita\tOccorrenze"}));
+    EXPECT_EQ(righe(tabelle / "Valori medi 3 L.0.txt").back(), "File analizati:\t0");
+}
+
 TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
 {
     s.Campi.NonMostrareLaTabella = false;
