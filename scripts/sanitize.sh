@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 LAUNCHER=()
 command -v ccache > /dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=OFF "${LAUNCHER[@]}" > /dev/null
-TARGETS=(test_model test_readers test_engine test_maps test_analyses lantern-pilot-cli)
+TARGETS=(test_model test_readers test_engine test_maps test_analyses test_cli lantern-pilot-cli)
 cmake --build build-asan -j "$(nproc)" --target "${TARGETS[@]}"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:halt_on_error=1"

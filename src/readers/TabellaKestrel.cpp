@@ -1,6 +1,7 @@
 #include "readers/TabellaKestrel.h"
 
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <cerrno>
@@ -47,7 +48,7 @@ void riga(std::string& out, const Veicolo& v)
 void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
 {
     // Written under a temporary name and renamed, so a failed write never leaves a partial table.
-    const std::string temporaneo = path + ".part";
+    const std::string temporaneo = percorsoTemporaneo(path);
     FILE* file = std::fopen(temporaneo.c_str(), "wb");
     if (!file) throw IoError(path + ": cannot create the file: " + std::strerror(errno));
     std::string out = kIntestazione;
@@ -66,10 +67,5 @@ void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
         std::remove(temporaneo.c_str());
         throw IoError(path + ": cannot write the file: " + std::strerror(err));
     }
-    std::error_code ec;
-    std::filesystem::rename(temporaneo, path, ec);
-    if (ec) {
-        std::remove(temporaneo.c_str());
-        throw IoError(path + ": cannot write the file: " + ec.message());
-    }
+    sostituisciFile(temporaneo, path);
 }
