@@ -19,14 +19,17 @@ for t in "${TARGETS[@]}"; do
   ./build-asan/bin/"$t" --gtest_brief=1
 done
 
-DATA="$PWD/../shared/data/replications/kestrel"
-if [ -d "$DATA" ]; then
+# The sample data sit beside the repository; LP_SHARED_DATA points elsewhere when needed.
+SHARED=${LP_SHARED_DATA:-$PWD/../shared/data}
+if [ -d "$SHARED/replications/kestrel" ]; then
   WORK=$(mktemp -d)
-  cp -r "$DATA" "$WORK/"
+  trap 'rm -rf "$WORK"' EXIT
+  cp -r "$SHARED/replications/kestrel" "$WORK/"
   echo "== multiple analysis (sanitized)"
   ./build-asan/bin/lantern-pilot-cli --kestrel "$WORK/kestrel/$(ls "$WORK/kestrel" | head -1)" \
-      --network "$PWD/../shared/data/replications/network.txt" --frequencies multiple > /dev/null
-  ls "$WORK/kestrel/Tabelle" > /dev/null
-  rm -rf "$WORK"
+      --network "$SHARED/replications/network.txt" --frequencies multiple > /dev/null
+  ls "$WORK/kestrel/Tabelle" | grep -q "Occorrenze"
+else
+  echo "== no sample data in $SHARED: multiple analysis skipped"
 fi
 echo "sanitizer run: no reports"

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -61,11 +60,14 @@ void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
         }
     }
     ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const int err = errno;
-    ok = (std::fclose(file) == 0) && ok;
+    int err = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
         std::remove(temporaneo.c_str());
-        throw IoError(path + ": cannot write the file: " + std::strerror(err));
+        throw IoError(path + ": cannot write the file: " + std::strerror(err ? err : EIO));
     }
     sostituisciFile(temporaneo, path);
 }
