@@ -27,7 +27,8 @@ if [ -d "$SHARED/replications/kestrel" ]; then
   cp -r "$SHARED/replications/kestrel" "$WORK/"
   echo "== multiple analysis (sanitized)"
   ./build-asan/bin/lantern-pilot-cli --kestrel "$WORK/kestrel/$(ls "$WORK/kestrel" | head -1)" \
-      --network "$SHARED/replications/network.txt" --frequencies multiple > /dev/null
+      --network "$SHARED/replications/network.txt" --frequencies multiple > /dev/null 2> "$WORK/cli.err" ||
+      { cat "$WORK/cli.err"; exit 1; }
   ls "$WORK/kestrel/Tabelle" | grep -q "Occorrenze"
 else
   echo "== no sample data in $SHARED: multiple analysis skipped"
