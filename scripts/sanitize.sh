@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 LAUNCHER=()
 command -v ccache > /dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=OFF "${LAUNCHER[@]}" > /dev/null
-TARGETS=(test_model test_readers test_engine test_maps test_analyses lantern-pilot-cli)
+TARGETS=(test_model test_readers test_engine test_maps test_analyses test_cli lantern-pilot-cli)
 cmake --build build-asan -j "$(nproc)" --target "${TARGETS[@]}"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:halt_on_error=1"
@@ -19,14 +19,18 @@ for t in "${TARGETS[@]}"; do
   ./build-asan/bin/"$t" --gtest_brief=1
 done
 
-DATA="$PWD/../shared/data/replications/kestrel"
-if [ -d "$DATA" ]; then
+# The sample data sit beside the repository; LP_SHARED_DATA points elsewhere when needed.
+SHARED=${LP_SHARED_DATA:-$PWD/../shared/data}
+if [ -d "$SHARED/replications/kestrel" ]; then
   WORK=$(mktemp -d)
-  cp -r "$DATA" "$WORK/"
+  trap 'rm -rf "$WORK"' EXIT
+  cp -r "$SHARED/replications/kestrel" "$WORK/"
   echo "== multiple analysis (sanitized)"
   ./build-asan/bin/lantern-pilot-cli --kestrel "$WORK/kestrel/$(ls "$WORK/kestrel" | head -1)" \
-      --network "$PWD/../shared/data/replications/network.txt" --frequencies multiple > /dev/null
-  ls "$WORK/kestrel/Tabelle" > /dev/null
-  rm -rf "$WORK"
+      --network "$SHARED/replications/network.txt" --frequencies multiple > /dev/null 2> "$WORK/cli.err" ||
+      { cat "$WORK/cli.err"; exit 1; }
+  ls "$WORK/kestrel/Tabelle" | grep -q "Occorrenze"
+else
+  echo "== no sample data in $SHARED: multiple analysis skipped"
 fi
 echo "sanitizer run: no reports"

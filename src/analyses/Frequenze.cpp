@@ -1,57 +1,18 @@
 #include "analyses/Frequenze.h"
+#include "analyses/FileUscita.h"
+#include "analyses/RigheTesto.h"
 #include "maps/GraficoFrequenze.h"
 #include "maps/Piramide.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-namespace {
-
-/// Lines split at CR LF, LF or CR; a final line break does not open another line.
-std::vector<std::string> leggiRighe(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IoError("Cannot open the file '" + path + "'");
-    const std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> righe;
-    size_t inizio = 0;
-    const size_t n = testo.size();
-    while (inizio < n) {
-        size_t fine = testo.find_first_of("\r\n", inizio);
-        if (fine == std::string::npos) {
-            righe.push_back(testo.substr(inizio));
-            break;
-        }
-        righe.push_back(testo.substr(inizio, fine - inizio));
-        inizio = fine + ((testo[fine] == '\r' && fine + 1 < n && testo[fine + 1] == '\n') ? 2 : 1);
-    }
-    return righe;
-}
-
-void scriviTesto(const std::string& path, const std::string& testo)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError("Cannot write the file '" + path + "'");
-    out << testo;
-    out.close();
-    if (!out) throw IoError("Error while writing the file '" + path + "'");
-}
-
-void salvaPng(const QImage& img, const std::string& path)
-{
-    if (!img.save(QString::fromStdString(path), "PNG")) throw IoError("Cannot write the image '" + path + "'");
-}
-
-} // namespace
 
 void apriFrequenze(StatoFrequenze& f, const std::string& path, Interazione& ui)
 {
     NumberFormat::setDecimalSeparator(',');
-    const std::vector<std::string> righe = leggiRighe(path);
+    const std::vector<std::string> righe = leggiRigheTesto(path);
     const size_t n = righe.empty() ? 0 : righe.size() - 1;
     std::vector<double> valori(n, 0.0);
     std::vector<int32_t> conteggi(n, 0);
@@ -171,7 +132,7 @@ std::string testoTabellaFrequenze(const StatoFrequenze& f)
     return testo;
 }
 
-void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { scriviTesto(path, testoTabellaFrequenze(f)); }
+void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { scriviFileAtomico(path, testoTabellaFrequenze(f)); }
 
 std::string baseGraficiFrequenze(const std::string& nomeScelto)
 {

@@ -1,5 +1,6 @@
 #include "analyses/Occorrenze.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <chrono>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 #include <utility>
 
@@ -164,11 +164,7 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     }
     ui.setPosition(n - 1);
     const std::string path = fileOccorrenze(s, nomeTabella);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError("Cannot write the file '" + path + "'");
-    out << testo;
-    out.close();
-    if (!out) throw IoError("Error while writing the file '" + path + "'");
+    scriviFileAtomico(path, testo);
 }
 
 void calcolaOccorrenze(Sessione& s)

@@ -1,6 +1,7 @@
 #include "analyses/RigheTesto.h"
 #include "model/FileTesto.h"
 #include "model/Errors.h"
+#include "readers/PlainText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@ std::vector<std::string> leggiRigheTesto(const std::string& path)
     buffer << in.rdbuf();
     if (in.bad()) throw IoError("Cannot read file '" + path + "'");
     const std::string text = buffer.str();
+    checkPlainText(path, text);
 
     std::vector<std::string> righe;
     size_t start = 0;

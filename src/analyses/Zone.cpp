@@ -197,14 +197,16 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
     campi.LatoArea_TXT = righe[1];
     campi.scala_TXT = righe[3];
     campi.deltaTempo_TXT = righe[5];
-    double scala = 0;
-    double lato = 0;
-    try {
-        scala = leggiScalaZone(campi);
-        lato = leggiLatoAreaZone(campi);
-    } catch (const CommandError& e) {
-        throw ParseError(file + ": " + e.what());
-    }
+    // The settings are read where the file holds them, so a bad one names its line.
+    auto impostazione = [&](double (*leggi)(const CampiDettaglioAree&), long long riga) {
+        try {
+            return leggi(campi);
+        } catch (const CommandError& e) {
+            throw ParseError(describeField(file, riga, "", e.what()));
+        }
+    };
+    const double scala = impostazione(&leggiScalaZone, 4);
+    const double lato = impostazione(&leggiLatoAreaZone, 2);
 
     static const char* const colonne[] = {"nome", "x", "y", "larghezza", "altezza"};
     std::vector<Zona> zone;

@@ -316,8 +316,23 @@ std::string formatFixed(long double value, std::string_view pattern)
     return formatFixed(value, decimals, grouped);
 }
 
-int rnd(double value) { return static_cast<int>(std::nearbyint(value)); }
-int64_t roundEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+// Values beyond the integer's range (a far-away corner, an infinite energy) saturate
+// instead of converting out of range, which is undefined; NaN gives 0.
+int rnd(double value)
+{
+    const double r = std::nearbyint(value);
+    if (r >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int>::min();
+    return r == r ? static_cast<int>(r) : 0;
+}
+
+int64_t roundEven(double value)
+{
+    const double r = std::nearbyint(value);
+    if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return r == r ? static_cast<int64_t>(r) : 0;
+}
 
 void splitFields(std::string_view line, char separator, std::vector<std::string>& out)
 {

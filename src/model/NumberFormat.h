@@ -59,7 +59,7 @@ std::string formatGeneral(long double value);
 std::string formatFixed(long double value, std::string_view pattern);
 std::string formatFixed(long double value, int decimals, bool grouped = false);
 
-/// Pixel rounding: nearest integer, halves to even.
+/// Pixel rounding: nearest integer, halves to even; saturates outside the int range, NaN gives 0.
 int rnd(double value);
 /// Round half to even to a 64-bit integer (Delphi's Round).
 int64_t roundEven(double value);

@@ -2,7 +2,11 @@
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "readers/PlainText.h"
 #include "readers/TextLines.h"
+
+#include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +20,7 @@ const char* const kNomiCampi[10] = {"field 0 (kind)",       "field 1 (corner 0 X
 Rete leggiRete(const std::string& path)
 {
     const TextLines text = readTextLines(path);
+    checkPlainText(path, text.Text);
     FieldSplitter splitter('\t');
     Rete rete;
     for (size_t i = 1; i < text.Lines.size(); ++i) {
@@ -36,8 +41,16 @@ Rete leggiRete(const std::string& path)
                                                notValid(f[k], "number")));
             return v;
         };
+        // Corners are kept in single precision: a value beyond its range would become infinite.
+        auto corner = [&](size_t k) {
+            const double v = number(k);
+            if (std::fabs(v) > double(FLT_MAX))
+                throw ParseError(describeField(path, static_cast<long long>(i) + 1, kNomiCampi[k],
+                                               "'" + std::string(f[k]) + "' is out of range for a coordinate"));
+            return float(v);
+        };
         std::array<PuntoF, 4> spigoli;
-        for (size_t k = 0; k < 4; ++k) spigoli[k] = {float(number(1 + 2 * k)), float(number(2 + 2 * k))};
+        for (size_t k = 0; k < 4; ++k) spigoli[k] = {corner(1 + 2 * k), corner(2 + 2 * k)};
         if (ostacolo) {
             Ostacolo o;
             o.Tipo.assign(f[0]);

@@ -1,12 +1,12 @@
 #include "readers/TabellaKestrel.h"
 
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -47,7 +47,7 @@ void riga(std::string& out, const Veicolo& v)
 void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
 {
     // Written under a temporary name and renamed, so a failed write never leaves a partial table.
-    const std::string temporaneo = path + ".part";
+    const std::string temporaneo = percorsoTemporaneo(path);
     FILE* file = std::fopen(temporaneo.c_str(), "wb");
     if (!file) throw IoError(path + ": cannot create the file: " + std::strerror(errno));
     std::string out = kIntestazione;
@@ -60,16 +60,14 @@ void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
         }
     }
     ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const int err = errno;
-    ok = (std::fclose(file) == 0) && ok;
+    int err = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
         std::remove(temporaneo.c_str());
-        throw IoError(path + ": cannot write the file: " + std::strerror(err));
+        throw IoError(path + ": cannot write the file: " + std::strerror(err ? err : EIO));
     }
-    std::error_code ec;
-    std::filesystem::rename(temporaneo, path, ec);
-    if (ec) {
-        std::remove(temporaneo.c_str());
-        throw IoError(path + ": cannot write the file: " + ec.message());
-    }
+    sostituisciFile(temporaneo, path);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <limits>
 
 using namespace NumberFormat;
 
@@ -83,6 +84,21 @@ TEST(NumberFormat, PixelRoundingIsHalfToEven)
     EXPECT_EQ(rnd(-0.5), 0);
     EXPECT_EQ(rnd(-1.5), -2);
     EXPECT_EQ(rnd(2.4999), 2);
+}
+
+TEST(NumberFormat, RoundingSaturatesOutsideTheIntegerRange)
+{
+    // A corner or an energy far beyond the drawing must not convert out of range.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(rnd(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(rnd(-inf), std::numeric_limits<int>::min());
+    EXPECT_EQ(rnd(2147483646.5), 2147483646);
+    EXPECT_EQ(rnd(nan), 0);
+    EXPECT_EQ(roundEven(1e30), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(roundEven(-1e30), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(roundEven(nan), 0);
+    EXPECT_EQ(roundEven(-2.5), -2);
 }
 
 TEST(NumberFormat, ParsesWithTheCurrentSeparatorOnly)

@@ -1,0 +1,19 @@
+#include "FileTemporaneo.h"
+
+#include "model/NumberFormat.h"
+#include "readers/LettoreRete.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string& path = fileTemporaneo(data, size, ".txt");
+    // Networks are read after a trajectory load, with the comma; the first byte picks the
+    // separator so that both are explored.
+    NumberFormat::setDecimalSeparator(size > 0 && (data[0] & 1) ? '.' : ',');
+    try {
+        leggiRete(path);
+    } catch (const std::runtime_error&) {
+    }
+    return 0;
+}

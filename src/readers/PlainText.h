@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Rejects a file that is not 8-bit text before its lines are read: a UTF-16 file (with or
+/// without its byte-order mark) or a binary file would otherwise be cut into meaningless
+/// lines. Throws ParseError naming the file and the line of the first NUL byte.
+/// A UTF-8 byte-order mark is accepted: it only sits at the start of the title line.
+void checkPlainText(const std::string& path, std::string_view text);
