@@ -50,6 +50,7 @@ void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double
     g.SommaFeriti.assign(n, 0.0);
     g.NumeroGrezzo.assign(n, 0);
     g.EnergiaGrezza.assign(n, 0.0);
+    g.SommaDeltaVGrezza.assign(n, 0.0);
 }
 
 void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& console, PuntoF p, double energia,
@@ -70,6 +71,7 @@ void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& conso
         g.SommaFeriti.at(k) += feriti;
         g.NumeroGrezzo.at(k) += 1;
         g.EnergiaGrezza.at(k) += energia;
+        g.SommaDeltaVGrezza.at(k) += deltaV;
     } catch (const std::exception& e) {
         aggiungiConsole(console, std::string("ERRORE: PosizionaCollisioneSullaGriglia\r\n") + e.what());
     }

@@ -310,6 +310,10 @@ TEST_F(RunTest, PoolingAddsUpAndSummarisesAfterTheLastDataset)
     // The grid shows per-dataset averages: 17 / 2 rounds to 8.
     EXPECT_EQ(risultati.Griglia.numero(1, 2, FR), 8);
     EXPECT_EQ(risultati.Griglia.NumeroGrezzo[risultati.Griglia.indice(1, 2, FR)], 17);
+    // The speed-change sum is averaged per dataset, its raw twin keeps all 17 head-on hits.
+    EXPECT_DOUBLE_EQ(risultati.Griglia.SommaDeltaV[risultati.Griglia.indice(1, 2, FR)], 17 * 72.0 / 2);
+    ASSERT_FALSE(risultati.Griglia.SommaDeltaVGrezza.empty());
+    EXPECT_DOUBLE_EQ(risultati.Griglia.SommaDeltaVGrezza[risultati.Griglia.indice(1, 2, FR)], 17 * 72.0);
 
     // Datasets analysed individually: each run starts from zero.
     campi.AnalizzaFileSingolarmente = true;

@@ -114,6 +114,9 @@ TEST(GrigliaAree, DivisionRoundsCountsHalfToEven)
         EXPECT_EQ(g.EnergiaMax[k], 100);
         EXPECT_EQ(g.NumeroGrezzo[k], c.count);
         EXPECT_EQ(g.EnergiaGrezza[k], 100.0 * c.count);
+        // The mean speed change of a pooled cell needs the undivided sum.
+        ASSERT_EQ(g.SommaDeltaVGrezza.size(), g.SommaDeltaV.size());
+        EXPECT_EQ(g.SommaDeltaVGrezza[k], 30.0 * c.count);
     }
 }
 
