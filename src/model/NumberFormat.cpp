@@ -221,28 +221,34 @@ std::string generalFromScientific(const char* buf, bool negative)
 }
 } // namespace
 
+namespace {
+// buf holds |value| printed with "%.14e". Below 1e-5 the value is scientific even when its
+// 15 digits round up to 1e-5.
+std::string generalFromDigits(const char* buf, bool negative, bool tiny)
+{
+    if (!tiny) return generalFromScientific(buf, negative);
+    std::string digits;
+    const char* p = buf;
+    while (*p && *p != 'e') { if (isDigit(*p)) digits.push_back(*p); ++p; }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = std::atoi(p + 1);
+    std::string s;
+    if (negative) s.push_back('-');
+    s.push_back(digits[0]);
+    if (digits.size() > 1) { s.push_back(gSeparator); s.append(digits, 1); }
+    s.push_back('E');
+    s.append(std::to_string(exponent));
+    return s;
+}
+} // namespace
+
 std::string formatGeneral(double value)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string s = generalFromScientific(buf, value < 0);
-    // |v| < 1e-5 is scientific even when rounding would make it 1e-5.
-    if (std::fabs(value) < 1e-5 && s.find('E') == std::string::npos) {
-        std::string digits;
-        const char* p = buf;
-        while (*p && *p != 'e') { if (isDigit(*p)) digits.push_back(*p); ++p; }
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-        int exponent = std::atoi(p + 1);
-        s.clear();
-        if (value < 0) s.push_back('-');
-        s.push_back(digits[0]);
-        if (digits.size() > 1) { s.push_back(gSeparator); s.append(digits, 1); }
-        s.push_back('E');
-        s.append(std::to_string(exponent));
-    }
-    return s;
+    return generalFromDigits(buf, value < 0, std::fabs(value) < 1e-5);
 }
 
 std::string formatGeneral(long double value)
@@ -251,8 +257,7 @@ std::string formatGeneral(long double value)
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[80];
     std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(value));
-    std::string s = generalFromScientific(buf, value < 0);
-    return s;
+    return generalFromDigits(buf, value < 0, std::fabs(value) < 1e-5L);
 }
 
 std::string formatFixed(long double value, int decimals, bool grouped)

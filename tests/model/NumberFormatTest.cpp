@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -44,6 +45,27 @@ TEST(NumberFormat, GeneralFormatCases)
         SeparatorScope s(c.sep);
         EXPECT_EQ(formatGeneral(c.value), c.expected) << "value " << c.value;
     }
+}
+
+TEST(NumberFormat, GeneralFormatOfExtendedValuesSwitchesToScientificLikeDoubles)
+{
+    // Just below 1e-5 the 15 digits round up to 1e-5; the value is still below it.
+    const double justBelow = std::nextafter(1e-5, 0.0);
+    const long double justBelowExtended = std::nextafter(1e-5L, 0.0L);
+    struct Case { long double value; const char* expected; };
+    const Case cases[] = {
+        {justBelowExtended, "1E-5"},
+        {-justBelowExtended, "-1E-5"},
+        {1e-5L, "0,00001"},
+        {9.9e-6L, "9,9E-6"},
+        {1.5e20L, "1,5E20"},
+        {0.1L, "0,1"},
+        {-0.0L, "0"},
+    };
+    SeparatorScope s(',');
+    EXPECT_EQ(formatGeneral(justBelow), "1E-5");
+    for (const Case& c : cases)
+        EXPECT_EQ(formatGeneral(c.value), c.expected) << "value " << double(c.value);
 }
 
 TEST(NumberFormat, FixedPatternsRoundHalfAwayOnTheBinaryValue)
