@@ -38,19 +38,7 @@ void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double
     if (!(nx >= 1 && ny >= 1 && (nx + 1) * (ny + 1) <= MaxCelle))
         throw CommandError("Grid size " + NumberFormat::formatGeneral(latoArea) +
                            " m is too small for the dataset's extent: the grid would have too many cells");
-    g.LatoArea = latoArea;
-    g.NumCelleX = static_cast<int32_t>(nx);
-    g.NumCelleY = static_cast<int32_t>(ny);
-    const size_t n = size_t(g.righe()) * size_t(g.colonne()) * 4;
-    g.GrigliaEnergia.assign(n, 0.0);
-    g.GrigliaNumero.assign(n, 0);
-    g.EnergiaMax.assign(n, 0.0);
-    g.SommaDeltaV.assign(n, 0.0);
-    g.SommaMorti.assign(n, 0.0);
-    g.SommaFeriti.assign(n, 0.0);
-    g.NumeroGrezzo.assign(n, 0);
-    g.EnergiaGrezza.assign(n, 0.0);
-    g.SommaDeltaVGrezza.assign(n, 0.0);
+    g.azzera(latoArea, static_cast<int32_t>(nx), static_cast<int32_t>(ny));
 }
 
 void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& console, PuntoF p, double energia,

@@ -29,18 +29,7 @@ std::array<std::string, 4> testiLegendaTipi(const std::string& angoloTesto)
 
 void DisegnaLegendaEnergia(QImage& legenda, double scala, const std::array<double, 9>& soglie)
 {
-    const double L = 0.5 * scala;
-    auto u = [L](double n) { return rnd(n * L); };
-    legenda = Pittura::immagineBianca(u(260), u(230));
-    QPainter p;
-    if (!legenda.isNull()) p.begin(&legenda);
-    Pittura::prepara(p);
-    for (int k = 0; k < 10; ++k)
-        Pittura::riquadro(p, u(20), u(20 + 20 * k), u(40), u(40 + 20 * k), Argento, ColoriAree[size_t(k)]);
-    const int punti = u(10);
-    Pittura::testo(p, u(20), u(2), "Energy color gradient", punti, Grigio);
-    const auto righe = righeLegendaEnergia(soglie);
-    for (int k = 0; k < 10; ++k) Pittura::testo(p, u(50), u(20 + 20 * k), righe[size_t(k)], punti, Grigio);
+    disegnaLegendaDieciClassi(legenda, scala, "Energy color gradient", righeLegendaEnergia(soglie));
 }
 
 void DisegnaLegendaTipi(QImage& legenda, double scala, const std::string& angoloTesto)

@@ -95,7 +95,8 @@ std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& st)
     return righe;
 }
 
-void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& st, const std::string& titolo)
+void disegnaLegendaDieciClassi(QImage& legenda, double scala, const std::string& titolo,
+                               const std::array<std::string, 10>& righe)
 {
     const double L = 0.5 * scala;
     auto u = [L](double n) { return rnd(n * L); };
@@ -107,8 +108,12 @@ void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& s
         Pittura::riquadro(p, u(20), u(20 + 20 * k), u(40), u(40 + 20 * k), Argento, ColoriAree[size_t(k)]);
     const int punti = u(10);
     Pittura::testo(p, u(20), u(2), titolo, punti, Grigio);
-    const auto righe = righeLegendaAree(st);
     for (int k = 0; k < 10; ++k) Pittura::testo(p, u(50), u(20 + 20 * k), righe[size_t(k)], punti, Grigio);
+}
+
+void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& st, const std::string& titolo)
+{
+    disegnaLegendaDieciClassi(legenda, scala, titolo, righeLegendaAree(st));
 }
 
 void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& rete, const ParametriMappe& par,

@@ -62,7 +62,7 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
         return ((leggi(v, b) + leggi(v, b + 1)) + leggi(v, b + 2)) + leggi(v, b + 3);
     };
     // The raw speed-change sum; until the run keeps it, the divided one (equal with F = 1).
-    const std::vector<double>& deltaVGrezzo = g.SommaDeltaVGrezza.empty() ? g.SommaDeltaV : g.SommaDeltaVGrezza;
+    const std::vector<double>& deltaVGrezzo = g.SommaDeltaVGrezza;
 
     std::vector<MatriceExtra> out{
         {"Aree energia media Totale ", "0.0", {}},          {"Aree energia max Totale ", "0.0", {}},

@@ -37,6 +37,23 @@ struct Griglia {
     double energia(int y, int x, int kind) const { return GrigliaEnergia[indice(y, x, kind)]; }
     int32_t numero(int y, int x, int kind) const { return GrigliaNumero[indice(y, x, kind)]; }
     bool vuota() const { return GrigliaNumero.empty(); }
+    /// Sizes every array for (numCelleY + 1) rows by (numCelleX + 1) columns and clears it.
+    void azzera(double lato, int32_t numCelleX, int32_t numCelleY)
+    {
+        LatoArea = lato;
+        NumCelleX = numCelleX;
+        NumCelleY = numCelleY;
+        const size_t n = size_t(righe()) * size_t(colonne()) * 4;
+        GrigliaEnergia.assign(n, 0.0);
+        GrigliaNumero.assign(n, 0);
+        EnergiaMax.assign(n, 0.0);
+        SommaDeltaV.assign(n, 0.0);
+        SommaMorti.assign(n, 0.0);
+        SommaFeriti.assign(n, 0.0);
+        NumeroGrezzo.assign(n, 0);
+        EnergiaGrezza.assign(n, 0.0);
+        SommaDeltaVGrezza.assign(n, 0.0);
+    }
 };
 
 /// The result state that runs accumulate and the summary, maps and tables read.

@@ -11,18 +11,7 @@
 inline Griglia grigliaVuota(int numCelleX, int numCelleY, double lato)
 {
     Griglia g;
-    g.LatoArea = lato;
-    g.NumCelleX = numCelleX;
-    g.NumCelleY = numCelleY;
-    const size_t n = size_t(numCelleX + 1) * size_t(numCelleY + 1) * 4;
-    g.GrigliaEnergia.assign(n, 0.0);
-    g.GrigliaNumero.assign(n, 0);
-    g.EnergiaMax.assign(n, 0.0);
-    g.SommaDeltaV.assign(n, 0.0);
-    g.SommaMorti.assign(n, 0.0);
-    g.SommaFeriti.assign(n, 0.0);
-    g.NumeroGrezzo.assign(n, 0);
-    g.EnergiaGrezza.assign(n, 0.0);
+    g.azzera(lato, numCelleX, numCelleY);
     return g;
 }
 

@@ -48,6 +48,9 @@ TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
     g.EnergiaMax[b] = 150;
     g.SommaDeltaV[a] = 20;
     g.SommaDeltaV[b] = 10.5;
+    // One dataset: the averaged and the raw speed-change sums agree.
+    g.SommaDeltaVGrezza[a] = 20;
+    g.SommaDeltaVGrezza[b] = 10.5;
     g.SommaMorti[a] = 0.12345;
     g.SommaFeriti[b] = 0.5;
     const auto extra = matriciExtra(g);

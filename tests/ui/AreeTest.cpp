@@ -32,10 +32,7 @@ void sessioneDisegnata(Sessione& s, const std::string& cartella)
     s.Dataset.EstensioneX = 15;
     s.Dataset.EstensioneY = 15;
     Griglia& g = s.Risultati.Griglia;
-    g.NumCelleX = 2;
-    g.NumCelleY = 2;
-    g.GrigliaEnergia.assign(9 * 4, 0.0);
-    g.GrigliaNumero.assign(9 * 4, 0);
+    g.azzera(g.LatoArea, 2, 2);
     g.GrigliaNumero[g.indice(1, 1, 0)] = 1;
     g.GrigliaEnergia[g.indice(1, 1, 0)] = 500;
     DisegnaAreeEnergia(s);
