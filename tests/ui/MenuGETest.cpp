@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTableView>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -552,4 +554,61 @@ TEST_F(MenuGETest, SecondCommandWaitsForTheRunningOneAndClosingStopsIt)
     EXPECT_TRUE(w->sessione().Dataset.Istanti.empty());
     EXPECT_FALSE(w->comandoInCorso());
     EXPECT_GE(aggiornata.count(), 1);
+}
+
+namespace {
+// Text files of a folder, by name, with their bytes.
+std::map<QString, QByteArray> fileDiTesto(const QString& cartella)
+{
+    std::map<QString, QByteArray> out;
+    for (const QFileInfo& f : QDir(cartella).entryInfoList({"*.txt"}, QDir::Files)) out[f.fileName()] = leggi(f.filePath());
+    return out;
+}
+} // namespace
+
+TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommandLine)
+{
+    const QString origine = QString(LP_SHARED_DATA) + "/replications";
+    if (!QFile::exists(origine + "/network.txt")) GTEST_SKIP() << "no sample data";
+    QTemporaryDir gui, cli;
+    for (QTemporaryDir* d : {&gui, &cli}) {
+        QDir().mkpath(d->path() + "/kestrel");
+        for (const QFileInfo& f : QDir(origine + "/kestrel").entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), d->path() + "/kestrel/" + f.fileName());
+    }
+    const QString primo = "/kestrel/roundabout_seed41.txt";
+
+    // The user: open the trajectories and the network, tick "Analyze frequencies", run.
+    risposta = gui.path() + primo;
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    risposta = origine + "/network.txt";
+    attiva("Carica_Ostacoli_MEN");
+    spunta("ValutaOccorrenze_CHK");
+    attiva("Analisi_multipla_MEN");
+    ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+
+    QProcess p;
+    p.start(LP_CLI_BIN, {"--kestrel", cli.path() + primo, "--network", origine + "/network.txt", "--frequencies",
+                         "multiple"});
+    ASSERT_TRUE(p.waitForFinished(600000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    auto daGui = fileDiTesto(gui.path() + "/kestrel/Tabelle");
+    auto daCli = fileDiTesto(cli.path() + "/kestrel/Tabelle");
+    ASSERT_GT(daGui.size(), 10u);
+    ASSERT_EQ(daGui.size(), daCli.size());
+    for (const auto& [nome, testo] : daGui) {
+        QByteArray atteso = daCli[nome];
+        if (nome.startsWith("Valori medi")) {
+            // The elapsed time is the one line that may differ.
+            auto senzaTempo = [](QByteArray t) {
+                QList<QByteArray> righe = t.split('\n');
+                righe.removeIf([](const QByteArray& r) { return r.startsWith("Tempo impiegato:"); });
+                return righe.join('\n');
+            };
+            EXPECT_EQ(senzaTempo(testo), senzaTempo(atteso)) << nome.toStdString();
+        } else {
+            EXPECT_EQ(testo, atteso) << nome.toStdString();
+        }
+    }
 }
