@@ -7,16 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${LP_FUZZ_SECONDS:-20}
 CXX=$(command -v clang++-14 || command -v clang++)
-LAUNCHER=()
-command -v ccache > /dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_FUZZ=ON \
-    -DLP_BENCH=OFF "${LAUNCHER[@]}" > /dev/null
+. scripts/common.sh
+configure build-fuzz -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_FUZZ=ON -DLP_BENCH=OFF
 TARGETS=(Kestrel Ssam Rete Zone Frequenze)
 cmake --build build-fuzz -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+sanitizer_env
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export TMPDIR="$WORK"

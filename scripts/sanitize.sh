@@ -3,15 +3,12 @@
 # one multiple analysis of a sample folder under them. Any report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-LAUNCHER=()
-command -v ccache > /dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=OFF "${LAUNCHER[@]}" > /dev/null
+. scripts/common.sh
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=OFF
 TARGETS=(test_model test_readers test_engine test_maps test_analyses test_cli lantern-pilot-cli)
 cmake --build build-asan -j "$(nproc)" --target "${TARGETS[@]}"
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+sanitizer_env
 export QT_QPA_PLATFORM=offscreen
 for t in "${TARGETS[@]}"; do
   [[ $t == test_* ]] || continue
