@@ -5,6 +5,7 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -218,10 +219,8 @@ void analizzaZone(Sessione& s)
         std::vector<std::string>& riga = tabella[k + 4];
         riga[0] = std::to_string(k + 1);
         riga[1] = z.Nome;
-        riga[2] = NumberFormat::formatGeneral(metriDaPixel(z.X, scala));
-        riga[3] = NumberFormat::formatGeneral(metriDaPixel(z.Y, scala));
-        riga[4] = NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala));
-        riga[5] = NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala));
+        const auto metri = testiMetriZona(z, scala);
+        std::copy(metri.begin(), metri.end(), riga.begin() + 2);
         const IntervalloCelle celle = intervalloCelle(z, scala, lato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
             double v = combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome);

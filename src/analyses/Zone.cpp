@@ -55,6 +55,14 @@ double leggiLatoAreaZone(const CampiDettaglioAree& campi) { return leggiPositivo
 double leggiScalaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.scala_TXT, "Graphic drawing scale"); }
 double leggiDeltaTempoZone(const CampiDettaglioAree& campi) { return leggiNumero(campi.deltaTempo_TXT, "dT"); }
 
+std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala)
+{
+    return {NumberFormat::formatGeneral(metriDaPixel(zona.X, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Y, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Larghezza, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Altezza, scala))};
+}
+
 int32_t pixelDaMetri(double metri, double scala) { return nearestInt32(scala * metri, "Zone size"); }
 
 int32_t rettificaValore(int32_t valore, double lato, double scala)
@@ -134,13 +142,8 @@ CampiProprietaZona proprietaZona(const Sessione& s, int indice)
         throw CommandError("No zone number " + std::to_string(indice + 1));
     double scala = leggiScalaZone(s.CampiZone);
     const Zona& z = s.Zone[size_t(indice)];
-    CampiProprietaZona c;
-    c.Nome = z.Nome;
-    c.X = NumberFormat::formatGeneral(metriDaPixel(z.X, scala));
-    c.Y = NumberFormat::formatGeneral(metriDaPixel(z.Y, scala));
-    c.Larghezza = NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala));
-    c.Altezza = NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala));
-    return c;
+    auto [x, y, larghezza, altezza] = testiMetriZona(z, scala);
+    return {z.Nome, x, y, larghezza, altezza};
 }
 
 void applicaProprietaZona(Sessione& s, int indice, const CampiProprietaZona& campi)
@@ -166,10 +169,9 @@ std::vector<std::string> righeFileZone(const Sessione& s)
         "Delta istante temporale", s.CampiZone.deltaTempo_TXT,
         "nome\tx\ty\tlarghezza\taltezza"};
     for (const Zona& z : s.Zone) {
-        righe.push_back(z.Nome + '\t' + NumberFormat::formatGeneral(metriDaPixel(z.X, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Y, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala)));
+        std::string riga = z.Nome;
+        for (const std::string& metri : testiMetriZona(z, scala)) riga += '\t' + metri;
+        righe.push_back(std::move(riga));
     }
     return righe;
 }
