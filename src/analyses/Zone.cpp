@@ -133,7 +133,7 @@ bool eliminaZona(Sessione& s, std::string_view nome)
 
 void eliminaTutteLeZone(Sessione& s)
 {
-    while (!s.Zone.empty()) s.Zone.pop_back();
+    s.Zone.clear();
 }
 
 CampiProprietaZona proprietaZona(const Sessione& s, int indice)
