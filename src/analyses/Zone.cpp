@@ -103,14 +103,18 @@ std::string oraCorrente()
     return buffer;
 }
 
+float bordoSinistroNuovaZona(int larghezzaVista, int scrollX)
+{
+    return static_cast<float>(larghezzaVista) * 0.5f + static_cast<float>(scrollX);
+}
+
 int aggiungiZona(Sessione& s, const std::string& nome, int larghezzaVista, int scrollX, int scrollY)
 {
     double lato = leggiLatoAreaZone(s.CampiZone);
     double scala = leggiScalaZone(s.CampiZone);
     Zona z;
     z.Nome = nome;
-    float sinistra = static_cast<float>(larghezzaVista) * 0.5f + static_cast<float>(scrollX);
-    z.X = nearestInt32(sinistra, "Zone X");
+    z.X = nearestInt32(bordoSinistroNuovaZona(larghezzaVista, scrollX), "Zone X");
     z.Y = scrollY;
     z.Larghezza = z.Altezza = nearestInt32(scala * lato * 5, "Zone size");
     s.Zone.push_back(z);

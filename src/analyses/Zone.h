@@ -37,6 +37,9 @@ void rettificaZone(Sessione& s);
 
 /// The current local time as hh:mm:ss, the name of a new zone.
 std::string oraCorrente();
+/// Left edge of a new zone in drawing pixels: the horizontal middle of the visible part of
+/// the drawing, in single precision (the window puts the new label 3 pixels to its right).
+float bordoSinistroNuovaZona(int larghezzaVista, int scrollX);
 /// "Add zone": a square of five grid cells whose left edge is at the horizontal middle of
 /// the visible part of the drawing (single precision) and top edge at its top.
 /// Appends it to s.Zone and returns its position. Throws CommandError on a bad field.

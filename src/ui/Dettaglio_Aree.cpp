@@ -460,7 +460,7 @@ void TDettaglioAree::AggiungiZona_IMGClick()
         int k = aggiungiZona(*mSessione, oraCorrente(), larghezza, scrollX, scrollY);
         creaGrafica(k);
         // Until the next snap or drag the label stands 13 pixels from the top.
-        const float sinistra = static_cast<float>(larghezza) * 0.5f + static_cast<float>(scrollX) + 3.0f;
+        const float sinistra = bordoSinistroNuovaZona(larghezza, scrollX) + 3.0f;
         mGrafiche[size_t(k)].Etichetta->move(int(std::nearbyint(sinistra)), 13);
     });
 }
