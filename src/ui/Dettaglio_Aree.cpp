@@ -28,19 +28,13 @@
 
 namespace {
 
-/// A zone's outline: red, one pixel, no fill; the mouse goes to the window's handlers.
-class FormaZona : public QWidget {
+/// Pressing or dragging a zone's outline or label goes to the window's handlers.
+template <class Base>
+class InoltraMouse : public Base {
 public:
-    FormaZona(TDettaglioAree* finestra, QWidget* parent) : QWidget(parent), mFinestra(finestra) {}
+    InoltraMouse(TDettaglioAree* finestra, QWidget* parent) : Base(parent), mFinestra(finestra) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QPen(Qt::red, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(0, 0, width() - 1, height() - 1);
-    }
     void mousePressEvent(QMouseEvent* e) override
     {
         mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
@@ -54,10 +48,25 @@ private:
     TDettaglioAree* mFinestra;
 };
 
-/// A zone's name label: pressing and dragging it acts on its zone.
-class EtichettaZona : public QLabel {
+/// A zone's outline: red, one pixel, no fill.
+class FormaZona : public InoltraMouse<QWidget> {
 public:
-    EtichettaZona(TDettaglioAree* finestra, QWidget* parent) : QLabel(parent), mFinestra(finestra)
+    using InoltraMouse::InoltraMouse;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::red, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+};
+
+/// A zone's name label.
+class EtichettaZona : public InoltraMouse<QLabel> {
+public:
+    EtichettaZona(TDettaglioAree* finestra, QWidget* parent) : InoltraMouse(finestra, parent)
     {
         QFont f = font();
         f.setPointSize(10);
@@ -65,19 +74,6 @@ public:
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setAttribute(Qt::WA_TranslucentBackground);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        mFinestra->ShapeMouseMove(this, e->buttons(), e->position().toPoint());
-    }
-
-private:
-    TDettaglioAree* mFinestra;
 };
 
 QString ottieniFile(QWidget* parent, bool salva, const QString& filtro, const QString& estensione)
