@@ -313,17 +313,24 @@ void TDettaglioAree::scriviCampi()
 
 void TDettaglioAree::creaGrafica(int k)
 {
-    const Zona& z = mSessione->Zone[size_t(k)];
     Grafica g{new FormaZona(this, mTela), new EtichettaZona(this, mTela)};
-    g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-    g.Forma->setToolTip(QString::fromStdString(z.Nome));
-    g.Etichetta->setText(QString::fromStdString(z.Nome));
-    g.Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
+    mGrafiche.insert(mGrafiche.begin() + k, g);
+    mostraGrafica(k, 3);
     g.Forma->show();
     g.Etichetta->show();
     g.Forma->raise();
     g.Etichetta->raise();
-    mGrafiche.insert(mGrafiche.begin() + k, g);
+}
+
+void TDettaglioAree::mostraGrafica(int k, int scostamentoEtichetta)
+{
+    const Zona& z = mSessione->Zone[size_t(k)];
+    const Grafica& g = mGrafiche[size_t(k)];
+    const QString nome = QString::fromStdString(z.Nome);
+    g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    g.Forma->setToolTip(nome);
+    g.Etichetta->setText(nome);
+    g.Etichetta->setGeometry(z.X + scostamentoEtichetta, z.Y + scostamentoEtichetta, z.Larghezza, z.Altezza);
 }
 
 void TDettaglioAree::eliminaGrafica(int k)
@@ -343,14 +350,7 @@ void TDettaglioAree::ridisegnaZone()
     const auto& zone = mSessione->Zone;
     while (mGrafiche.size() > zone.size()) eliminaGrafica(int(mGrafiche.size()) - 1);
     while (mGrafiche.size() < zone.size()) creaGrafica(int(mGrafiche.size()));
-    for (size_t k = 0; k < zone.size(); ++k) {
-        const Zona& z = zone[k];
-        const QString nome = QString::fromStdString(z.Nome);
-        mGrafiche[k].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-        mGrafiche[k].Forma->setToolTip(nome);
-        mGrafiche[k].Etichetta->setText(nome);
-        mGrafiche[k].Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
-    }
+    for (size_t k = 0; k < zone.size(); ++k) mostraGrafica(int(k), 3);
 }
 
 void TDettaglioAree::posizionaForme()
@@ -443,8 +443,8 @@ void TDettaglioAree::SalvaZone_IMGClick()
 void TDettaglioAree::EliminaTutteLeZone_IMGClick()
 {
     if (!mSessione) return;
-    while (!mGrafiche.empty()) eliminaGrafica(int(mGrafiche.size()) - 1);
     eliminaTutteLeZone(*mSessione);
+    ridisegnaZone();
 }
 
 void TDettaglioAree::AggiungiZona_IMGClick()
@@ -520,11 +520,6 @@ void TDettaglioAree::Ridimensiona_Zona_MENClick()
 void TDettaglioAree::zonaModificata(int k)
 {
     if (!mSessione || k < 0 || size_t(k) >= mSessione->Zone.size() || size_t(k) >= mGrafiche.size()) return;
-    const Zona& z = mSessione->Zone[size_t(k)];
-    const QString nome = QString::fromStdString(z.Nome);
-    mGrafiche[size_t(k)].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-    mGrafiche[size_t(k)].Forma->setToolTip(nome);
-    mGrafiche[size_t(k)].Etichetta->setText(nome);
-    // Exactly on the zone until the next snap or drag.
-    mGrafiche[size_t(k)].Etichetta->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    // The label exactly on the zone until the next snap or drag.
+    mostraGrafica(k, 0);
 }

@@ -76,6 +76,8 @@ private:
     void leggiCampi();
     void scriviCampi();
     void creaGrafica(int k);
+    /// Outline, tooltip and label of zone k as the zone is now, the label moved by the offset.
+    void mostraGrafica(int k, int scostamentoEtichetta);
     void eliminaGrafica(int k);
     /// Outlines and labels as the zones are now, labels at the 3-pixel offset.
     void ridisegnaZone();
