@@ -492,26 +492,26 @@ void TDettaglioAree::EsportaPerStatistica_IMGClick()
     esegui([&] { esportaTabellaZone(*mSessione, file.toStdString()); });
 }
 
+int TDettaglioAree::indiceZonaSelezionata()
+{
+    if (!mSessione) return -1;
+    const int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
+    if (k < 0) mostraMessaggio("No zone is selected");
+    return k;
+}
+
 void TDettaglioAree::Elimina_Zona_MENClick()
 {
-    if (!mSessione) return;
-    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
-    if (k < 0) {
-        mostraMessaggio("No zone is selected");
-        return;
-    }
+    const int k = indiceZonaSelezionata();
+    if (k < 0) return;
     eliminaZona(*mSessione, ZonaSelezionata.toStdString());
     eliminaGrafica(k);
 }
 
 void TDettaglioAree::Ridimensiona_Zona_MENClick()
 {
-    if (!mSessione) return;
-    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
-    if (k < 0) {
-        mostraMessaggio("No zone is selected");
-        return;
-    }
+    const int k = indiceZonaSelezionata();
+    if (k < 0) return;
     leggiCampi();
     if (!mProprieta) setProprieta(new TDettaglioAree_Proprieta(mMain, this));
     mProprieta->apri(k);

@@ -84,6 +84,8 @@ private:
     void posizionaForme();
     void mostraTabella();
     int indiceGrafica(QWidget* w) const;
+    /// Position of the zone last pressed, or -1 after telling the user none is selected.
+    int indiceZonaSelezionata();
     void zonaModificata(int k);
 
     [[maybe_unused]] TMenuGEN* mMain;
