@@ -3,6 +3,7 @@
 #include "analyses/RigheTesto.h"
 #include "analyses/Zone.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>
@@ -316,7 +317,7 @@ std::vector<std::string> righeTabellaZone(const Sessione& s)
     return righe;
 }
 
-void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheTesto(path, righeTabellaZone(s)); }
+void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheFile(path, righeTabellaZone(s)); }
 
 std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 {
@@ -327,5 +328,5 @@ std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 
 void esportaTabellaZone(const Sessione& s, const std::string& path)
 {
-    scriviRigheTesto(path, righeEsportazioneZone(s));
+    scriviRigheFile(path, righeEsportazioneZone(s));
 }

@@ -1,6 +1,7 @@
 #include "analyses/Zone.h"
 #include "analyses/RigheTesto.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/Istanti.h"
 #include "model/NumberFormat.h"
 
@@ -183,7 +184,7 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 void salvaZone(Sessione& s, const std::string& path)
 {
     rettificaZone(s);
-    scriviRigheTesto(path, righeFileZone(s));
+    scriviRigheFile(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)
