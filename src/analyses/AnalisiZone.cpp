@@ -2,6 +2,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/RigheTesto.h"
 #include "analyses/Zone.h"
+#include "engine/AnalizzaDistrazione.h"
 #include "model/Errors.h"
 #include "model/FileTesto.h"
 #include "model/NumberFormat.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -80,15 +80,6 @@ long long tronca(double value)
     double t = std::trunc(value);
     if (!(std::fabs(t) < 1e15)) throw CommandError("Zone outside any grid: " + NumberFormat::formatGeneral(value));
     return static_cast<long long>(t);
-}
-
-std::string durata(std::chrono::steady_clock::duration d)
-{
-    long long secondi = std::chrono::duration_cast<std::chrono::seconds>(d).count();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", (secondi / 3600) % 24, (secondi / 60) % 60,
-                  secondi % 60);
-    return buffer;
 }
 
 std::string unisciColonne(const std::vector<std::string>& riga)
@@ -238,7 +229,7 @@ void analizzaZone(Sessione& s)
     }
     s.Ui->processEvents();
     if (s.CampiZone.AnalizzaFlussi) contaFlussiZone(s, scala, deltaTempo);
-    s.Ui->messaggio("Work time: " + durata(std::chrono::steady_clock::now() - t0));
+    s.Ui->messaggio("Work time: " + formatDurata(std::chrono::steady_clock::now() - t0));
 }
 
 void contaFlussiZone(Sessione& s, double scala, double deltaTempo, const CaricatoreDataset& carica)
