@@ -184,15 +184,6 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
     mBarra->setFixedWidth(16);
     barraStrumenti->addWidget(mBarra);
 
-    auto scriviSessione = [this](std::string CampiDettaglioAree::*membro) {
-        return [this, membro](const QString& testo) {
-            if (mSessione) mSessione->CampiZone.*membro = testo.toStdString();
-        };
-    };
-    connect(mLatoArea, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::LatoArea_TXT));
-    connect(mScala, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::scala_TXT));
-    connect(mDeltaTempo, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::deltaTempo_TXT));
-
     // Zone drawing over the background grid image.
     mDisegnoScr = new QScrollArea(this);
     mDisegnoScr->setObjectName("Disegno_SCR");
