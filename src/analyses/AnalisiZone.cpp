@@ -2,12 +2,14 @@
 #include "analyses/Comandi.h"
 #include "analyses/RigheTesto.h"
 #include "analyses/Zone.h"
+#include "engine/AnalizzaDistrazione.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -78,15 +80,6 @@ long long tronca(double value)
     double t = std::trunc(value);
     if (!(std::fabs(t) < 1e15)) throw CommandError("Zone outside any grid: " + NumberFormat::formatGeneral(value));
     return static_cast<long long>(t);
-}
-
-std::string durata(std::chrono::steady_clock::duration d)
-{
-    long long secondi = std::chrono::duration_cast<std::chrono::seconds>(d).count();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", (secondi / 3600) % 24, (secondi / 60) % 60,
-                  secondi % 60);
-    return buffer;
 }
 
 std::string unisciColonne(const std::vector<std::string>& riga)
@@ -218,10 +211,8 @@ void analizzaZone(Sessione& s)
         std::vector<std::string>& riga = tabella[k + 4];
         riga[0] = std::to_string(k + 1);
         riga[1] = z.Nome;
-        riga[2] = NumberFormat::formatGeneral(metriDaPixel(z.X, scala));
-        riga[3] = NumberFormat::formatGeneral(metriDaPixel(z.Y, scala));
-        riga[4] = NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala));
-        riga[5] = NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala));
+        const auto metri = testiMetriZona(z, scala);
+        std::copy(metri.begin(), metri.end(), riga.begin() + 2);
         const IntervalloCelle celle = intervalloCelle(z, scala, lato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
             double v = combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome);
@@ -238,7 +229,7 @@ void analizzaZone(Sessione& s)
     }
     s.Ui->processEvents();
     if (s.CampiZone.AnalizzaFlussi) contaFlussiZone(s, scala, deltaTempo);
-    s.Ui->messaggio("Work time: " + durata(std::chrono::steady_clock::now() - t0));
+    s.Ui->messaggio("Work time: " + formatDurata(std::chrono::steady_clock::now() - t0));
 }
 
 void contaFlussiZone(Sessione& s, double scala, double deltaTempo, const CaricatoreDataset& carica)
@@ -317,7 +308,7 @@ std::vector<std::string> righeTabellaZone(const Sessione& s)
     return righe;
 }
 
-void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheTesto(path, righeTabellaZone(s)); }
+void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheFile(path, righeTabellaZone(s)); }
 
 std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 {
@@ -328,5 +319,5 @@ std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 
 void esportaTabellaZone(const Sessione& s, const std::string& path)
 {
-    scriviRigheTesto(path, righeEsportazioneZone(s));
+    scriviRigheFile(path, righeEsportazioneZone(s));
 }

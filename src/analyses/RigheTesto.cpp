@@ -1,5 +1,4 @@
 #include "analyses/RigheTesto.h"
-#include "model/FileTesto.h"
 #include "model/Errors.h"
 #include "readers/PlainText.h"
 
@@ -33,5 +32,3 @@ std::vector<std::string> leggiRigheTesto(const std::string& path)
     if (start < text.size()) righe.emplace_back(text, start, text.size() - start);
     return righe;
 }
-
-void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe) { scriviRigheFile(path, righe); }

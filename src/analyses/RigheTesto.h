@@ -7,6 +7,3 @@
 /// does not make an empty last line. Throws IoError naming the file when it cannot be read,
 /// ParseError when it is not plain text (UTF-16 or binary).
 std::vector<std::string> leggiRigheTesto(const std::string& path);
-
-/// Writes the lines, each ended by a line feed, replacing the file. Throws IoError.
-void scriviRigheTesto(const std::string& path, const std::vector<std::string>& righe);

@@ -1,6 +1,7 @@
 #include "analyses/Zone.h"
 #include "analyses/RigheTesto.h"
 #include "model/Errors.h"
+#include "model/FileTesto.h"
 #include "model/Istanti.h"
 #include "model/NumberFormat.h"
 
@@ -55,6 +56,14 @@ double leggiLatoAreaZone(const CampiDettaglioAree& campi) { return leggiPositivo
 double leggiScalaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.scala_TXT, "Graphic drawing scale"); }
 double leggiDeltaTempoZone(const CampiDettaglioAree& campi) { return leggiNumero(campi.deltaTempo_TXT, "dT"); }
 
+std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala)
+{
+    return {NumberFormat::formatGeneral(metriDaPixel(zona.X, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Y, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Larghezza, scala)),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Altezza, scala))};
+}
+
 int32_t pixelDaMetri(double metri, double scala) { return nearestInt32(scala * metri, "Zone size"); }
 
 int32_t rettificaValore(int32_t valore, double lato, double scala)
@@ -95,14 +104,18 @@ std::string oraCorrente()
     return buffer;
 }
 
+float bordoSinistroNuovaZona(int larghezzaVista, int scrollX)
+{
+    return static_cast<float>(larghezzaVista) * 0.5f + static_cast<float>(scrollX);
+}
+
 int aggiungiZona(Sessione& s, const std::string& nome, int larghezzaVista, int scrollX, int scrollY)
 {
     double lato = leggiLatoAreaZone(s.CampiZone);
     double scala = leggiScalaZone(s.CampiZone);
     Zona z;
     z.Nome = nome;
-    float sinistra = static_cast<float>(larghezzaVista) * 0.5f + static_cast<float>(scrollX);
-    z.X = nearestInt32(sinistra, "Zone X");
+    z.X = nearestInt32(bordoSinistroNuovaZona(larghezzaVista, scrollX), "Zone X");
     z.Y = scrollY;
     z.Larghezza = z.Altezza = nearestInt32(scala * lato * 5, "Zone size");
     s.Zone.push_back(z);
@@ -125,7 +138,7 @@ bool eliminaZona(Sessione& s, std::string_view nome)
 
 void eliminaTutteLeZone(Sessione& s)
 {
-    while (!s.Zone.empty()) s.Zone.pop_back();
+    s.Zone.clear();
 }
 
 CampiProprietaZona proprietaZona(const Sessione& s, int indice)
@@ -134,13 +147,8 @@ CampiProprietaZona proprietaZona(const Sessione& s, int indice)
         throw CommandError("No zone number " + std::to_string(indice + 1));
     double scala = leggiScalaZone(s.CampiZone);
     const Zona& z = s.Zone[size_t(indice)];
-    CampiProprietaZona c;
-    c.Nome = z.Nome;
-    c.X = NumberFormat::formatGeneral(metriDaPixel(z.X, scala));
-    c.Y = NumberFormat::formatGeneral(metriDaPixel(z.Y, scala));
-    c.Larghezza = NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala));
-    c.Altezza = NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala));
-    return c;
+    auto [x, y, larghezza, altezza] = testiMetriZona(z, scala);
+    return {z.Nome, x, y, larghezza, altezza};
 }
 
 void applicaProprietaZona(Sessione& s, int indice, const CampiProprietaZona& campi)
@@ -166,10 +174,9 @@ std::vector<std::string> righeFileZone(const Sessione& s)
         "Delta istante temporale", s.CampiZone.deltaTempo_TXT,
         "nome\tx\ty\tlarghezza\taltezza"};
     for (const Zona& z : s.Zone) {
-        righe.push_back(z.Nome + '\t' + NumberFormat::formatGeneral(metriDaPixel(z.X, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Y, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Larghezza, scala)) + '\t' +
-                        NumberFormat::formatGeneral(metriDaPixel(z.Altezza, scala)));
+        std::string riga = z.Nome;
+        for (const std::string& metri : testiMetriZona(z, scala)) riga += '\t' + metri;
+        righe.push_back(std::move(riga));
     }
     return righe;
 }
@@ -177,7 +184,7 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 void salvaZone(Sessione& s, const std::string& path)
 {
     rettificaZone(s);
-    scriviRigheTesto(path, righeFileZone(s));
+    scriviRigheFile(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)

@@ -2,6 +2,7 @@
 
 #include "analyses/Sessione.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ double leggiDeltaTempoZone(const CampiDettaglioAree& campi);
 
 /// Metres of a pixel value: p / s.
 inline double metriDaPixel(int32_t pixel, double scala) { return pixel / scala; }
+/// X, Y, width and height of a zone in metres, in the general format: the texts of the
+/// settings dialog, the ".zon" file and the zone table.
+std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala);
 /// Pixels of a length in metres: nearest(s × v), ties to even. Throws CommandError when the
 /// result does not fit a 32-bit integer.
 int32_t pixelDaMetri(double metri, double scala);
@@ -33,6 +37,9 @@ void rettificaZone(Sessione& s);
 
 /// The current local time as hh:mm:ss, the name of a new zone.
 std::string oraCorrente();
+/// Left edge of a new zone in drawing pixels: the horizontal middle of the visible part of
+/// the drawing, in single precision (the window puts the new label 3 pixels to its right).
+float bordoSinistroNuovaZona(int larghezzaVista, int scrollX);
 /// "Add zone": a square of five grid cells whose left edge is at the horizontal middle of
 /// the visible part of the drawing (single precision) and top edge at its top.
 /// Appends it to s.Zone and returns its position. Throws CommandError on a bad field.

@@ -28,19 +28,13 @@
 
 namespace {
 
-/// A zone's outline: red, one pixel, no fill; the mouse goes to the window's handlers.
-class FormaZona : public QWidget {
+/// Pressing or dragging a zone's outline or label goes to the window's handlers.
+template <class Base>
+class InoltraMouse : public Base {
 public:
-    FormaZona(TDettaglioAree* finestra, QWidget* parent) : QWidget(parent), mFinestra(finestra) {}
+    InoltraMouse(TDettaglioAree* finestra, QWidget* parent) : Base(parent), mFinestra(finestra) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QPen(Qt::red, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(0, 0, width() - 1, height() - 1);
-    }
     void mousePressEvent(QMouseEvent* e) override
     {
         mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
@@ -54,10 +48,25 @@ private:
     TDettaglioAree* mFinestra;
 };
 
-/// A zone's name label: pressing and dragging it acts on its zone.
-class EtichettaZona : public QLabel {
+/// A zone's outline: red, one pixel, no fill.
+class FormaZona : public InoltraMouse<QWidget> {
 public:
-    EtichettaZona(TDettaglioAree* finestra, QWidget* parent) : QLabel(parent), mFinestra(finestra)
+    using InoltraMouse::InoltraMouse;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::red, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+};
+
+/// A zone's name label.
+class EtichettaZona : public InoltraMouse<QLabel> {
+public:
+    EtichettaZona(TDettaglioAree* finestra, QWidget* parent) : InoltraMouse(finestra, parent)
     {
         QFont f = font();
         f.setPointSize(10);
@@ -65,19 +74,6 @@ public:
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setAttribute(Qt::WA_TranslucentBackground);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        mFinestra->ShapeMouseDown(this, e->button(), e->globalPosition().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        mFinestra->ShapeMouseMove(this, e->buttons(), e->position().toPoint());
-    }
-
-private:
-    TDettaglioAree* mFinestra;
 };
 
 QString ottieniFile(QWidget* parent, bool salva, const QString& filtro, const QString& estensione)
@@ -187,15 +183,6 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
     mBarra->setValue(0);
     mBarra->setFixedWidth(16);
     barraStrumenti->addWidget(mBarra);
-
-    auto scriviSessione = [this](std::string CampiDettaglioAree::*membro) {
-        return [this, membro](const QString& testo) {
-            if (mSessione) mSessione->CampiZone.*membro = testo.toStdString();
-        };
-    };
-    connect(mLatoArea, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::LatoArea_TXT));
-    connect(mScala, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::scala_TXT));
-    connect(mDeltaTempo, &QLineEdit::textChanged, this, scriviSessione(&CampiDettaglioAree::deltaTempo_TXT));
 
     // Zone drawing over the background grid image.
     mDisegnoScr = new QScrollArea(this);
@@ -317,17 +304,24 @@ void TDettaglioAree::scriviCampi()
 
 void TDettaglioAree::creaGrafica(int k)
 {
-    const Zona& z = mSessione->Zone[size_t(k)];
     Grafica g{new FormaZona(this, mTela), new EtichettaZona(this, mTela)};
-    g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-    g.Forma->setToolTip(QString::fromStdString(z.Nome));
-    g.Etichetta->setText(QString::fromStdString(z.Nome));
-    g.Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
+    mGrafiche.insert(mGrafiche.begin() + k, g);
+    mostraGrafica(k, 3);
     g.Forma->show();
     g.Etichetta->show();
     g.Forma->raise();
     g.Etichetta->raise();
-    mGrafiche.insert(mGrafiche.begin() + k, g);
+}
+
+void TDettaglioAree::mostraGrafica(int k, int scostamentoEtichetta)
+{
+    const Zona& z = mSessione->Zone[size_t(k)];
+    const Grafica& g = mGrafiche[size_t(k)];
+    const QString nome = QString::fromStdString(z.Nome);
+    g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    g.Forma->setToolTip(nome);
+    g.Etichetta->setText(nome);
+    g.Etichetta->setGeometry(z.X + scostamentoEtichetta, z.Y + scostamentoEtichetta, z.Larghezza, z.Altezza);
 }
 
 void TDettaglioAree::eliminaGrafica(int k)
@@ -347,14 +341,7 @@ void TDettaglioAree::ridisegnaZone()
     const auto& zone = mSessione->Zone;
     while (mGrafiche.size() > zone.size()) eliminaGrafica(int(mGrafiche.size()) - 1);
     while (mGrafiche.size() < zone.size()) creaGrafica(int(mGrafiche.size()));
-    for (size_t k = 0; k < zone.size(); ++k) {
-        const Zona& z = zone[k];
-        const QString nome = QString::fromStdString(z.Nome);
-        mGrafiche[k].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-        mGrafiche[k].Forma->setToolTip(nome);
-        mGrafiche[k].Etichetta->setText(nome);
-        mGrafiche[k].Etichetta->setGeometry(z.X + 3, z.Y + 3, z.Larghezza, z.Altezza);
-    }
+    for (size_t k = 0; k < zone.size(); ++k) mostraGrafica(int(k), 3);
 }
 
 void TDettaglioAree::posizionaForme()
@@ -447,8 +434,8 @@ void TDettaglioAree::SalvaZone_IMGClick()
 void TDettaglioAree::EliminaTutteLeZone_IMGClick()
 {
     if (!mSessione) return;
-    while (!mGrafiche.empty()) eliminaGrafica(int(mGrafiche.size()) - 1);
     eliminaTutteLeZone(*mSessione);
+    ridisegnaZone();
 }
 
 void TDettaglioAree::AggiungiZona_IMGClick()
@@ -460,7 +447,7 @@ void TDettaglioAree::AggiungiZona_IMGClick()
         int k = aggiungiZona(*mSessione, oraCorrente(), larghezza, scrollX, scrollY);
         creaGrafica(k);
         // Until the next snap or drag the label stands 13 pixels from the top.
-        const float sinistra = static_cast<float>(larghezza) * 0.5f + static_cast<float>(scrollX) + 3.0f;
+        const float sinistra = bordoSinistroNuovaZona(larghezza, scrollX) + 3.0f;
         mGrafiche[size_t(k)].Etichetta->move(int(std::nearbyint(sinistra)), 13);
     });
 }
@@ -496,26 +483,26 @@ void TDettaglioAree::EsportaPerStatistica_IMGClick()
     esegui([&] { esportaTabellaZone(*mSessione, file.toStdString()); });
 }
 
+int TDettaglioAree::indiceZonaSelezionata()
+{
+    if (!mSessione) return -1;
+    const int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
+    if (k < 0) mostraMessaggio("No zone is selected");
+    return k;
+}
+
 void TDettaglioAree::Elimina_Zona_MENClick()
 {
-    if (!mSessione) return;
-    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
-    if (k < 0) {
-        mostraMessaggio("No zone is selected");
-        return;
-    }
+    const int k = indiceZonaSelezionata();
+    if (k < 0) return;
     eliminaZona(*mSessione, ZonaSelezionata.toStdString());
     eliminaGrafica(k);
 }
 
 void TDettaglioAree::Ridimensiona_Zona_MENClick()
 {
-    if (!mSessione) return;
-    int k = trovaZona(mSessione->Zone, ZonaSelezionata.toStdString());
-    if (k < 0) {
-        mostraMessaggio("No zone is selected");
-        return;
-    }
+    const int k = indiceZonaSelezionata();
+    if (k < 0) return;
     leggiCampi();
     if (!mProprieta) setProprieta(new TDettaglioAree_Proprieta(mMain, this));
     mProprieta->apri(k);
@@ -524,11 +511,6 @@ void TDettaglioAree::Ridimensiona_Zona_MENClick()
 void TDettaglioAree::zonaModificata(int k)
 {
     if (!mSessione || k < 0 || size_t(k) >= mSessione->Zone.size() || size_t(k) >= mGrafiche.size()) return;
-    const Zona& z = mSessione->Zone[size_t(k)];
-    const QString nome = QString::fromStdString(z.Nome);
-    mGrafiche[size_t(k)].Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
-    mGrafiche[size_t(k)].Forma->setToolTip(nome);
-    mGrafiche[size_t(k)].Etichetta->setText(nome);
-    // Exactly on the zone until the next snap or drag.
-    mGrafiche[size_t(k)].Etichetta->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
+    // The label exactly on the zone until the next snap or drag.
+    mostraGrafica(k, 0);
 }

@@ -76,12 +76,16 @@ private:
     void leggiCampi();
     void scriviCampi();
     void creaGrafica(int k);
+    /// Outline, tooltip and label of zone k as the zone is now, the label moved by the offset.
+    void mostraGrafica(int k, int scostamentoEtichetta);
     void eliminaGrafica(int k);
     /// Outlines and labels as the zones are now, labels at the 3-pixel offset.
     void ridisegnaZone();
     void posizionaForme();
     void mostraTabella();
     int indiceGrafica(QWidget* w) const;
+    /// Position of the zone last pressed, or -1 after telling the user none is selected.
+    int indiceZonaSelezionata();
     void zonaModificata(int k);
 
     [[maybe_unused]] TMenuGEN* mMain;

@@ -2,27 +2,16 @@
 #include "analyses/Zone.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 
 namespace {
-
-struct CartellaTemporanea {
-    std::string path;
-    CartellaTemporanea()
-    {
-        std::string modello = (std::filesystem::temp_directory_path() / "lp_zone_XXXXXX").string();
-        path = mkdtemp(modello.data());
-    }
-    ~CartellaTemporanea() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& nome) const { return path + "/" + nome; }
-};
 
 using Cella = std::function<std::string(int c, int r)>;
 
@@ -103,8 +92,8 @@ TEST(AnalisiZone, TableCombinesTheGridFilesOverTheZoneCells)
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
-    scriviGriglie(dir.path);
-    Sessione s = sessioneConGriglie(dir.path);
+    scriviGriglie(dir.path());
+    Sessione s = sessioneConGriglie(dir.path());
     analizzaZone(s);
 
     ASSERT_EQ(s.Tabella_Zone_TXT.size(), 6u);
@@ -135,11 +124,13 @@ TEST(AnalisiZone, TableCombinesTheGridFilesOverTheZoneCells)
     // The two files hold exactly those lines.
     salvaTabellaZone(s, dir.file("tabella.txt"));
     esportaTabellaZone(s, dir.file("export.txt"));
-    std::ifstream in(dir.file("export.txt"), std::ios::binary);
-    std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string atteso;
-    for (const std::string& r : righeEsportazioneZone(s)) atteso += r + "\n";
-    EXPECT_EQ(testo, atteso);
+    auto testo = [](const std::vector<std::string>& righe) {
+        std::string t;
+        for (const std::string& r : righe) t += r + "\n";
+        return t;
+    };
+    EXPECT_EQ(leggiFile(dir.file("tabella.txt")), testo(righeTabellaZone(s)));
+    EXPECT_EQ(leggiFile(dir.file("export.txt")), testo(righeEsportazioneZone(s)));
 
     // "Clear zones", then "Analyze zones": the three heading rows and no zone row.
     eliminaTutteLeZone(s);
@@ -154,9 +145,9 @@ TEST(AnalisiZone, MissingGridFileNamesTheFileAndWhereItComesFrom)
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
-    scriviGriglie(dir.path);
+    scriviGriglie(dir.path());
     std::filesystem::remove(dir.file("Aree Feriti Totale 3  L.0.txt"));
-    Sessione s = sessioneConGriglie(dir.path);
+    Sessione s = sessioneConGriglie(dir.path());
     s.Zone.erase(s.Zone.begin());  // an empty range still needs the file
     std::string msg = messaggioDi([&] { analizzaZone(s); });
     EXPECT_NE(msg.find("Aree Feriti Totale 3  L.0.txt"), std::string::npos) << msg;
@@ -172,7 +163,7 @@ TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
-    scriviGriglie(dir.path);
+    scriviGriglie(dir.path());
     struct Case { Zona zona; const char* attesa; };
     const Case cases[] = {
         {Zona{"Sinistra", -20, 0, 10, 10}, "first column"},
@@ -182,7 +173,7 @@ TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
     };
     for (const Case& c : cases) {
         Sessione s;
-        s.CartellaAnalisiPrecedente = dir.path;
+        s.CartellaAnalisiPrecedente = dir.path();
         s.Zone = {c.zona};
         std::string msg = messaggioDi([&] { analizzaZone(s); });
         EXPECT_NE(msg.find("'" + c.zona.Nome + "'"), std::string::npos) << msg;
@@ -190,7 +181,7 @@ TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
     }
     // The last cell of the grid is still inside.
     Sessione s;
-    s.CartellaAnalisiPrecedente = dir.path;
+    s.CartellaAnalisiPrecedente = dir.path();
     s.Zone = {Zona{"Angolo", 190, 90, 10, 10}};
     EXPECT_NO_THROW(analizzaZone(s));
 

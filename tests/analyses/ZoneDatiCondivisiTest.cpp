@@ -1,6 +1,7 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
 #include "model/NumberFormat.h"
+#include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -99,15 +98,11 @@ TEST(ZoneDatiCondivisi, ZonesOverAPooledAnalysisAgreeWithItsMatrices)
 {
     const fs::path sorgente = datiCondivisi() / "replications";
     if (!fs::exists(sorgente / "kestrel")) GTEST_SKIP() << "no sample data";
-    const fs::path dir = fs::temp_directory_path() / ("lp_zone_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    CartellaTemporanea cartella;
+    const fs::path dir = cartella.path();
     fs::create_directories(dir / "kestrel");
     for (const auto& e : fs::directory_iterator(sorgente / "kestrel"))
         fs::copy_file(e.path(), dir / "kestrel" / e.path().filename());
-    struct Pulizia {
-        fs::path p;
-        ~Pulizia() { fs::remove_all(p); }
-    } pulizia{dir};
     NumberFormat::SeparatorGuard guard;
 
     Sessione s;

@@ -2,30 +2,11 @@
 #include "analyses/Zone.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 namespace {
-
-struct CartellaTemporanea {
-    std::string path;
-    CartellaTemporanea()
-    {
-        std::string modello = (std::filesystem::temp_directory_path() / "lp_zone_XXXXXX").string();
-        path = mkdtemp(modello.data());
-    }
-    ~CartellaTemporanea() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& nome) const { return path + "/" + nome; }
-};
-
-void scriviTesto(const std::string& path, const std::string& testo)
-{
-    std::ofstream(path, std::ios::binary) << testo;
-}
 
 Zona zona(const std::string& nome, int x, int y, int w, int h) { return Zona{nome, x, y, w, h}; }
 
@@ -173,9 +154,7 @@ TEST(FileZone, SavedFileHasTheExactLayout)
     Sessione s;
     s.Zone = {zona("Incrocio", 100, 40, 30, 20), zona("Via \"Roma\" 2", 104, 95, 26, 44)};
     salvaZone(s, dir.file("z.zon"));
-    std::ifstream in(dir.file("z.zon"), std::ios::binary);
-    std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(testo,
+    EXPECT_EQ(leggiFile(dir.file("z.zon")),
               "Dimensione celle della griglia in metri\n5\nScala della rete\n2\nDelta istante temporale\n1\n"
               "nome\tx\ty\tlarghezza\taltezza\n"
               "Incrocio\t50\t20\t15\t10\n"
@@ -212,7 +191,7 @@ TEST(FileZone, ImportUsesTheScaleOfTheFileAndReplacesEveryZone)
 {
     CartellaTemporanea dir;
     const std::string intestazione = "a\n5\nb\n4\nc\n2\nd\n";
-    scriviTesto(dir.file("scala4.zon"), intestazione + "Incrocio\t50\t20\t15\t10\r\n\"Via \"\"A\"\"\"\t0\t0\t5\t5\n");
+    scriviFile(dir.file("scala4.zon"), intestazione + "Incrocio\t50\t20\t15\t10\r\n\"Via \"\"A\"\"\"\t0\t0\t5\t5\n");
     Sessione s;
     s.Zone = {zona("vecchia", 1, 1, 1, 1)};
     importaZone(s, dir.file("scala4.zon"));
@@ -222,7 +201,7 @@ TEST(FileZone, ImportUsesTheScaleOfTheFileAndReplacesEveryZone)
     EXPECT_EQ(s.CampiZone.scala_TXT, "4");
     EXPECT_EQ(s.CampiZone.deltaTempo_TXT, "2");
 
-    scriviTesto(dir.file("vuoto.zon"), intestazione);
+    scriviFile(dir.file("vuoto.zon"), intestazione);
     importaZone(s, dir.file("vuoto.zon"));
     EXPECT_TRUE(s.Zone.empty());
 
@@ -247,7 +226,7 @@ TEST(FileZone, BadFileNamesTheLineAndLeavesZonesAndFieldsIntact)
         {"grid.zon", "a\n-5\nb\n2\nc\n1\n", "Grid size"},
     };
     for (const Case& c : cases) {
-        scriviTesto(dir.file(c.nome), c.testo);
+        scriviFile(dir.file(c.nome), c.testo);
         Sessione s;
         s.CampiZone.LatoArea_TXT = "10";
         s.Zone = {zona("vecchia", 1, 2, 3, 4)};
@@ -270,8 +249,8 @@ TEST(FileZone, BadFileNamesTheLineAndLeavesZonesAndFieldsIntact)
 TEST(RigheTesto, EveryLineBreakEndsALine)
 {
     CartellaTemporanea dir;
-    scriviTesto(dir.file("r.txt"), "a\r\nb\rc\n\nd");
+    scriviFile(dir.file("r.txt"), "a\r\nb\rc\n\nd");
     EXPECT_EQ(leggiRigheTesto(dir.file("r.txt")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
-    scriviTesto(dir.file("e.txt"), "");
+    scriviFile(dir.file("e.txt"), "");
     EXPECT_TRUE(leggiRigheTesto(dir.file("e.txt")).empty());
 }
