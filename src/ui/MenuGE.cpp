@@ -212,22 +212,22 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         return false;
     }
     mComandoInCorso = true;
-    bool riuscito = true;
+    std::optional<QString> errore;
     try {
         comando();
     } catch (const std::exception& e) {
-        riuscito = false;
-        // Show what was done before the failure, then the reason.
-        aggiornaDaSessione();
-        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", QString::fromStdString(e.what()));
+        errore = QString::fromStdString(e.what());
     }
-    mComandoInCorso = false;
+    // Show what was done, before a failure's reason.
     aggiornaDaSessione();
+    if (errore)
+        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", *errore);
+    mComandoInCorso = false;
     if (mChiudiAllaFine) {
         mChiudiAllaFine = false;
         close();
     }
-    return riuscito;
+    return !errore;
 }
 
 // Menu handlers
