@@ -232,25 +232,26 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 
 // Menu handlers
 
+void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
+                                 void (*carica)(Sessione&, const std::string&))
+{
+    eseguiComando([&] {
+        // Set before the dialog: a cancelled pick keeps them.
+        mSessione.Dataset.TipoSorgente = tipo;
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        if (auto path = scegliFileApertura(estensione, filtro))
+            carica(mSessione, *path);
+    });
+}
+
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
 {
-    eseguiComando([this] {
-        // Set before the dialog: a cancelled pick keeps them.
-        mSessione.Dataset.TipoSorgente = "KESTREL";
-        mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        if (auto path = scegliFileApertura(".txt", "File di testo con le traiettorie|*.txt"))
-            caricaTraiettorieKestrel(mSessione, *path);
-    });
+    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt", caricaTraiettorieKestrel);
 }
 
 void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
 {
-    eseguiComando([this] {
-        mSessione.Dataset.TipoSorgente = "SSAM";
-        mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        if (auto path = scegliFileApertura(".csv", "File SSAM con le traiettorie|*.csv"))
-            caricaTraiettorieSsam(mSessione, *path);
-    });
+    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv", caricaTraiettorieSsam);
 }
 
 void TMenuGEN::Carica_Ostacoli_MENClick()
