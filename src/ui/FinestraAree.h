@@ -47,7 +47,4 @@ protected:
     std::array<QLabel*, 3> mLegende{};
     std::array<QScrollArea*, 3> mScatole{};
     QMenu* mPopupMenu1 = nullptr;
-
-private:
-    void trascinaLegenda(int tipo, Qt::MouseButtons buttons, int X, int Y);
 };

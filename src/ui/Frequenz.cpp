@@ -2,6 +2,7 @@
 #include "analyses/Sessione.h"
 #include "maps/GraficoFrequenze.h"
 #include "model/NumberFormat.h"
+#include "ui/Componenti.h"
 
 #include <QApplication>
 #include <QChart>
@@ -26,13 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-QPushButton* bottone(QWidget* parent, const char* nome, const char* testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    return b;
-}
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 

@@ -144,7 +144,6 @@ private:
                            void (*carica)(Sessione&, const std::string&));
     void salvaCon(const char* infisso, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
-    static void trascinaLegenda(QWidget* legenda, Qt::MouseButtons buttons, int x, int y);
     void mostraFinestra(QWidget* finestra);
 
     Sessione mSessione;

@@ -1,23 +1,12 @@
 #include "ui/Scala_Legenda.h"
 #include "analyses/SoglieLegenda.h"
+#include "ui/Componenti.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* bottone(QWidget* parent, const char* nome, const char* testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    return b;
-}
-
-} // namespace
 
 TScalaLegenda::TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent) : QDialog(parent), mMain(mainWindow)
 {
