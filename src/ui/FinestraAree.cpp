@@ -133,24 +133,24 @@ void FinestraAree::aggiorna()
     }
 }
 
-void FinestraAree::Salva_ImmaginiClick()
+void FinestraAree::salvaConAvviso(bool (FinestraAree::*salva)(Sessione&))
 {
     if (!mSessione) return;
     try {
-        salvaImmagini(*mSessione);
+        (this->*salva)(*mSessione);
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
     }
 }
 
+void FinestraAree::Salva_ImmaginiClick()
+{
+    salvaConAvviso(&FinestraAree::salvaImmagini);
+}
+
 void FinestraAree::Salva_MatriciClick()
 {
-    if (!mSessione) return;
-    try {
-        salvaMatrici(*mSessione);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
-    }
+    salvaConAvviso(&FinestraAree::salvaMatrici);
 }
 
 void FinestraAree::LegendaCollisioni_VeicoloVeicolo_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)

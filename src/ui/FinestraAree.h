@@ -47,4 +47,8 @@ protected:
     std::array<QLabel*, 3> mLegende{};
     std::array<QScrollArea*, 3> mScatole{};
     QMenu* mPopupMenu1 = nullptr;
+
+private:
+    /// Runs one of the two saves; an error shows in a message box.
+    void salvaConAvviso(bool (FinestraAree::*salva)(Sessione&));
 };
