@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analyses/SoglieLegenda.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -30,6 +32,8 @@ public slots:
     void UniformaSoglie_BTNClick();
 
 private:
+    void mostraCelle(const CelleSoglie& celle);
+
     [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
 };
