@@ -125,6 +125,47 @@ const char* const Titoli38[] = {
     "Ang.E", "Energ.", "Dis.FR", "Dis.SX", "Dis.DX", "Grav.FR", "Grav.SX", "Grav.DX", "massa", "m.FR",
     "m.SX", "m.DX", "E.e.FR", "E.c.FR", "E.e.SX", "E.c.SX", "E.e.DX", "E.c.DX"};
 
+/// The glossary as the user reads it: 38 rows, no line break after the last.
+const char* const GlossarioAtteso =
+    "Istante\t:\tIstante temporale in cui il veicolo e' stato rilevato\t[s]\r\n"
+    "V.Esa.\t:\tNumero del veicolo in esame\t[]\r\n"
+    "Vel.\t:\tVelocita' del veicolo in esame\t[km/h]\r\n"
+    "Ang.\t:\tAngolo del veicolo in esame\t[°]\r\n"
+    "Tem.FR\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di 0°\t[s]\r\n"
+    "V.FR\t:\tNumero del veicolo colliso a causa di uno sbandamento di 0°\t[]\r\n"
+    "Vel.FR\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di 0°\t[km/h]\r\n"
+    "An.FR\t:\tAngolo del veicolo colliso a causa di uno sbandamento di 0°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Tem.SX\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di -15°\t[s]\r\n"
+    "V.SX\t:\tNumero del veicolo colliso a causa di uno sbandamento di -15°\t[]\r\n"
+    "Vel.SX\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di -15°\t[km/h]\r\n"
+    "An.SX\t:\tAngolo del veicolo colliso a causa di uno sbandamento di -15°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Tem.DX\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di +15°\t[s]\r\n"
+    "V.DX\t:\tNumero del veicolo colliso a causa di uno sbandamento di +15°\t[]\r\n"
+    "Vel.Dx\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di +15°\t[km/h]\r\n"
+    "An.DX\t:\tAngolo del veicolo colliso a causa di uno sbandamento di +15°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Dis.FR\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di 0°\t[s]\r\n"
+    "Dis.SX\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di -15°\t[s]\r\n"
+    "Dis.DX\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di +15°\t[s]\r\n"
+    "Grav.FR\t:\tIndice di gravita' della collisione a causa di uno sbandamento di 0°\t[J/s]\r\n"
+    "Grav.SX\t:\tIndice di gravita' della della collisione a causa di uno sbandamento di -15°\t[J/s]\r\n"
+    "Grav.DX\t:\tIndice di gravita' della della collisione a causa di uno sbandamento di +15°\t[J/s]\r\n"
+    "massa\t:\tMassa del veicolo in esame\t[kg]\r\n"
+    "m.FR\t:\tMassa del veicolo colliso a causa di uno sbandamento di 0°\t[kg]\r\n"
+    "m.SX\t:\tMassa del veicolo colliso a causa di uno sbandamento di -15°\t[kg]\r\n"
+    "m.DX\t:\tMassa del veicolo colliso a causa di uno sbandamento di +15°\t[kg]\r\n"
+    "E.e.FR\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di 0°\t[J]\r\n"
+    "E.c.FR\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di 0°\t[J]\r\n"
+    "E.e.SX\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di -15°\t[J]\r\n"
+    "E.c.SX\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di -15°\t[J]\r\n"
+    "E.e.DX\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di +15°\t[J]\r\n"
+    "E.c.DX\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di +15°\t[J]";
+
 }  // namespace
 
 TEST_F(MenuGETest, StartsWithTitleSizeFieldsAndDefaults)
@@ -270,7 +311,7 @@ TEST_F(MenuGETest, GlossaryMessageHasTheRowsOfTheColumnsJoinedByCrLf)
     attiva("SignificatoRisultati_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     const QString testo = messaggi[0].testo;
-    EXPECT_EQ(testo, TMenuGEN::testoGlossario());
+    EXPECT_EQ(testo, QString::fromUtf8(GlossarioAtteso));
     EXPECT_FALSE(testo.endsWith("\n"));
     EXPECT_FALSE(testo.contains("\n\r"));
     const QStringList righe = testo.split("\r\n");
