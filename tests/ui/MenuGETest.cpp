@@ -89,15 +89,6 @@ protected:
         azione->trigger();
     }
 
-    /// The command functions are filled in by the core; until then they report it.
-    bool comandoNonDisponibile() const
-    {
-        for (const Messaggio& m : messaggi)
-            if (m.testo.contains("not built yet"))
-                return true;
-        return false;
-    }
-
     void digita(const char* campo, const QString& testo)
     {
         QLineEdit* edit = trova<QLineEdit>(campo);
@@ -380,8 +371,6 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_EQ(dialoghi[0].filtri, QStringList{"File di testo con le traiettorie (*.txt)"});
     EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "KESTREL");
     EXPECT_FALSE(w->sessione().Dataset.AnalisiMultiplaInCorso);
-    if (comandoNonDisponibile())
-        GTEST_SKIP() << "the KESTREL reader is not in this build: " << messaggi[0].testo.toStdString();
     if (!QFile::exists(file))
         GTEST_SKIP() << "no sample data";
 
@@ -423,9 +412,8 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
     attiva("CaricaTraiettorie_KESTREL_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
-    if (!comandoNonDisponibile()) {  // the reader names the file it could not open
-        EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
-    }
+    // The reader names the file it could not open.
+    EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
     EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
 
     // The next command runs as usual.
@@ -483,8 +471,6 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
         EXPECT_EQ(dialoghi[0].filtri, QStringList{c.filtro}) << c.voce;
         EXPECT_EQ(dialoghi[0].nomeProposto, c.proposto) << c.voce;
     }
-    if (comandoNonDisponibile())
-        GTEST_SKIP() << "the save commands are not in this build";
     for (const Messaggio& m : messaggi)
         ADD_FAILURE() << m.testo.toStdString();
 
