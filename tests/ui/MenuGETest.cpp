@@ -60,6 +60,13 @@ QByteArray leggi(const QString& path)
     return f.readAll();
 }
 
+// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
+QString datiCondivisi()
+{
+    const QString env = qEnvironmentVariable("LP_SHARED_DATA");
+    return env.isEmpty() ? QString(LP_SHARED_DATA) : env;
+}
+
 class MenuGETest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -360,7 +367,7 @@ TEST_F(MenuGETest, LegendCentreFollowsThePointerRoundingHalvesToEven)
 
 TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
 {
-    const QString file = QString(LP_SHARED_DATA) + "/intersection_4arm/kestrel/intersection_4arm.txt";
+    const QString file = datiCondivisi() + "/intersection_4arm/kestrel/intersection_4arm.txt";
     risposta = file;
     w->sessione().Dataset.AnalisiMultiplaInCorso = true;
     attiva("CaricaTraiettorie_KESTREL_MEN");
@@ -595,7 +602,7 @@ std::map<QString, QByteArray> fileDiTesto(const QString& cartella)
 
 TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommandLine)
 {
-    const QString origine = QString(LP_SHARED_DATA) + "/replications";
+    const QString origine = datiCondivisi() + "/replications";
     if (!QFile::exists(origine + "/network.txt")) GTEST_SKIP() << "no sample data";
     QTemporaryDir gui, cli;
     for (QTemporaryDir* d : {&gui, &cli}) {
