@@ -32,7 +32,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-TFrequenze::TFrequenze(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("TFrequenze");
     setWindowTitle("Frequency");

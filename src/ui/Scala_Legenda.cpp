@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TScalaLegenda::TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent) : QDialog(parent), mMain(mainWindow)
+TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName("TScalaLegenda");
     setWindowTitle("Legend scale");

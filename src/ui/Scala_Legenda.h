@@ -34,6 +34,5 @@ public slots:
 private:
     void mostraCelle(const CelleSoglie& celle);
 
-    [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
 };
