@@ -84,6 +84,35 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
     if (o.kestrel && o.ssam) throw UsageError("give either --kestrel or --ssam, not both");
 }
 
+/// A wrong command line: the reason and the usage hint on stderr, exit code 2.
+int erroreUso(const char* motivo)
+{
+    std::cerr << "lantern-pilot-cli: " << motivo << "\nTry 'lantern-pilot-cli --help'.\n";
+    return 2;
+}
+
+/// Loads what the options name, then runs the command; returns its exit code.
+int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
+{
+    if (o.saveConverted) {
+        ui.rispostaSalvataggio = o.saveConverted;
+        ui.filtroRisposta = FiltroTabellaConvertita;
+    }
+    if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
+    if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
+    ui.rispostaSalvataggio.reset();
+    if (o.network) caricaRete(s, *o.network);
+    // After the loads, so the thresholds are read with the separator they set.
+    if (o.thresholds) applicaSoglieDaTesto(s, *o.thresholds);
+    if (o.command == "info") return comandoInfo(s, o);
+    if (o.command == "export-table") return comandoExportTable(s, o);
+    if (o.command == "single") return comandoSingle(s, o);
+    if (o.command == "multiple") return comandoMultiple(s, o);
+    if (o.command == "zones") return comandoZones(s, o, ui);
+    if (o.command == "frequency") return comandoFrequency(s, o);
+    throw UsageError("unknown command '" + o.command + "'");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,34 +141,15 @@ int main(int argc, char** argv)
     try {
         parse(argc, argv, o, s.Campi);
     } catch (const UsageError& e) {
-        std::cerr << "lantern-pilot-cli: " << e.what() << "\nTry 'lantern-pilot-cli --help'.\n";
-        return 2;
+        return erroreUso(e.what());
     }
     try {
-        if (o.saveConverted) {
-            ui.rispostaSalvataggio = o.saveConverted;
-            ui.filtroRisposta = FiltroTabellaConvertita;
-        }
-        if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
-        if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
-        ui.rispostaSalvataggio.reset();
-        if (o.network) caricaRete(s, *o.network);
-        // After the loads, so the thresholds are read with the separator they set.
-        if (o.thresholds) applicaSoglieDaTesto(s, *o.thresholds);
-        int rc;
-        if (o.command == "info") rc = comandoInfo(s, o);
-        else if (o.command == "export-table") rc = comandoExportTable(s, o);
-        else if (o.command == "single") rc = comandoSingle(s, o);
-        else if (o.command == "multiple") rc = comandoMultiple(s, o);
-        else if (o.command == "zones") rc = comandoZones(s, o, ui);
-        else if (o.command == "frequency") rc = comandoFrequency(s, o);
-        else throw UsageError("unknown command '" + o.command + "'");
+        const int rc = esegui(s, o, ui);
         ui.finish();
         return rc;
     } catch (const UsageError& e) {
         ui.finish();
-        std::cerr << "lantern-pilot-cli: " << e.what() << "\nTry 'lantern-pilot-cli --help'.\n";
-        return 2;
+        return erroreUso(e.what());
     } catch (const std::exception& e) {
         ui.finish();
         std::cerr << "lantern-pilot-cli: " << e.what() << std::endl;

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TAnimazione::TAnimazione(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+TAnimazione::TAnimazione(TMenuGEN* /*mainWindow*/, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("TAnimazione");
     setWindowTitle("Animazione");

@@ -9,7 +9,4 @@ class TAnimazione : public QWidget {
     Q_OBJECT
 public:
     explicit TAnimazione(TMenuGEN* mainWindow, QWidget* parent = nullptr);
-
-private:
-    [[maybe_unused]] TMenuGEN* mMain;
 };

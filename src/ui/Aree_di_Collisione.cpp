@@ -2,9 +2,8 @@
 
 #include "analyses/SalvaAree.h"
 
-TAreeDiCollisione::TAreeDiCollisione(TMenuGEN* mainWindow, QWidget* parent)
-    : FinestraAree("TAreeDiCollisione", "Aree di collisione", 587, "Salva immagini", "Salva tabelle", parent),
-      mMain(mainWindow)
+TAreeDiCollisione::TAreeDiCollisione(TMenuGEN* /*mainWindow*/, QWidget* parent)
+    : FinestraAree("TAreeDiCollisione", "Aree di collisione", 587, "Salva immagini", "Salva tabelle", parent)
 {
 }
 

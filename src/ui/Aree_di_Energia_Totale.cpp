@@ -2,9 +2,8 @@
 
 #include "analyses/SalvaAree.h"
 
-TAreeDiEnergiaTotale::TAreeDiEnergiaTotale(TMenuGEN* mainWindow, QWidget* parent)
-    : FinestraAree("TAreeDiEnergiaTotale", "Aree di energia", 590, "Salva Immagini", "Salva Tabelle", parent),
-      mMain(mainWindow)
+TAreeDiEnergiaTotale::TAreeDiEnergiaTotale(TMenuGEN* /*mainWindow*/, QWidget* parent)
+    : FinestraAree("TAreeDiEnergiaTotale", "Aree di energia", 590, "Salva Immagini", "Salva Tabelle", parent)
 {
 }
 

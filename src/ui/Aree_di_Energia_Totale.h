@@ -14,7 +14,4 @@ protected:
     ImmaginiAree& immagini(Sessione& s) const override;
     bool salvaImmagini(Sessione& s) override;
     bool salvaMatrici(Sessione& s) override;
-
-private:
-    [[maybe_unused]] TMenuGEN* mMain;
 };

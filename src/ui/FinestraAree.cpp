@@ -1,7 +1,7 @@
 #include "ui/FinestraAree.h"
 
 #include "analyses/Sessione.h"
-#include "model/NumberFormat.h"
+#include "ui/Componenti.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -134,55 +133,46 @@ void FinestraAree::aggiorna()
     }
 }
 
-void FinestraAree::Salva_ImmaginiClick()
+void FinestraAree::salvaConAvviso(bool (FinestraAree::*salva)(Sessione&))
 {
     if (!mSessione) return;
     try {
-        salvaImmagini(*mSessione);
+        (this->*salva)(*mSessione);
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
     }
+}
+
+void FinestraAree::Salva_ImmaginiClick()
+{
+    salvaConAvviso(&FinestraAree::salvaImmagini);
 }
 
 void FinestraAree::Salva_MatriciClick()
 {
-    if (!mSessione) return;
-    try {
-        salvaMatrici(*mSessione);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
-    }
-}
-
-void FinestraAree::trascinaLegenda(int tipo, Qt::MouseButtons buttons, int X, int Y)
-{
-    if (!(buttons & Qt::LeftButton)) return;
-    QLabel* l = mLegende[size_t(tipo)];
-    const int left = NumberFormat::rnd(X + l->x() - 0.5 * l->width());
-    const int top = NumberFormat::rnd(Y + l->y() - 0.5 * l->height());
-    l->move(left, top);
+    salvaConAvviso(&FinestraAree::salvaMatrici);
 }
 
 void FinestraAree::LegendaCollisioni_VeicoloVeicolo_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
 {
-    trascinaLegenda(0, buttons, X, Y);
+    trascinaLegenda(mLegende[0], buttons, X, Y);
 }
 
 void FinestraAree::LegendaCollisioni_VeicoloOstacolo_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
 {
-    trascinaLegenda(1, buttons, X, Y);
+    trascinaLegenda(mLegende[1], buttons, X, Y);
 }
 
 void FinestraAree::LegendaCollisioni_Totale_IMGMouseMove(Qt::MouseButtons buttons, int X, int Y)
 {
-    trascinaLegenda(2, buttons, X, Y);
+    trascinaLegenda(mLegende[2], buttons, X, Y);
 }
 
 bool FinestraAree::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         const auto* me = static_cast<QMouseEvent*>(event);
-        const QPoint p = me->position().toPoint();
+        const QPoint p = posizioneIntera(me);
         if (watched == mLegende[0])
             LegendaCollisioni_VeicoloVeicolo_IMGMouseMove(me->buttons(), p.x(), p.y());
         else if (watched == mLegende[1])

@@ -49,5 +49,6 @@ protected:
     QMenu* mPopupMenu1 = nullptr;
 
 private:
-    void trascinaLegenda(int tipo, Qt::MouseButtons buttons, int X, int Y);
+    /// Runs one of the two saves; an error shows in a message box.
+    void salvaConAvviso(bool (FinestraAree::*salva)(Sessione&));
 };

@@ -2,6 +2,7 @@
 #include "analyses/Sessione.h"
 #include "maps/GraficoFrequenze.h"
 #include "model/NumberFormat.h"
+#include "ui/Componenti.h"
 
 #include <QApplication>
 #include <QChart>
@@ -27,18 +28,11 @@
 
 namespace {
 
-QPushButton* bottone(QWidget* parent, const char* nome, const char* testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    return b;
-}
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-TFrequenze::TFrequenze(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent, Qt::Window), mMain(mainWindow)
+TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("TFrequenze");
     setWindowTitle("Frequency");

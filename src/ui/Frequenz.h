@@ -68,7 +68,6 @@ private:
     std::optional<std::string> chiediFile(const std::string& estensione, const std::string& filtro,
                                           const std::string& nome);
 
-    [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
     StatoFrequenze mStato;
     QValueAxis* mAsseX;

@@ -1,8 +1,8 @@
 #include "ui/MenuGE.h"
 
 #include "analyses/Comandi.h"
-#include "model/NumberFormat.h"
 #include "ui/Animazion.h"
+#include "ui/Componenti.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/Dettaglio_Aree.h"
@@ -21,13 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTableView>
 #include <QThread>
 
-#include <cmath>
 
 namespace {
 
@@ -212,45 +210,46 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         return false;
     }
     mComandoInCorso = true;
-    bool riuscito = true;
+    std::optional<QString> errore;
     try {
         comando();
     } catch (const std::exception& e) {
-        riuscito = false;
-        // Show what was done before the failure, then the reason.
-        aggiornaDaSessione();
-        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", QString::fromStdString(e.what()));
+        errore = QString::fromStdString(e.what());
     }
-    mComandoInCorso = false;
+    // Show what was done, before a failure's reason.
     aggiornaDaSessione();
+    if (errore)
+        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", *errore);
+    mComandoInCorso = false;
     if (mChiudiAllaFine) {
         mChiudiAllaFine = false;
         close();
     }
-    return riuscito;
+    return !errore;
 }
 
 // Menu handlers
 
+void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
+                                 void (*carica)(Sessione&, const std::string&))
+{
+    eseguiComando([&] {
+        // Set before the dialog: a cancelled pick keeps them.
+        mSessione.Dataset.TipoSorgente = tipo;
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        if (auto path = scegliFileApertura(estensione, filtro))
+            carica(mSessione, *path);
+    });
+}
+
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
 {
-    eseguiComando([this] {
-        // Set before the dialog: a cancelled pick keeps them.
-        mSessione.Dataset.TipoSorgente = "KESTREL";
-        mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        if (auto path = scegliFileApertura(".txt", "File di testo con le traiettorie|*.txt"))
-            caricaTraiettorieKestrel(mSessione, *path);
-    });
+    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt", caricaTraiettorieKestrel);
 }
 
 void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
 {
-    eseguiComando([this] {
-        mSessione.Dataset.TipoSorgente = "SSAM";
-        mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        if (auto path = scegliFileApertura(".csv", "File SSAM con le traiettorie|*.csv"))
-            caricaTraiettorieSsam(mSessione, *path);
-    });
+    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv", caricaTraiettorieSsam);
 }
 
 void TMenuGEN::Carica_Ostacoli_MENClick()
@@ -382,17 +381,6 @@ void TMenuGEN::VideoGuida_MENClick() {}
 
 // Legend dragging
 
-void TMenuGEN::trascinaLegenda(QWidget* legenda, Qt::MouseButtons buttons, int x, int y)
-{
-    if (!(buttons & Qt::LeftButton))
-        return;
-    const int left = legenda->x();
-    const int top = legenda->y();
-    const int nuovoLeft = NumberFormat::rnd((x + left) - legenda->width() * 0.5);
-    const int nuovoTop = NumberFormat::rnd((y + top) - legenda->height() * 0.5);
-    legenda->move(nuovoLeft, nuovoTop);
-}
-
 void TMenuGEN::LegendaCollisioni_IMGMouseMove(Qt::MouseButtons buttons, int x, int y)
 {
     trascinaLegenda(LegendaCollisioni_IMG, buttons, x, y);
@@ -406,13 +394,12 @@ void TMenuGEN::LegendaTipi_IMGMouseMove(Qt::MouseButtons buttons, int x, int y)
 bool TMenuGEN::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && (watched == LegendaCollisioni_IMG || watched == LegendaTipi_IMG)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const int x = static_cast<int>(std::floor(mouse->position().x()));
-        const int y = static_cast<int>(std::floor(mouse->position().y()));
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint p = posizioneIntera(mouse);
         if (watched == LegendaCollisioni_IMG)
-            LegendaCollisioni_IMGMouseMove(mouse->buttons(), x, y);
+            LegendaCollisioni_IMGMouseMove(mouse->buttons(), p.x(), p.y());
         else
-            LegendaTipi_IMGMouseMove(mouse->buttons(), x, y);
+            LegendaTipi_IMGMouseMove(mouse->buttons(), p.x(), p.y());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

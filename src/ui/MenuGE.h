@@ -140,9 +140,10 @@ private:
     void mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo);
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
                                                   const std::string& filter);
+    void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
+                           void (*carica)(Sessione&, const std::string&));
     void salvaCon(const char* infisso, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
-    static void trascinaLegenda(QWidget* legenda, Qt::MouseButtons buttons, int x, int y);
     void mostraFinestra(QWidget* finestra);
 
     Sessione mSessione;

@@ -58,13 +58,43 @@ QLabel* immagine(const char* nome, QWidget* parent)
     return l;
 }
 
-QLabel* legenda(const char* nome, QWidget* parent)
+/// A legend in front of its drawing; `trascinatore` sees the mouse moves that drag it.
+QLabel* legenda(const char* nome, QWidget* parent, QObject* trascinatore)
 {
     QLabel* l = immagine(nome, parent);
     l->setGeometry(8, 32, 100, 100);
     l->setCursor(Qt::OpenHandCursor);
     l->setToolTip(QObject::tr("Drag to move the legend"));
+    l->installEventFilter(trascinatore);
     return l;
+}
+
+/// The hidden, ticked box a drawing keeps: the runs read it to know they draw there.
+QCheckBox* casellaNascosta(const char* nome, QWidget* parent)
+{
+    auto* c = new QCheckBox(parent);
+    c->setObjectName(nome);
+    c->setChecked(true);
+    c->hide();
+    return c;
+}
+
+/// A scroll box over a drawing's area; the area takes the size of what it shows.
+QScrollArea* scatolaDisegno(const char* nome, QWidget* area)
+{
+    auto* s = new QScrollArea;
+    s->setObjectName(nome);
+    area->resize(108, 132);
+    s->setWidget(area);
+    s->setWidgetResizable(false);
+    return s;
+}
+
+QWidget* areaDisegno(const char* nome)
+{
+    auto* a = new QWidget;
+    a->setObjectName(nome);
+    return a;
 }
 
 }  // namespace
@@ -182,21 +212,12 @@ QWidget* TMenuGEN::creaPannelloSinistro()
 
 QWidget* TMenuGEN::creaDisegno()
 {
-    Disegno_SCR = new QScrollArea;
-    Disegno_SCR->setObjectName("Disegno_SCR");
-    mDisegnoArea = new QWidget;
-    mDisegnoArea->setObjectName("Disegno_Area");
+    mDisegnoArea = areaDisegno("Disegno_Area");
     Mappa_IMG = immagine("Mappa_IMG", mDisegnoArea);
     Disegno_IMG = immagine("Disegno_IMG", mDisegnoArea);
-    LegendaCollisioni_IMG = legenda("LegendaCollisioni_IMG", mDisegnoArea);
-    LegendaCollisioni_IMG->installEventFilter(this);
-    DisegnaCollisioni_energia_CHK = new QCheckBox(mDisegnoArea);
-    DisegnaCollisioni_energia_CHK->setObjectName("DisegnaCollisioni_energia_CHK");
-    DisegnaCollisioni_energia_CHK->setChecked(true);
-    DisegnaCollisioni_energia_CHK->hide();
-    mDisegnoArea->resize(108, 132);
-    Disegno_SCR->setWidget(mDisegnoArea);
-    Disegno_SCR->setWidgetResizable(false);
+    LegendaCollisioni_IMG = legenda("LegendaCollisioni_IMG", mDisegnoArea, this);
+    DisegnaCollisioni_energia_CHK = casellaNascosta("DisegnaCollisioni_energia_CHK", mDisegnoArea);
+    Disegno_SCR = scatolaDisegno("Disegno_SCR", mDisegnoArea);
     return Disegno_SCR;
 }
 
@@ -208,21 +229,12 @@ QWidget* TMenuGEN::creaRisultati()
     auto* colonna = new QVBoxLayout(pannello);
     colonna->setContentsMargins(2, 2, 2, 2);
 
-    Sbandamenti_SCR = new QScrollArea;
-    Sbandamenti_SCR->setObjectName("Sbandamenti_SCR");
-    Sbandamenti_SCR->setMinimumHeight(60);
-    mSbandamentiArea = new QWidget;
-    mSbandamentiArea->setObjectName("Sbandamenti_Area");
+    mSbandamentiArea = areaDisegno("Sbandamenti_Area");
     Sbandamenti_IMG = immagine("Sbandamenti_IMG", mSbandamentiArea);
-    LegendaTipi_IMG = legenda("LegendaTipi_IMG", mSbandamentiArea);
-    LegendaTipi_IMG->installEventFilter(this);
-    DisegnaCollisioni_Sbandamento_CHK = new QCheckBox(mSbandamentiArea);
-    DisegnaCollisioni_Sbandamento_CHK->setObjectName("DisegnaCollisioni_Sbandamento_CHK");
-    DisegnaCollisioni_Sbandamento_CHK->setChecked(true);
-    DisegnaCollisioni_Sbandamento_CHK->hide();
-    mSbandamentiArea->resize(108, 132);
-    Sbandamenti_SCR->setWidget(mSbandamentiArea);
-    Sbandamenti_SCR->setWidgetResizable(false);
+    LegendaTipi_IMG = legenda("LegendaTipi_IMG", mSbandamentiArea, this);
+    DisegnaCollisioni_Sbandamento_CHK = casellaNascosta("DisegnaCollisioni_Sbandamento_CHK", mSbandamentiArea);
+    Sbandamenti_SCR = scatolaDisegno("Sbandamenti_SCR", mSbandamentiArea);
+    Sbandamenti_SCR->setMinimumHeight(60);
 
     Console_TXT = new QPlainTextEdit;
     Console_TXT->setObjectName("Console_TXT");

@@ -1,25 +1,13 @@
 #include "ui/Scala_Legenda.h"
-#include "analyses/SoglieLegenda.h"
+#include "ui/Componenti.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* bottone(QWidget* parent, const char* nome, const char* testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    return b;
-}
-
-} // namespace
-
-TScalaLegenda::TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent) : QDialog(parent), mMain(mainWindow)
+TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName("TScalaLegenda");
     setWindowTitle("Legend scale");
@@ -54,7 +42,11 @@ TScalaLegenda::TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent) : QDialog(pa
 void TScalaLegenda::riempi()
 {
     if (!mSessione) return;
-    const CelleSoglie celle = celleDaSoglie(mSessione->Classi);
+    mostraCelle(celleDaSoglie(mSessione->Classi));
+}
+
+void TScalaLegenda::mostraCelle(const CelleSoglie& celle)
+{
     for (int r = 0; r < 9; ++r) Soglie_TAB->item(r, 0)->setText(QString::fromStdString(celle[size_t(r)]));
 }
 
@@ -81,8 +73,7 @@ void TScalaLegenda::ImpostaSoglie_BTNClick()
 
 void TScalaLegenda::ValoriStandard_BTNClick()
 {
-    const CelleSoglie celle = soglieStandard();
-    for (int r = 0; r < 9; ++r) Soglie_TAB->item(r, 0)->setText(QString::fromStdString(celle[size_t(r)]));
+    mostraCelle(soglieStandard());
 }
 
 void TScalaLegenda::UniformaSoglie_BTNClick()
@@ -90,8 +81,7 @@ void TScalaLegenda::UniformaSoglie_BTNClick()
     if (!mSessione) return;
     try {
         const auto celle = soglieUniformiLegenda(mSessione->Risultati.EnergiaMassima, *mSessione->Ui);
-        if (!celle) return;
-        for (int r = 0; r < 9; ++r) Soglie_TAB->item(r, 0)->setText(QString::fromStdString((*celle)[size_t(r)]));
+        if (celle) mostraCelle(*celle);
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
     }

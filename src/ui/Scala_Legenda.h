@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analyses/SoglieLegenda.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -30,6 +32,7 @@ public slots:
     void UniformaSoglie_BTNClick();
 
 private:
-    [[maybe_unused]] TMenuGEN* mMain;
+    void mostraCelle(const CelleSoglie& celle);
+
     Sessione* mSessione = nullptr;
 };

@@ -83,8 +83,8 @@ void disegnaScena(QPainter& p, const QRect& area)
 
 }  // namespace
 
-Tinformazioni::Tinformazioni(TMenuGEN* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), mMain(mainWindow)
+Tinformazioni::Tinformazioni(TMenuGEN* /*mainWindow*/, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName("Tinformazioni");
     setWindowTitle("Lantern Pilot");

@@ -12,7 +12,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    [[maybe_unused]] TMenuGEN* mMain;
 };

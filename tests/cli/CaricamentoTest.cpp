@@ -1,13 +1,9 @@
+#include "CliUtil.h"
 #include "analyses/Comandi.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -34,9 +30,7 @@ class Caricamento : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        mDir = fs::temp_directory_path() / ("lp_caricamento_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(mDir);
+        mDir = cartellaTemporanea("lp_caricamento_");
         s.Ui = &ui;
         NumberFormat::setDecimalSeparator('.');
     }
@@ -50,14 +44,6 @@ protected:
         return target.string();
     }
     std::string percorso(const std::string& name) const { return (mDir / name).string(); }
-
-    static std::string leggi(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream o;
-        o << in.rdbuf();
-        return o.str();
-    }
 
     Sessione s;
     InterazioneProva ui;
@@ -121,7 +107,7 @@ TEST_F(Caricamento, SsamLoadListsCsvFilesAndOffersTheConvertedTable)
     EXPECT_EQ(ui.richieste[0].estensione, ".txt");
     EXPECT_EQ(ui.richieste[0].filtro, "file di testo|*.txt");
     EXPECT_EQ(ui.richieste[0].nome, "esempio");
-    EXPECT_EQ(leggi(percorso("convertita.txt")), leggi(std::string(LP_TEST_DATA) + "/ssam_esempio_convertita.txt"));
+    EXPECT_EQ(leggiFile(percorso("convertita.txt")), leggiFile(std::string(LP_TEST_DATA) + "/ssam_esempio_convertita.txt"));
     EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
     EXPECT_EQ(s.Dataset.Istanti.size(), 5u);
 }

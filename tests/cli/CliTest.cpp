@@ -1,37 +1,13 @@
+#include "CliUtil.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string leggi(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
-}
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    q += '\'';
-    return q;
-}
 
 // The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
 fs::path datiCondivisi()
@@ -40,39 +16,12 @@ fs::path datiCondivisi()
     return LP_SHARED_DATA;
 }
 
-struct Esito {
-    int rc = -1;
-    std::string out, err;
-};
-
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        mDir = fs::temp_directory_path() / ("lp_cli_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(mDir);
-    }
+    void SetUp() override { mDir = cartellaTemporanea("lp_cli_"); }
     void TearDown() override { fs::remove_all(mDir); }
 
-    Esito esegui(const std::vector<std::string>& args)
-    {
-        std::string cmd = quote(LP_CLI_BIN);
-        for (const auto& a : args) {
-            cmd += ' ';
-            cmd += quote(a);
-        }
-        cmd += " >";
-        cmd += quote((mDir / "out").string());
-        cmd += " 2>";
-        cmd += quote((mDir / "err").string());
-        Esito e;
-        const int status = std::system(cmd.c_str());
-        e.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        e.out = leggi(mDir / "out");
-        e.err = leggi(mDir / "err");
-        return e;
-    }
+    EsitoCli esegui(const std::vector<std::string>& args) { return eseguiCli(args, mDir); }
 
     // "Label\tvalue" lines of `info` as a map, the File line kept whole.
     static std::map<std::string, std::string> campi(const std::string& info)
@@ -118,7 +67,7 @@ TEST_F(Cli, InfoDescribesTheSharedDatasets)
     for (const Case& c : cases) {
         const fs::path cartella = dati / c.scenario / "kestrel";
         // The network option comes first; it is still read after the trajectories, with their comma.
-        const Esito e = esegui({"--network", (dati / c.scenario / "network.txt").string(), "--kestrel",
+        const EsitoCli e = esegui({"--network", (dati / c.scenario / "network.txt").string(), "--kestrel",
                                 (cartella / c.file).string(), "info"});
         ASSERT_EQ(e.rc, 0) << c.scenario << ": " << e.err;
         EXPECT_EQ(e.err.find("ATTENZIONE"), std::string::npos) << c.scenario << ": " << e.err;
@@ -155,12 +104,12 @@ TEST_F(Cli, SsamConvertedTableReadsBackIdentically)
             const std::string nome = csv.path().stem().string();
             const fs::path convertita = mDir / (nome + ".txt");
             const fs::path riletta = mDir / (nome + " riletta.txt");
-            const Esito ssam = esegui({"--ssam", csv.path().string(), "--save-converted", convertita.string(), "info"});
+            const EsitoCli ssam = esegui({"--ssam", csv.path().string(), "--save-converted", convertita.string(), "info"});
             ASSERT_EQ(ssam.rc, 0) << ssam.err;
-            const Esito kestrel = esegui({"--kestrel", convertita.string(), "export-table", riletta.string()});
+            const EsitoCli kestrel = esegui({"--kestrel", convertita.string(), "export-table", riletta.string()});
             ASSERT_EQ(kestrel.rc, 0) << kestrel.err;
-            EXPECT_EQ(leggi(convertita), leggi(riletta)) << nome;
-            const Esito info = esegui({"--kestrel", convertita.string(), "info"});
+            EXPECT_EQ(leggiFile(convertita), leggiFile(riletta)) << nome;
+            const EsitoCli info = esegui({"--kestrel", convertita.string(), "info"});
             auto a = campi(ssam.out), b = campi(info.out);
             for (const char* k : {"NomeDataset", "Istanti", "Osservazioni", "Segnaposto", "EstensioneX", "EstensioneY"})
                 EXPECT_EQ(a[k], b[k]) << nome << " " << k;
@@ -178,28 +127,28 @@ TEST_F(Cli, SsamWithoutSaveAnswerWritesNothing)
     const fs::path csv = mDir / "d" / "esempio.csv";
     fs::create_directories(csv.parent_path());
     fs::copy_file(fs::path(LP_TEST_DATA) / "ssam_esempio.csv", csv);
-    const Esito e = esegui({"--ssam", csv.string(), "export-table", (mDir / "t.txt").string()});
+    const EsitoCli e = esegui({"--ssam", csv.string(), "export-table", (mDir / "t.txt").string()});
     ASSERT_EQ(e.rc, 0) << e.err;
-    EXPECT_EQ(leggi(mDir / "t.txt"), leggi(fs::path(LP_TEST_DATA) / "ssam_esempio_convertita.txt"));
+    EXPECT_EQ(leggiFile(mDir / "t.txt"), leggiFile(fs::path(LP_TEST_DATA) / "ssam_esempio_convertita.txt"));
     EXPECT_EQ(std::distance(fs::directory_iterator(csv.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(Cli, LoadMessagesAndErrorsGoToStderr)
 {
-    const Esito senza = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_senza_identificativo.txt", "info"});
+    const EsitoCli senza = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_senza_identificativo.txt", "info"});
     EXPECT_EQ(senza.rc, 0);
     EXPECT_NE(senza.err.find("Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"), std::string::npos);
     EXPECT_NE(senza.out.find("Istanti\t0\n"), std::string::npos);
 
-    const Esito gap = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_intervallo.txt", "info"});
+    const EsitoCli gap = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_intervallo.txt", "info"});
     EXPECT_NE(gap.err.find("ATTENZIONE.\r\nProblema tra gli intervalli: 1,2...0,5"), std::string::npos);
 
-    const Esito errore = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_errore_conversione.txt", "info"});
+    const EsitoCli errore = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_errore_conversione.txt", "info"});
     EXPECT_EQ(errore.rc, 1);
     EXPECT_NE(errore.err.find("line 5, column 'Velocità': '12.5' is not a valid number"), std::string::npos)
         << errore.err;
 
-    const Esito rete = esegui({"--network", (mDir / "manca.txt").string(), "info"});
+    const EsitoCli rete = esegui({"--network", (mDir / "manca.txt").string(), "info"});
     EXPECT_EQ(rete.rc, 1);
     EXPECT_NE(rete.err.find("manca.txt"), std::string::npos) << rete.err;
 

@@ -1,40 +1,18 @@
 // A command whose output cannot be written ends with exit code 1 and a message naming the
 // path, and leaves what was on disk as it was.
+#include "CliUtil.h"
+
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string leggiTutto(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
-}
-
-std::string traApici(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class UscitaFallita : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        mDir = fs::temp_directory_path() / ("lp_cli_out_" + std::to_string(rd()) + std::to_string(rd()));
+        mDir = cartellaTemporanea("lp_cli_out_");
         fs::create_directories(mDir / "dati");
         fs::copy_file(fs::path(LP_TEST_DATA) / "kestrel_istanti.txt", mDir / "dati" / "kestrel_istanti.txt");
     }
@@ -43,13 +21,9 @@ protected:
     /// Runs the command line; returns the exit code and fills mErr with its stderr.
     int esegui(const std::vector<std::string>& args)
     {
-        std::string cmd = traApici(LP_CLI_BIN);
-        for (const auto& a : args) cmd += ' ' + traApici(a);
-        cmd += " >/dev/null 2>" + traApici((mDir / "err").string());
-        const int status = std::system(cmd.c_str());
-        mErr = leggiTutto(mDir / "err");
-        fs::remove(mDir / "err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const EsitoCli e = eseguiCli(args, mDir);
+        mErr = e.err;
+        return e.rc;
     }
 
     size_t fileNellaCartella() const
@@ -72,7 +46,7 @@ TEST_F(UscitaFallita, TablesFolderBlockedByAFileEndsTheMultipleAnalysis)
     const size_t prima = fileNellaCartella();
     EXPECT_EQ(esegui({"--kestrel", (mDir / "dati" / "kestrel_istanti.txt").string(), "multiple"}), 1);
     EXPECT_NE(mErr.find("Tabelle"), std::string::npos) << mErr;
-    EXPECT_EQ(leggiTutto(mDir / "dati" / "Tabelle"), "not a folder");
+    EXPECT_EQ(leggiFile(mDir / "dati" / "Tabelle"), "not a folder");
     EXPECT_EQ(fileNellaCartella(), prima) << "a file was left behind";
 }
 

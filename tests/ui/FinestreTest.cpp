@@ -89,8 +89,21 @@ TEST(Finestre, DetailsAreasCopiesGridSizeAndScaleAsTyped)
 
 TEST(Finestre, InformationWindowOpensAndClosesAgain)
 {
+    // Counts the window's show and hide events: it must have been on screen, not just closed.
+    struct Apparizioni : QObject {
+        int mostrata = 0, nascosta = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            mostrata += e->type() == QEvent::Show;
+            nascosta += e->type() == QEvent::Hide;
+            return false;
+        }
+    } apparizioni;
     Applicazione app;
+    app.informazioni.installEventFilter(&apparizioni);
     app.attiva("Informazioni_MEN");
+    EXPECT_EQ(apparizioni.mostrata, 1);
+    EXPECT_EQ(apparizioni.nascosta, 1);
     EXPECT_FALSE(app.informazioni.isVisible());
 }
 

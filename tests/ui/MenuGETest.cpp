@@ -60,6 +60,13 @@ QByteArray leggi(const QString& path)
     return f.readAll();
 }
 
+// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
+QString datiCondivisi()
+{
+    const QString env = qEnvironmentVariable("LP_SHARED_DATA");
+    return env.isEmpty() ? QString(LP_SHARED_DATA) : env;
+}
+
 class MenuGETest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,15 +96,6 @@ protected:
         azione->trigger();
     }
 
-    /// The command functions are filled in by the core; until then they report it.
-    bool comandoNonDisponibile() const
-    {
-        for (const Messaggio& m : messaggi)
-            if (m.testo.contains("not built yet"))
-                return true;
-        return false;
-    }
-
     void digita(const char* campo, const QString& testo)
     {
         QLineEdit* edit = trova<QLineEdit>(campo);
@@ -124,6 +122,47 @@ const char* const Titoli38[] = {
     "Tem.SX", "V.SX", "Vel.SX", "An.SX", "Ang.E", "Energ.", "Tem.DX", "V.DX", "Vel.DX", "An.DX",
     "Ang.E", "Energ.", "Dis.FR", "Dis.SX", "Dis.DX", "Grav.FR", "Grav.SX", "Grav.DX", "massa", "m.FR",
     "m.SX", "m.DX", "E.e.FR", "E.c.FR", "E.e.SX", "E.c.SX", "E.e.DX", "E.c.DX"};
+
+/// The glossary as the user reads it: 38 rows, no line break after the last.
+const char* const GlossarioAtteso =
+    "Istante\t:\tIstante temporale in cui il veicolo e' stato rilevato\t[s]\r\n"
+    "V.Esa.\t:\tNumero del veicolo in esame\t[]\r\n"
+    "Vel.\t:\tVelocita' del veicolo in esame\t[km/h]\r\n"
+    "Ang.\t:\tAngolo del veicolo in esame\t[°]\r\n"
+    "Tem.FR\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di 0°\t[s]\r\n"
+    "V.FR\t:\tNumero del veicolo colliso a causa di uno sbandamento di 0°\t[]\r\n"
+    "Vel.FR\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di 0°\t[km/h]\r\n"
+    "An.FR\t:\tAngolo del veicolo colliso a causa di uno sbandamento di 0°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Tem.SX\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di -15°\t[s]\r\n"
+    "V.SX\t:\tNumero del veicolo colliso a causa di uno sbandamento di -15°\t[]\r\n"
+    "Vel.SX\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di -15°\t[km/h]\r\n"
+    "An.SX\t:\tAngolo del veicolo colliso a causa di uno sbandamento di -15°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Tem.DX\t:\tIstante di collisione con un veicolo a causa di uno sbandamento di +15°\t[s]\r\n"
+    "V.DX\t:\tNumero del veicolo colliso a causa di uno sbandamento di +15°\t[]\r\n"
+    "Vel.Dx\t:\tVelocita' del veicolo colliso a causa di uno sbandamento di +15°\t[km/h]\r\n"
+    "An.DX\t:\tAngolo del veicolo colliso a causa di uno sbandamento di +15°\t[°]\r\n"
+    "Ang.E\t:\tAngolo formato dai due vettori di velocita'\t[°]\r\n"
+    "Energ.\t:\tEnergia totale scaturita durante la collisione\t[J]\r\n"
+    "Dis.FR\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di 0°\t[s]\r\n"
+    "Dis.SX\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di -15°\t[s]\r\n"
+    "Dis.DX\t:\tDurata della distrazione prima della collisione a causa di uno sbandamento di +15°\t[s]\r\n"
+    "Grav.FR\t:\tIndice di gravita' della collisione a causa di uno sbandamento di 0°\t[J/s]\r\n"
+    "Grav.SX\t:\tIndice di gravita' della della collisione a causa di uno sbandamento di -15°\t[J/s]\r\n"
+    "Grav.DX\t:\tIndice di gravita' della della collisione a causa di uno sbandamento di +15°\t[J/s]\r\n"
+    "massa\t:\tMassa del veicolo in esame\t[kg]\r\n"
+    "m.FR\t:\tMassa del veicolo colliso a causa di uno sbandamento di 0°\t[kg]\r\n"
+    "m.SX\t:\tMassa del veicolo colliso a causa di uno sbandamento di -15°\t[kg]\r\n"
+    "m.DX\t:\tMassa del veicolo colliso a causa di uno sbandamento di +15°\t[kg]\r\n"
+    "E.e.FR\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di 0°\t[J]\r\n"
+    "E.c.FR\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di 0°\t[J]\r\n"
+    "E.e.SX\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di -15°\t[J]\r\n"
+    "E.c.SX\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di -15°\t[J]\r\n"
+    "E.e.DX\t:\tEnergia assorbita dal veicolo in esame a causa di uno sbandamento di +15°\t[J]\r\n"
+    "E.c.DX\t:\tEnergia assorbita dal veicolo colliso a causa di uno sbandamento di +15°\t[J]";
 
 }  // namespace
 
@@ -270,7 +309,7 @@ TEST_F(MenuGETest, GlossaryMessageHasTheRowsOfTheColumnsJoinedByCrLf)
     attiva("SignificatoRisultati_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     const QString testo = messaggi[0].testo;
-    EXPECT_EQ(testo, TMenuGEN::testoGlossario());
+    EXPECT_EQ(testo, QString::fromUtf8(GlossarioAtteso));
     EXPECT_FALSE(testo.endsWith("\n"));
     EXPECT_FALSE(testo.contains("\n\r"));
     const QStringList righe = testo.split("\r\n");
@@ -328,7 +367,7 @@ TEST_F(MenuGETest, LegendCentreFollowsThePointerRoundingHalvesToEven)
 
 TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
 {
-    const QString file = QString(LP_SHARED_DATA) + "/intersection_4arm/kestrel/intersection_4arm.txt";
+    const QString file = datiCondivisi() + "/intersection_4arm/kestrel/intersection_4arm.txt";
     risposta = file;
     w->sessione().Dataset.AnalisiMultiplaInCorso = true;
     attiva("CaricaTraiettorie_KESTREL_MEN");
@@ -339,8 +378,6 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_EQ(dialoghi[0].filtri, QStringList{"File di testo con le traiettorie (*.txt)"});
     EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "KESTREL");
     EXPECT_FALSE(w->sessione().Dataset.AnalisiMultiplaInCorso);
-    if (comandoNonDisponibile())
-        GTEST_SKIP() << "the KESTREL reader is not in this build: " << messaggi[0].testo.toStdString();
     if (!QFile::exists(file))
         GTEST_SKIP() << "no sample data";
 
@@ -382,9 +419,8 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
     attiva("CaricaTraiettorie_KESTREL_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
-    if (!comandoNonDisponibile()) {  // the reader names the file it could not open
-        EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
-    }
+    // The reader names the file it could not open.
+    EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
     EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
 
     // The next command runs as usual.
@@ -442,8 +478,6 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
         EXPECT_EQ(dialoghi[0].filtri, QStringList{c.filtro}) << c.voce;
         EXPECT_EQ(dialoghi[0].nomeProposto, c.proposto) << c.voce;
     }
-    if (comandoNonDisponibile())
-        GTEST_SKIP() << "the save commands are not in this build";
     for (const Messaggio& m : messaggi)
         ADD_FAILURE() << m.testo.toStdString();
 
@@ -568,7 +602,7 @@ std::map<QString, QByteArray> fileDiTesto(const QString& cartella)
 
 TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommandLine)
 {
-    const QString origine = QString(LP_SHARED_DATA) + "/replications";
+    const QString origine = datiCondivisi() + "/replications";
     if (!QFile::exists(origine + "/network.txt")) GTEST_SKIP() << "no sample data";
     QTemporaryDir gui, cli;
     for (QTemporaryDir* d : {&gui, &cli}) {
