@@ -72,14 +72,14 @@ public:
     // A vehicle is examined only when it was also recorded two instants earlier.
     bool esaminato(int i, int j) const { return ist[size_t(i - 2)].indexOf(ist[size_t(i)].chiave(j)) >= 0; }
 
+    // Entry j of instant i: its projections, then their results.
     void esamina(int i, int j)
     {
-        if (c.ProiettaVeicolo(ist, i, j, c.Imp.Angolo, T, r.CollisioneVeicoli) && r.CollisioneVeicoli.qualcuna())
-            elaboraRiga(i, j);
-        if (!c.Rete.Ostacoli.empty() &&
-            c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, i, j, r.CollisioneOstacoli) &&
-            r.CollisioneOstacoli.qualcuna())
-            elaboraOstacoli(i);
+        Esito e;
+        e.I = i;
+        e.J = j;
+        proietta(e);
+        applica(e);
     }
 
     // Reads only the dataset, the network and the settings: safe on any thread.
@@ -103,7 +103,7 @@ public:
         }
     }
 
-    // What esamina does after each projection, from an entry projected beforehand.
+    // The results of an entry projected beforehand, applied in list order.
     void applica(const Esito& e)
     {
         if (!e.Esaminato) return;
@@ -283,7 +283,7 @@ void scorriSequenziale(ContestoAnalisi& c, Run& run, long long S, long long ulti
     for (long long i = 2; i <= ultimo; ++i) {
         contaCoppie(c, S, i);
         for (int j = 0; j < ist[size_t(i)].count(); ++j) {
-            if (run.esaminato(int(i), j)) run.esamina(int(i), j);
+            run.esamina(int(i), j);
             if (c.Campi.FermaAnalisi) break;
         }
         if (avanzamento.dopoIstante(i)) break;
