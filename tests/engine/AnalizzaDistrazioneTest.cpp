@@ -494,12 +494,7 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
         l.Voci = {{"1", a}, {"2", b}};
         dataset.Istanti.push_back(l);
     }
-    try {
-        AnalizzaDistrazione(c, 0);
-    } catch (const std::logic_error& e) {
-        if (std::string(e.what()).find("not built yet") != std::string::npos) GTEST_SKIP() << e.what();
-        throw;
-    }
+    AnalizzaDistrazione(c, 0);
     EXPECT_EQ(risultati.CoppieAnalizzate, 3 * 2 * 2);
     ASSERT_EQ(tabella.size(), 1u);
     EXPECT_EQ(tabella[0][1], "1");
