@@ -37,8 +37,8 @@ void azzera(RisultatiAnalisi& r)
 }
 
 // Both projections of one entry, computed into records of its own so that entries can be
-// projected on several threads; an exception is kept to be rethrown where the sequential
-// walk would have met it.
+// projected on several threads; an exception is kept to be rethrown when the entry's results
+// are applied, in list order.
 struct Esito {
     int I = 0;
     int J = 0;
@@ -92,7 +92,7 @@ public:
         try {
             e.Veicoli = c.ProiettaVeicolo(ist, e.I, e.J, c.Imp.Angolo, T, e.CollisioneVeicoli, &indiceVeicoli);
         } catch (...) {
-            // The sequential walk never reaches the obstacle projection after this.
+            // An entry whose vehicle projection fails never reaches its obstacle projection.
             e.ErroreVeicoli = std::current_exception();
             return;
         }
