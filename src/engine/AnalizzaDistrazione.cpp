@@ -99,7 +99,7 @@ public:
         if (c.Rete.Ostacoli.empty()) return;
         try {
             e.Ostacoli = c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, e.I, e.J, e.CollisioneOstacoli,
-                                                 &indiceOstacoli);
+                                                 &indiceOstacoli, &indiceVeicoli);
         } catch (...) {
             e.ErroreOstacoli = std::current_exception();
         }

@@ -21,7 +21,7 @@ using FunzioneProiettaVeicolo = std::function<bool(const ListeIstanti&, int i, i
                                                    TCollisione&, const IndiceIstanti*)>;
 using FunzioneProiettaVersoOstacoli =
     std::function<bool(const ListeIstanti&, const std::vector<Ostacolo>&, double alfa, double T, int i, int j,
-                       TCollisione&, const IndiceOstacoli*)>;
+                       TCollisione&, const IndiceOstacoli*, const IndiceIstanti*)>;
 
 /// Everything one analysis run reads and writes: the main window's state, its console memo
 /// and collision table, progress and event processing, and what is to be drawn.

@@ -68,7 +68,7 @@ bool proiettaVeicolo(const ListeIstanti& ist, int i, int j, double alfa, double 
 }
 
 bool proiettaOstacoli(const ListeIstanti& ist, const std::vector<Ostacolo>& ostacoli, double alfa, double T, int i,
-                      int j, TCollisione& col, const IndiceOstacoli*)
+                      int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*)
 {
     return proietta(ist, i, j, alfa, T, col, [&](int, int32_t, double x0, double x1, double y0, double y1) {
         for (size_t o = 0; o < ostacoli.size(); ++o)

@@ -117,7 +117,7 @@ protected:
         c.Paralleli = 1;
         c.ProiettaVeicolo = nessunaCollisione;
         c.ProiettaVersoOstacoli = [](const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int,
-                                     TCollisione& col, const IndiceOstacoli*) {
+                                     TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
             col.reset();
             return false;
         };
@@ -404,7 +404,7 @@ TEST_F(RunTest, ObstacleHitsCountByKind)
     rete.Ostacoli = {Ostacolo{"rigido", 90, {}, 0, 0, 0, 0}, Ostacolo{"elastico", 0, {}, 0, 0, 0, 0}};
     // A hits the wall straight ahead and the elastic barrier drifting left; B hits nothing.
     c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>&, double, double T, int i,
-                                 int j, TCollisione& col, const IndiceOstacoli*) {
+                                 int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
         col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
         col.reset();
         EXPECT_EQ(T, 3);
