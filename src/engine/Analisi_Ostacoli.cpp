@@ -51,12 +51,15 @@ bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vect
 }
 
 bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
-                           double T, int i, int j, TCollisione& collisione, const IndiceOstacoli* indice)
+                           double T, int i, int j, TCollisione& collisione, const IndiceOstacoli* indice,
+                           const IndiceIstanti* chiavi)
 {
     if (!indice) return ProiettaVersoOstacoliLetterale(istanti, ostacoli, alfa, T, i, j, collisione);
     assert(&indice->ostacoli() == &ostacoli);
+    assert(!chiavi || &chiavi->istanti() == &istanti);
     proiezione::controllaIndici(istanti, i, j);
-    const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
+    const std::string& chiave = istanti[size_t(i)].chiave(j);
+    const int U = chiavi ? chiavi->posizione(i - 1, chiave) : istanti[size_t(i - 1)].indexOf(chiave);
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int, const PoligonoProiettato& P, PuntoF& punto) {
         // The true box of the corners: the projected box's start values are no bound here.

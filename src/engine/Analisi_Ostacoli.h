@@ -7,15 +7,18 @@
 
 #include <vector>
 
+class IndiceIstanti;
 class IndiceOstacoli;
 
 /// The projection of ProiettaVeicolo tested against the obstacles in list order instead of
 /// the vehicles; Indice holds the obstacle's position in `ostacoli`. With `indice` (an
 /// IndiceOstacoli over these same obstacles) only the obstacles near the moved footprint are
-/// tested, with an identical result. Throws CommandError for a bad i or j.
+/// tested, with an identical result; with `chiavi` (an IndiceIstanti over these instants) the
+/// vehicle's record at instant i-1 is looked up without scanning the list. Throws CommandError
+/// for a bad i or j.
 bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, double alfa,
                            double T, int i, int j, TCollisione& collisione,
-                           const IndiceOstacoli* indice = nullptr);
+                           const IndiceOstacoli* indice = nullptr, const IndiceIstanti* chiavi = nullptr);
 
 /// The reference scan over every obstacle in list order.
 bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli,

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -38,8 +37,8 @@ void azzera(RisultatiAnalisi& r)
 }
 
 // Both projections of one entry, computed into records of its own so that entries can be
-// projected on several threads; an exception is kept to be rethrown where the sequential
-// walk would have met it.
+// projected on several threads; an exception is kept to be rethrown when the entry's results
+// are applied, in list order.
 struct Esito {
     int I = 0;
     int J = 0;
@@ -65,21 +64,24 @@ void copiaEsito(const TCollisione& esito, TCollisione& condivisa)
 // The walk over one dataset; holds what every examined vehicle needs.
 class Run {
 public:
-    Run(ContestoAnalisi& c, double T) : c(c), r(c.Risultati), ist(c.Dataset.Istanti), T(T) {}
+    Run(ContestoAnalisi& c, double T)
+        : c(c), r(c.Risultati), ist(c.Dataset.Istanti), T(T), indiceVeicoli(ist), indiceOstacoli(c.Rete.Ostacoli)
+    {
+    }
 
     std::vector<RigaTabella> righe;
 
     // A vehicle is examined only when it was also recorded two instants earlier.
-    bool esaminato(int i, int j) const { return ist[size_t(i - 2)].indexOf(ist[size_t(i)].chiave(j)) >= 0; }
+    bool esaminato(int i, int j) const { return indiceVeicoli.posizione(i - 2, ist[size_t(i)].chiave(j)) >= 0; }
 
+    // Entry j of instant i: its projections, then their results.
     void esamina(int i, int j)
     {
-        if (c.ProiettaVeicolo(ist, i, j, c.Imp.Angolo, T, r.CollisioneVeicoli) && r.CollisioneVeicoli.qualcuna())
-            elaboraRiga(i, j);
-        if (!c.Rete.Ostacoli.empty() &&
-            c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, i, j, r.CollisioneOstacoli) &&
-            r.CollisioneOstacoli.qualcuna())
-            elaboraOstacoli(i);
+        Esito e;
+        e.I = i;
+        e.J = j;
+        proietta(e);
+        applica(e);
     }
 
     // Reads only the dataset, the network and the settings: safe on any thread.
@@ -88,22 +90,22 @@ public:
         e.Esaminato = esaminato(e.I, e.J);
         if (!e.Esaminato) return;
         try {
-            e.Veicoli = c.ProiettaVeicolo(ist, e.I, e.J, c.Imp.Angolo, T, e.CollisioneVeicoli);
+            e.Veicoli = c.ProiettaVeicolo(ist, e.I, e.J, c.Imp.Angolo, T, e.CollisioneVeicoli, &indiceVeicoli);
         } catch (...) {
-            // The sequential walk never reaches the obstacle projection after this.
+            // An entry whose vehicle projection fails never reaches its obstacle projection.
             e.ErroreVeicoli = std::current_exception();
             return;
         }
         if (c.Rete.Ostacoli.empty()) return;
         try {
-            e.Ostacoli =
-                c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, e.I, e.J, e.CollisioneOstacoli);
+            e.Ostacoli = c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, e.I, e.J, e.CollisioneOstacoli,
+                                                 &indiceOstacoli, &indiceVeicoli);
         } catch (...) {
             e.ErroreOstacoli = std::current_exception();
         }
     }
 
-    // What esamina does after each projection, from an entry projected beforehand.
+    // The results of an entry projected beforehand, applied in list order.
     void applica(const Esito& e)
     {
         if (!e.Esaminato) return;
@@ -121,6 +123,10 @@ private:
     RisultatiAnalisi& r;
     const ListeIstanti& ist;
     double T;
+    // Built once per run and shared by every projection of it; they give the same answers
+    // as the literal scans.
+    const IndiceIstanti indiceVeicoli;
+    const IndiceOstacoli indiceOstacoli;
 
     double deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
 
@@ -283,7 +289,7 @@ void scorriSequenziale(ContestoAnalisi& c, Run& run, long long S, long long ulti
     for (long long i = 2; i <= ultimo; ++i) {
         contaCoppie(c, S, i);
         for (int j = 0; j < ist[size_t(i)].count(); ++j) {
-            if (run.esaminato(int(i), j)) run.esamina(int(i), j);
+            run.esamina(int(i), j);
             if (c.Campi.FermaAnalisi) break;
         }
         if (avanzamento.dopoIstante(i)) break;
@@ -373,26 +379,8 @@ ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, Campi
                                 std::vector<std::string>& console, std::vector<RigaTabella>& tabella,
                                 Interazione& ui, OsservatoreRun& osservatore)
 {
-    // The search indexes of the loaded dataset and network, built once per run and shared
-    // by every projection of it; they give the same first hit as the literal scans.
-    struct Indici {
-        std::unique_ptr<IndiceIstanti> Veicoli;
-        std::unique_ptr<IndiceOstacoli> Ostacoli;
-    };
-    auto indici = std::make_shared<Indici>();
-    auto veicoli = [indici](const ListeIstanti& istanti, int i, int j, double alfa, double T, TCollisione& col) {
-        return ::ProiettaVeicolo(istanti, i, j, alfa, T, col, indici->Veicoli.get());
-    };
-    auto ostacoli = [indici](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista, double alfa, double T,
-                             int i, int j, TCollisione& col) {
-        return ::ProiettaVersoOstacoli(istanti, lista, alfa, T, i, j, col, indici->Ostacoli.get());
-    };
-    auto prepara = [indici](const ListeIstanti& istanti, const std::vector<Ostacolo>& lista) {
-        indici->Veicoli = std::make_unique<IndiceIstanti>(istanti);
-        indici->Ostacoli = std::make_unique<IndiceOstacoli>(lista);
-    };
     return ContestoAnalisi{dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore,
-                           veicoli, ostacoli, prepara};
+                           ::ProiettaVeicolo, ::ProiettaVersoOstacoli};
 }
 
 void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
@@ -428,7 +416,6 @@ void AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     c.Ui.setPosition(0);
 
     if (dt > 0) {
-        if (c.PreparaProiezioni) c.PreparaProiezioni(ist, c.Rete.Ostacoli);
         const long long ultimo = std::min(n - S - 1, n - 1);
         const unsigned fili = numeroFili(c.Paralleli);
         if (fili > 1 && ultimo >= 2)

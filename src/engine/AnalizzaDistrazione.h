@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
-/// The projections the run calls; tests replace them with fakes.
-using FunzioneProiettaVeicolo =
-    std::function<bool(const ListeIstanti&, int i, int j, double alfa, double T, TCollisione&)>;
-using FunzioneProiettaVersoOstacoli = std::function<bool(const ListeIstanti&, const std::vector<Ostacolo>&,
-                                                         double alfa, double T, int i, int j, TCollisione&)>;
+class IndiceIstanti;
+class IndiceOstacoli;
+
+/// The projections the run calls, given the search indexes the run builds once over its
+/// dataset and obstacles; tests replace them with fakes.
+using FunzioneProiettaVeicolo = std::function<bool(const ListeIstanti&, int i, int j, double alfa, double T,
+                                                   TCollisione&, const IndiceIstanti*)>;
+using FunzioneProiettaVersoOstacoli =
+    std::function<bool(const ListeIstanti&, const std::vector<Ostacolo>&, double alfa, double T, int i, int j,
+                       TCollisione&, const IndiceOstacoli*, const IndiceIstanti*)>;
 
 /// Everything one analysis run reads and writes: the main window's state, its console memo
 /// and collision table, progress and event processing, and what is to be drawn.
@@ -38,9 +43,6 @@ struct ContestoAnalisi {
     OsservatoreRun& Osservatore;
     FunzioneProiettaVeicolo ProiettaVeicolo;
     FunzioneProiettaVersoOstacoli ProiettaVersoOstacoli;
-    /// Called once per run before the first projection, with the dataset and obstacles the
-    /// projections will see (to build search indexes over them).
-    std::function<void(const ListeIstanti&, const std::vector<Ostacolo>&)> PreparaProiezioni;
     /// Current time, for the elapsed-time line.
     std::function<std::chrono::steady_clock::time_point()> Adesso = [] { return std::chrono::steady_clock::now(); };
     /// Threads that compute the projections: 0 for every core, 1 for the sequential walk.

@@ -56,16 +56,29 @@ bool bordiSiIntersecanoRapido(const std::array<PuntoF, 4>& p, const std::array<P
     return false;
 }
 
-bool VerificaCollisioneVeicolo(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+namespace {
+
+using FunzioneBordi = bool (*)(const std::array<PuntoF, 4>&, const std::array<PuntoF, 4>&, PuntoF&);
+
+// The box rejection, then the edge tests of `bordi`.
+template <FunzioneBordi bordi>
+bool verifica(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
 {
     // Strict comparisons: boxes that only touch go on to the edge tests.
     if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
         || P.Minimo.Y > altro.MaxY)
         return false;
     PuntoF punto;
-    if (!bordiSiIntersecano(P.Spigoli, altro.Spigoli, punto)) return false;
+    if (!bordi(P.Spigoli, altro.Spigoli, punto)) return false;
     PuntoIntersezione = punto;
     return true;
+}
+
+} // namespace
+
+bool VerificaCollisioneVeicolo(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    return verifica<bordiSiIntersecano>(altro, P, PuntoIntersezione);
 }
 
 bool VerificaCollisioneVeicolo(const ListeIstanti& istanti, int k, int m, const PoligonoProiettato& P,
@@ -80,18 +93,6 @@ namespace {
 bool partner(const Veicolo& altro, int32_t esaminato)
 {
     return altro.Identificativo != esaminato && altro.Identificativo >= 0;
-}
-
-// VerificaCollisioneVeicolo with the edge pairs that cannot cross left out.
-bool verificaRapida(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
-{
-    if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
-        || P.Minimo.Y > altro.MaxY)
-        return false;
-    PuntoF punto;
-    if (!bordiSiIntersecanoRapido(P.Spigoli, altro.Spigoli, punto)) return false;
-    PuntoIntersezione = punto;
-    return true;
 }
 
 int scansioneLetterale(const ListaIstante& lista, int32_t esaminato, const PoligonoProiettato& P, PuntoF& punto)
@@ -143,7 +144,7 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati, esaminato);
         for (int32_t m : candidati) {
             const Veicolo& altro = lista.veicolo(m);
-            if (partner(altro, esaminato) && verificaRapida(altro, P, punto)) return int(m);
+            if (partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, P, punto)) return int(m);
         }
         return -1;
     });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -35,6 +36,20 @@ struct Scrittore {
             line += formatFixed(campi[k], f[size_t(k)]);
         }
         riga(std::move(line));
+    }
+
+    struct Voce {
+        std::string etichetta;
+        const ListaF& valori;
+        const Formati& formati;
+    };
+
+    // A title, the statistics lines of its lists and an empty line.
+    void blocco(std::string titolo, std::initializer_list<Voce> voci)
+    {
+        riga(std::move(titolo));
+        for (const Voce& v : voci) statistiche(v.etichetta, v.valori, v.formati);
+        riga("");
     }
 };
 
@@ -88,44 +103,30 @@ void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, std::vector<std:
     const std::array<std::string, 3> etichette{"Angolo   0°:\t", "Angolo -" + gradi + "°:\t",
                                                "Angolo +" + gradi + "°:\t"};
     const std::string totale = "Totale     :\t";
+    auto titolo = [](const char* nome, const char* unita) { return nome + std::string(TitoliColonne) + unita; };
 
-    w.riga(std::string("Energia impatto") + TitoliColonne + "[J=kg*m^2/s^2]");
-    w.statistiche(etichette[0], r.EnergieFR, SetA);
-    w.statistiche(etichette[1], r.EnergieSX, SetA);
-    w.statistiche(etichette[2], r.EnergieDX, SetA);
     r.EnergieTotali = unisci(r.EnergieFR, r.EnergieSX, r.EnergieDX);
-    w.statistiche(totale, r.EnergieTotali, SetB);
+    r.DurateTotali = unisci(r.DurateFR, r.DurateSX, r.DurateDX);
+    r.GravitaTotali = unisci(r.GravitaFR, r.GravitaSX, r.GravitaDX);
     if (!r.EnergieTotali.empty())
         r.EnergiaMassima = static_cast<double>(calcolaStatistiche(r.EnergieTotali, F).Max);
-    w.riga("");
 
-    w.riga(std::string("durata distrazion.") + TitoliColonne + "[s]");
-    w.statistiche(etichette[0], r.DurateFR, SetB);
-    w.statistiche(etichette[1], r.DurateSX, SetB);
-    w.statistiche(etichette[2], r.DurateDX, SetB);
-    r.DurateTotali = unisci(r.DurateFR, r.DurateSX, r.DurateDX);
-    w.statistiche(totale, r.DurateTotali, SetB);
-    w.riga("");
-
-    w.riga(std::string("Gravita' impatto") + TitoliColonne + "[J/s]");
-    w.statistiche(etichette[0], r.GravitaFR, SetB);
-    w.statistiche(etichette[1], r.GravitaSX, SetB);
-    w.statistiche(etichette[2], r.GravitaDX, SetB);
-    r.GravitaTotali = unisci(r.GravitaFR, r.GravitaSX, r.GravitaDX);
-    w.statistiche(totale, r.GravitaTotali, SetB);
-    w.riga("");
-
-    w.riga(std::string("Energia impatto") + TitoliColonne + "[J]");
-    w.statistiche("Veicolo.Esame :  \t", r.EnergieVeicoloEsame, SetB);
-    w.statistiche("Veicolo.Colliso:\t", r.EnergieVeicoloColliso, SetB);
-    w.riga("");
-
-    w.riga(std::string("Probabilita' [0.0-1.0]") + TitoliColonne + "[incidenti]");
-    w.statistiche("Morti.SenzaCinture\t", r.ProbMortiSenzaCinture, SetC);
-    w.statistiche("Morti.ConCinture  \t", r.ProbMortiConCinture, SetC);
-    w.statistiche("Feriti.SenzaCinture\t", r.ProbFeritiSenzaCinture, SetC);
-    w.statistiche("Feriti.ConCinture   \t", r.ProbFeritiConCinture, SetC);
-    w.riga("");
+    w.blocco(titolo("Energia impatto", "[J=kg*m^2/s^2]"),
+             {{etichette[0], r.EnergieFR, SetA}, {etichette[1], r.EnergieSX, SetA}, {etichette[2], r.EnergieDX, SetA},
+              {totale, r.EnergieTotali, SetB}});
+    w.blocco(titolo("durata distrazion.", "[s]"),
+             {{etichette[0], r.DurateFR, SetB}, {etichette[1], r.DurateSX, SetB}, {etichette[2], r.DurateDX, SetB},
+              {totale, r.DurateTotali, SetB}});
+    w.blocco(titolo("Gravita' impatto", "[J/s]"),
+             {{etichette[0], r.GravitaFR, SetB}, {etichette[1], r.GravitaSX, SetB}, {etichette[2], r.GravitaDX, SetB},
+              {totale, r.GravitaTotali, SetB}});
+    w.blocco(titolo("Energia impatto", "[J]"), {{"Veicolo.Esame :  \t", r.EnergieVeicoloEsame, SetB},
+                                                {"Veicolo.Colliso:\t", r.EnergieVeicoloColliso, SetB}});
+    w.blocco(titolo("Probabilita' [0.0-1.0]", "[incidenti]"),
+             {{"Morti.SenzaCinture\t", r.ProbMortiSenzaCinture, SetC},
+              {"Morti.ConCinture  \t", r.ProbMortiConCinture, SetC},
+              {"Feriti.SenzaCinture\t", r.ProbFeritiSenzaCinture, SetC},
+              {"Feriti.ConCinture   \t", r.ProbFeritiConCinture, SetC}});
 
     const long long P = r.CoppieAnalizzate;
     w.riga("Coppie analizzate: \t\t" + std::to_string(P / F));
@@ -141,15 +142,10 @@ void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, std::vector<std:
     }
     w.riga("");
 
-    w.riga(std::string("Energia impatto") + TitoliColonne + "[J=kg*m^2/s^2]");
-    w.statistiche("Elastici :\t", r.EnergieElastici, SetB);
-    w.statistiche("Rigidi :\t", r.EnergieRigidi, SetB);
-    w.riga("");
-
-    w.riga(std::string("durata distrazion.") + TitoliColonne + "[s]");
-    w.statistiche("Elastici :\t", r.DurateElastici, SetB);
-    w.statistiche("Rigidi :\t", r.DurateRigidi, SetB);
-    w.riga("");
+    w.blocco(titolo("Energia impatto", "[J=kg*m^2/s^2]"),
+             {{"Elastici :\t", r.EnergieElastici, SetB}, {"Rigidi :\t", r.EnergieRigidi, SetB}});
+    w.blocco(titolo("durata distrazion.", "[s]"),
+             {{"Elastici :\t", r.DurateElastici, SetB}, {"Rigidi :\t", r.DurateRigidi, SetB}});
 
     w.riga("Collisioni con ostacoli");
     w.riga("Elastici :\t" + std::to_string(r.NumUrtiElastici));

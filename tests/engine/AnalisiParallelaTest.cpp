@@ -68,7 +68,7 @@ bool proiettaVeicolo(const ListeIstanti& ist, int i, int j, double alfa, double 
 }
 
 bool proiettaOstacoli(const ListeIstanti& ist, const std::vector<Ostacolo>& ostacoli, double alfa, double T, int i,
-                      int j, TCollisione& col)
+                      int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*)
 {
     return proietta(ist, i, j, alfa, T, col, [&](int, int32_t, double x0, double x1, double y0, double y1) {
         for (size_t o = 0; o < ostacoli.size(); ++o)
@@ -246,7 +246,8 @@ Esito esegui(const Scenario& k, unsigned paralleli)
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
     c.Paralleli = paralleli;
-    c.ProiettaVeicolo = [&k](const ListeIstanti& ist, int i, int j, double a, double T, TCollisione& col) {
+    c.ProiettaVeicolo = [&k](const ListeIstanti& ist, int i, int j, double a, double T, TCollisione& col,
+                             const IndiceIstanti*) {
         if (i == k.lanciaAllIstante && j == 2) throw std::runtime_error("projection failed at " + ist[size_t(i)].chiave(j));
         return proiettaVeicolo(ist, i, j, a, T, col);
     };

@@ -1,4 +1,5 @@
 #include "engine/AnalizzaDistrazione.h"
+#include "engine/IndiceIstanti.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -104,7 +106,8 @@ protected:
         NumberFormat::setDecimalSeparator(',');
         const auto adesso = std::chrono::steady_clock::now();
         c.Adesso = [adesso] { return adesso; };
-        nessunaCollisione = [this](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col) {
+        nessunaCollisione = [this](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col,
+                                   const IndiceIstanti*) {
             chiamate.push_back({i, ist[size_t(i)].chiave(j)});
             col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
             col.reset();
@@ -114,7 +117,7 @@ protected:
         c.Paralleli = 1;
         c.ProiettaVeicolo = nessunaCollisione;
         c.ProiettaVersoOstacoli = [](const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int,
-                                     TCollisione& col) {
+                                     TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
             col.reset();
             return false;
         };
@@ -127,7 +130,8 @@ protected:
     // Vehicle "A" hits vehicle "B" in direction d, two instants ahead, at point p.
     void collisioneAB(int d, PuntoF p)
     {
-        c.ProiettaVeicolo = [this, d, p](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col) {
+        c.ProiettaVeicolo = [this, d, p](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col,
+                                         const IndiceIstanti*) {
             chiamate.push_back({i, ist[size_t(i)].chiave(j)});
             col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
             col.reset();
@@ -181,14 +185,17 @@ TEST_F(RunTest, ExaminesOnlyVehiclesPresentTwoInstantsEarlier)
     // 40 instants, 30 steps: instants 2 to 9 are examined. B is missing at instant 4.
     std::vector<int> b{0, 1, 2, 3, 5, 6, 7, 8, 9};
     dataset.Istanti = costruisci(40, 0.1, {{"A", tutti(40)}, {"B", b}});
-    int preparazioni = 0;
-    c.PreparaProiezioni = [&](const ListeIstanti& ist, const std::vector<Ostacolo>&) {
+    // Every projection of the run gets one search index, built over the dataset.
+    std::set<const IndiceIstanti*> indici;
+    c.ProiettaVeicolo = [&](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
+                            const IndiceIstanti* indice) {
         EXPECT_EQ(&ist, &dataset.Istanti);
-        EXPECT_TRUE(chiamate.empty());
-        ++preparazioni;
+        EXPECT_TRUE(indice && &indice->istanti() == &dataset.Istanti);
+        indici.insert(indice);
+        return nessunaCollisione(ist, i, j, a, t, col, indice);
     };
     AnalizzaDistrazione(c, 0);
-    EXPECT_EQ(preparazioni, 1);
+    EXPECT_EQ(indici.size(), 1u);
     std::vector<int> esaminatiA, esaminatiB;
     for (const Chiamata& ch : chiamate) (ch.chiave == "A" ? esaminatiA : esaminatiB).push_back(ch.i);
     EXPECT_EQ(esaminatiA, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
@@ -341,9 +348,10 @@ TEST_F(RunTest, StopBoxEndsTheRunAtTheNextPoll)
     campi.FermaAnalisi = false;
     ui.durantiEventi = nullptr;
     auto reale = c.ProiettaVeicolo;
-    c.ProiettaVeicolo = [this, reale](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col) {
+    c.ProiettaVeicolo = [this, reale](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
+                                      const IndiceIstanti* indice) {
         campi.FermaAnalisi = true;
-        return reale(ist, i, j, a, t, col);
+        return reale(ist, i, j, a, t, col, indice);
     };
     AnalizzaDistrazione(c, 0);
     EXPECT_EQ(chiamate.size(), 1u);
@@ -396,7 +404,7 @@ TEST_F(RunTest, ObstacleHitsCountByKind)
     rete.Ostacoli = {Ostacolo{"rigido", 90, {}, 0, 0, 0, 0}, Ostacolo{"elastico", 0, {}, 0, 0, 0, 0}};
     // A hits the wall straight ahead and the elastic barrier drifting left; B hits nothing.
     c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>&, double, double T, int i,
-                                 int j, TCollisione& col) {
+                                 int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
         col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
         col.reset();
         EXPECT_EQ(T, 3);
@@ -486,12 +494,7 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
         l.Voci = {{"1", a}, {"2", b}};
         dataset.Istanti.push_back(l);
     }
-    try {
-        AnalizzaDistrazione(c, 0);
-    } catch (const std::logic_error& e) {
-        if (std::string(e.what()).find("not built yet") != std::string::npos) GTEST_SKIP() << e.what();
-        throw;
-    }
+    AnalizzaDistrazione(c, 0);
     EXPECT_EQ(risultati.CoppieAnalizzate, 3 * 2 * 2);
     ASSERT_EQ(tabella.size(), 1u);
     EXPECT_EQ(tabella[0][1], "1");

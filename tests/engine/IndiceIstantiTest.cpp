@@ -60,7 +60,7 @@ void confronta(const ListeIstanti& istanti, const std::vector<Ostacolo>* ostacol
             bool r1, r2;
             if (ostacoli) {
                 r1 = ProiettaVersoOstacoliLetterale(istanti, *ostacoli, alfa, T, i, j, letterale);
-                r2 = ProiettaVersoOstacoli(istanti, *ostacoli, alfa, T, i, j, veloce, indiceOstacoli.get());
+                r2 = ProiettaVersoOstacoli(istanti, *ostacoli, alfa, T, i, j, veloce, indiceOstacoli.get(), &indice);
             } else {
                 r1 = ProiettaVeicoloLetterale(istanti, i, j, alfa, T, letterale);
                 r2 = ProiettaVeicolo(istanti, i, j, alfa, T, veloce, &indice);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 TEST(ParallelTasks, EveryTaskRunsOnceInEveryBatch)
@@ -36,10 +38,14 @@ TEST(ParallelTasks, WaitRethrowsAndTheNextBatchStillRuns)
 
 TEST(ParallelTasks, DestroyedWithABatchPendingSkipsItsRest)
 {
+    // Run in full, the batch would keep the worker busy for 100 s.
     std::atomic<int> done{0};
     {
         ParallelTasks tasks(2);
-        tasks.start(100000, [&done](size_t) { done.fetch_add(1); });
+        tasks.start(100000, [&done](size_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            done.fetch_add(1);
+        });
     }
-    EXPECT_LE(done.load(), 100000);
+    EXPECT_LT(done.load(), 100000);
 }
