@@ -168,7 +168,8 @@ double normalizzaAngolo(double a)
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
 {
     NumberFormat::setDecimalSeparator(',');
-    // Two passes over the file (the step first, then the rows), never the whole text in memory.
+    // Streamed, never the whole text in memory: the head is read up to the first time larger
+    // than the first (the step), then the rows from the start, once the step can place them.
     LineStream in(path);
     std::string_view line;
     const Lettura lettura(path);
