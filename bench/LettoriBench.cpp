@@ -55,6 +55,13 @@ bool presente(benchmark::State& state, const std::string& path)
     return false;
 }
 
+// Bytes of the file per run, and `conteggio` (lines or records of one run) per second.
+void riportaRitmo(benchmark::State& state, const std::string& path, const char* nome, long long conteggio)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dimensione(path)));
+    state.counters[nome] = benchmark::Counter(double(conteggio), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 /// The floor every reader pays: the file's lines through std::getline.
 void BM_SoloRighe(benchmark::State& state)
 {
@@ -68,8 +75,7 @@ void BM_SoloRighe(benchmark::State& state)
         while (std::getline(f, riga)) ++righe;
         benchmark::DoNotOptimize(righe);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dimensione(path)));
-    state.counters["righe/s"] = benchmark::Counter(double(righe), benchmark::Counter::kIsIterationInvariantRate);
+    riportaRitmo(state, path, "righe/s", righe);
 }
 
 /// The same lines through the readers' own buffer.
@@ -85,8 +91,7 @@ void BM_SoloRigheLineStream(benchmark::State& state)
         while (in.next(riga)) ++righe;
         benchmark::DoNotOptimize(righe);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dimensione(path)));
-    state.counters["righe/s"] = benchmark::Counter(double(righe), benchmark::Counter::kIsIterationInvariantRate);
+    riportaRitmo(state, path, "righe/s", righe);
 }
 
 /// Whole KESTREL load: header, step pass, every field of every row, placeholders.
@@ -100,8 +105,7 @@ void BM_LeggiKestrel(benchmark::State& state)
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dimensione(path)));
-    state.counters["record/s"] = benchmark::Counter(double(record), benchmark::Counter::kIsIterationInvariantRate);
+    riportaRitmo(state, path, "record/s", record);
 }
 
 /// Peak memory of one load against the bytes its records occupy (entries of every instant,

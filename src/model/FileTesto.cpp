@@ -32,22 +32,49 @@ void sostituisciFile(const std::string& temporaneo, const std::string& path)
     }
 }
 
-void scriviFileAtomico(const std::string& path, const std::string& contenuto)
+ScritturaAtomica::ScritturaAtomica(const std::string& path) : mPath(path)
 {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw IoError("Cannot write '" + path + "': it is a folder");
-    const std::string tmp = percorsoTemporaneo(path);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw IoError("Cannot create '" + path + "': " + std::strerror(errno));
-    bool ok = contenuto.empty() || std::fwrite(contenuto.data(), 1, contenuto.size(), f) == contenuto.size();
-    int err = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) { ok = false; err = errno; }
-    if (std::fclose(f) != 0 && ok) { ok = false; err = errno; }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw IoError("Cannot write '" + path + "': " + std::strerror(err ? err : EIO));
+    mTemporaneo = percorsoTemporaneo(path);
+    mFile = std::fopen(mTemporaneo.c_str(), "wb");
+    if (!mFile) throw IoError("Cannot create '" + path + "': " + std::strerror(errno));
+}
+
+ScritturaAtomica::~ScritturaAtomica()
+{
+    if (!mFile) return;
+    std::fclose(mFile);
+    std::error_code ec;
+    fs::remove(mTemporaneo, ec);
+}
+
+void ScritturaAtomica::scrivi(std::string_view testo)
+{
+    // The first failure is kept and reported by chiudi().
+    if (mErrore == 0 && !testo.empty() && std::fwrite(testo.data(), 1, testo.size(), mFile) != testo.size())
+        mErrore = errno ? errno : EIO;
+}
+
+void ScritturaAtomica::chiudi()
+{
+    if (std::fflush(mFile) != 0 && mErrore == 0) mErrore = errno ? errno : EIO;
+    const int chiusura = std::fclose(mFile);
+    mFile = nullptr;
+    if (chiusura != 0 && mErrore == 0) mErrore = errno ? errno : EIO;
+    if (mErrore != 0) {
+        std::error_code ec;
+        fs::remove(mTemporaneo, ec);
+        throw IoError("Cannot write '" + mPath + "': " + std::strerror(mErrore));
     }
-    sostituisciFile(tmp, path);
+    sostituisciFile(mTemporaneo, mPath);
+}
+
+void scriviFileAtomico(const std::string& path, const std::string& contenuto)
+{
+    ScritturaAtomica file(path);
+    file.scrivi(contenuto);
+    file.chiudi();
 }
 
 void scriviRigheFile(const std::string& path, const std::vector<std::string>& righe)

@@ -177,10 +177,10 @@ bool parseFlag(std::string_view text)
 }
 
 namespace {
-// digits: 15 significant digits of |value|, exponent10: position of the first digit.
-std::string generalFromScientific(const char* buf, bool negative)
+// buf holds |value| printed with "%.14e": 15 significant digits and the exponent of the first.
+// Below 1e-5 (tiny) the value is scientific even when its 15 digits round up to 1e-5.
+std::string generalFromScientific(const char* buf, bool negative, bool tiny)
 {
-    // buf is "d.dddddddddddddde[+-]xx"
     std::string digits;
     const char* p = buf;
     while (*p && *p != 'e') {
@@ -191,7 +191,7 @@ std::string generalFromScientific(const char* buf, bool negative)
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string out;
     if (negative) out.push_back('-');
-    if (exponent >= 15 || exponent < -5) {
+    if (tiny || exponent >= 15 || exponent < -5) {
         out.push_back(digits[0]);
         if (digits.size() > 1) {
             out.push_back(gSeparator);
@@ -221,34 +221,13 @@ std::string generalFromScientific(const char* buf, bool negative)
 }
 } // namespace
 
-namespace {
-// buf holds |value| printed with "%.14e". Below 1e-5 the value is scientific even when its
-// 15 digits round up to 1e-5.
-std::string generalFromDigits(const char* buf, bool negative, bool tiny)
-{
-    if (!tiny) return generalFromScientific(buf, negative);
-    std::string digits;
-    const char* p = buf;
-    while (*p && *p != 'e') { if (isDigit(*p)) digits.push_back(*p); ++p; }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int exponent = std::atoi(p + 1);
-    std::string s;
-    if (negative) s.push_back('-');
-    s.push_back(digits[0]);
-    if (digits.size() > 1) { s.push_back(gSeparator); s.append(digits, 1); }
-    s.push_back('E');
-    s.append(std::to_string(exponent));
-    return s;
-}
-} // namespace
-
 std::string formatGeneral(double value)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    return generalFromDigits(buf, value < 0, std::fabs(value) < 1e-5);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5);
 }
 
 std::string formatGeneral(long double value)
@@ -257,7 +236,7 @@ std::string formatGeneral(long double value)
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[80];
     std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(value));
-    return generalFromDigits(buf, value < 0, std::fabs(value) < 1e-5L);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5L);
 }
 
 std::string formatFixed(long double value, int decimals, bool grouped)

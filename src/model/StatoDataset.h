@@ -42,9 +42,6 @@ public:
     /// Throws std::runtime_error with a reason when the step cannot advance to t.
     size_t colloca(double t);
 
-    double passo() const { return mDt; }
-    double tolleranza() const { return mEps; }
-
 private:
     ListeIstanti& mIstanti;
     double mDt;

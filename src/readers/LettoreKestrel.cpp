@@ -18,79 +18,95 @@ const char* const MessaggioColonneMancanti =
 
 namespace {
 
-enum class Campo {
-    Istante, Identificativo, Percorso, CodiceVeicolo, Arco_Nodo_Iniziale, Arco_Nodo_Finale, Corsia,
-    Percorso_Nodo_Iniziale, Percorso_Nodo_Finale, Nodo_attuale, In_sorpasso, Numero_di_sorpassi,
-    incidentato, Guidatore, Aggressivita, Tipo_di_flotta, Modello, Accelerazione, Velocita,
-    Spazio_percorso, Spazio_precedente, Spazio_in_DT, Fattore_di_aderenza, distanza_fra_veicoli,
-    distanza_di_sicurezza, Accelerazione_Max, Decelerazione_Max, Velocita_Max, Lunghezza, Larghezza,
-    Altezza, Peso, Emissioni, Consumo_base, Tempo_da_fermo, distanza_di_sorpasso,
-    distanza_di_inserimento, GNSS, GNSS_X, GNSS_Y, GNSS_Accuratezza, GNSS_Errore_Distanza,
-    GNSS_Errore_Angolo, TopLeftX, TopLeftY, LunghezzaSagoma, LarghezzaSagoma, AngoloRotazione,
-    TopRightX, TopRightY, BottomRightX, BottomRightY, BottomLeftX, BottomLeftY
-};
+// How a column's text becomes a field of the record.
+enum class Tipo { Istante, Intero, Numero, Flag, Testo, Spigolo, Angolo };
 
 struct Colonna {
     std::string_view nome;
-    Campo campo;
+    Tipo tipo;
+    int32_t Veicolo::*intero = nullptr;
+    double Veicolo::*numero = nullptr;
+    bool Veicolo::*flag = nullptr;
+    std::string Veicolo::*testo = nullptr;
+    Spigolo spigolo = TopLeft;
+    float PuntoF::*asse = nullptr;
 };
+
+constexpr Colonna intero(std::string_view nome, int32_t Veicolo::*campo) { return {nome, Tipo::Intero, campo}; }
+constexpr Colonna numero(std::string_view nome, double Veicolo::*campo)
+{
+    return {nome, Tipo::Numero, nullptr, campo};
+}
+constexpr Colonna flag(std::string_view nome, bool Veicolo::*campo)
+{
+    return {nome, Tipo::Flag, nullptr, nullptr, campo};
+}
+constexpr Colonna testo(std::string_view nome, std::string Veicolo::*campo)
+{
+    return {nome, Tipo::Testo, nullptr, nullptr, nullptr, campo};
+}
+// Corners are kept in single precision.
+constexpr Colonna spigolo(std::string_view nome, Spigolo k, float PuntoF::*asse)
+{
+    return {nome, Tipo::Spigolo, nullptr, nullptr, nullptr, nullptr, k, asse};
+}
 
 // The fields are filled in this order, so the first faulty field of a row is the one reported.
 constexpr std::array<Colonna, 54> kColonne{{
-    {"istante", Campo::Istante},
-    {"identificativo", Campo::Identificativo},
-    {"Percorso", Campo::Percorso},
-    {"Veicolo", Campo::CodiceVeicolo},
-    {"Arco_Nodo_Iniziale", Campo::Arco_Nodo_Iniziale},
-    {"Arco_Nodo_Finale", Campo::Arco_Nodo_Finale},
-    {"Corsia", Campo::Corsia},
-    {"Percorso_Nodo_Iniziale", Campo::Percorso_Nodo_Iniziale},
-    {"Percorso_Nodo_Finale", Campo::Percorso_Nodo_Finale},
-    {"Nodo_attuale", Campo::Nodo_attuale},
-    {"In_sorpasso", Campo::In_sorpasso},
-    {"Numero_di_sorpassi", Campo::Numero_di_sorpassi},
-    {"incidentato", Campo::incidentato},
-    {"Guidatore", Campo::Guidatore},
-    {"Aggressivit\xC3\xA0", Campo::Aggressivita},
-    {"Tipo_di_flotta", Campo::Tipo_di_flotta},
-    {"Modello", Campo::Modello},
-    {"Accelerazione", Campo::Accelerazione},
-    {"Velocit\xC3\xA0", Campo::Velocita},
-    {"Spazio_percorso", Campo::Spazio_percorso},
-    {"Spazio_precedente", Campo::Spazio_precedente},
-    {"Spazio_in_DT", Campo::Spazio_in_DT},
-    {"Fattore_di_aderenza", Campo::Fattore_di_aderenza},
-    {"distanza_fra_veicoli", Campo::distanza_fra_veicoli},
-    {"distanza_di_sicurezza", Campo::distanza_di_sicurezza},
-    {"Accelerazione_Max", Campo::Accelerazione_Max},
-    {"Decelerazione_Max", Campo::Decelerazione_Max},
-    {"Velocit\xC3\xA0_Max", Campo::Velocita_Max},
-    {"Lunghezza", Campo::Lunghezza},
-    {"Larghezza", Campo::Larghezza},
-    {"Altezza", Campo::Altezza},
-    {"Peso", Campo::Peso},
-    {"Emissioni", Campo::Emissioni},
-    {"Consumo_base", Campo::Consumo_base},
-    {"Tempo_da_fermo", Campo::Tempo_da_fermo},
-    {"distanza_di_sorpasso", Campo::distanza_di_sorpasso},
-    {"distanza_di_inserimento", Campo::distanza_di_inserimento},
-    {"GNSS", Campo::GNSS},
-    {"GNSS_X", Campo::GNSS_X},
-    {"GNSS_Y", Campo::GNSS_Y},
-    {"GNSS_Accuratezza", Campo::GNSS_Accuratezza},
-    {"GNSS_Errore_Distanza", Campo::GNSS_Errore_Distanza},
-    {"GNSS_Errore_Angolo", Campo::GNSS_Errore_Angolo},
-    {"Vehicle_Corner_TopLeft_X", Campo::TopLeftX},
-    {"Vehicle_Corner_TopLeft_Y", Campo::TopLeftY},
-    {"Vehicle_Width", Campo::LunghezzaSagoma},
-    {"Vehicle_Height", Campo::LarghezzaSagoma},
-    {"Vehicle_RotationAngle", Campo::AngoloRotazione},
-    {"Vehicle_Corner_TopRight_X", Campo::TopRightX},
-    {"Vehicle_Corner_TopRight_Y", Campo::TopRightY},
-    {"Vehicle_Corner_BottomRight_X", Campo::BottomRightX},
-    {"Vehicle_Corner_BottomRight_Y", Campo::BottomRightY},
-    {"Vehicle_Corner_BottomLeft_X", Campo::BottomLeftX},
-    {"Vehicle_Corner_BottomLeft_Y", Campo::BottomLeftY},
+    {"istante", Tipo::Istante},
+    intero("identificativo", &Veicolo::Identificativo),
+    intero("Percorso", &Veicolo::Percorso),
+    intero("Veicolo", &Veicolo::CodiceVeicolo),
+    intero("Arco_Nodo_Iniziale", &Veicolo::Arco_Nodo_Iniziale),
+    intero("Arco_Nodo_Finale", &Veicolo::Arco_Nodo_Finale),
+    intero("Corsia", &Veicolo::Corsia),
+    intero("Percorso_Nodo_Iniziale", &Veicolo::Percorso_Nodo_Iniziale),
+    intero("Percorso_Nodo_Finale", &Veicolo::Percorso_Nodo_Finale),
+    intero("Nodo_attuale", &Veicolo::Nodo_attuale),
+    flag("In_sorpasso", &Veicolo::In_sorpasso),
+    intero("Numero_di_sorpassi", &Veicolo::Numero_di_sorpassi),
+    flag("incidentato", &Veicolo::incidentato),
+    testo("Guidatore", &Veicolo::Guidatore),
+    numero("Aggressivit\xC3\xA0", &Veicolo::Aggressivita),
+    intero("Tipo_di_flotta", &Veicolo::Tipo_di_flotta),
+    testo("Modello", &Veicolo::Modello),
+    numero("Accelerazione", &Veicolo::Accelerazione),
+    numero("Velocit\xC3\xA0", &Veicolo::Velocita),
+    numero("Spazio_percorso", &Veicolo::Spazio_percorso),
+    numero("Spazio_precedente", &Veicolo::Spazio_precedente),
+    numero("Spazio_in_DT", &Veicolo::Spazio_in_DT),
+    numero("Fattore_di_aderenza", &Veicolo::Fattore_di_aderenza),
+    testo("distanza_fra_veicoli", &Veicolo::distanza_fra_veicoli),
+    numero("distanza_di_sicurezza", &Veicolo::distanza_di_sicurezza),
+    numero("Accelerazione_Max", &Veicolo::Accelerazione_Max),
+    numero("Decelerazione_Max", &Veicolo::Decelerazione_Max),
+    numero("Velocit\xC3\xA0_Max", &Veicolo::Velocita_Max),
+    numero("Lunghezza", &Veicolo::Lunghezza),
+    numero("Larghezza", &Veicolo::Larghezza),
+    numero("Altezza", &Veicolo::Altezza),
+    numero("Peso", &Veicolo::Peso),
+    numero("Emissioni", &Veicolo::Emissioni),
+    numero("Consumo_base", &Veicolo::Consumo_base),
+    numero("Tempo_da_fermo", &Veicolo::Tempo_da_fermo),
+    numero("distanza_di_sorpasso", &Veicolo::distanza_di_sorpasso),
+    numero("distanza_di_inserimento", &Veicolo::distanza_di_inserimento),
+    flag("GNSS", &Veicolo::GNSS),
+    numero("GNSS_X", &Veicolo::GNSS_X),
+    numero("GNSS_Y", &Veicolo::GNSS_Y),
+    numero("GNSS_Accuratezza", &Veicolo::GNSS_Accuratezza),
+    numero("GNSS_Errore_Distanza", &Veicolo::GNSS_Errore_Distanza),
+    numero("GNSS_Errore_Angolo", &Veicolo::GNSS_Errore_Angolo),
+    spigolo("Vehicle_Corner_TopLeft_X", TopLeft, &PuntoF::X),
+    spigolo("Vehicle_Corner_TopLeft_Y", TopLeft, &PuntoF::Y),
+    numero("Vehicle_Width", &Veicolo::LunghezzaSagoma),
+    numero("Vehicle_Height", &Veicolo::LarghezzaSagoma),
+    {"Vehicle_RotationAngle", Tipo::Angolo},
+    spigolo("Vehicle_Corner_TopRight_X", TopRight, &PuntoF::X),
+    spigolo("Vehicle_Corner_TopRight_Y", TopRight, &PuntoF::Y),
+    spigolo("Vehicle_Corner_BottomRight_X", BottomRight, &PuntoF::X),
+    spigolo("Vehicle_Corner_BottomRight_Y", BottomRight, &PuntoF::Y),
+    spigolo("Vehicle_Corner_BottomLeft_X", BottomLeft, &PuntoF::X),
+    spigolo("Vehicle_Corner_BottomLeft_Y", BottomLeft, &PuntoF::Y),
 }};
 
 constexpr size_t kIstante = 0;
@@ -168,7 +184,8 @@ double normalizzaAngolo(double a)
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
 {
     NumberFormat::setDecimalSeparator(',');
-    // Two passes over the file (the step first, then the rows), never the whole text in memory.
+    // Streamed, never the whole text in memory: the head is read up to the first time larger
+    // than the first (the step), then the rows from the start, once the step can place them.
     LineStream in(path);
     std::string_view line;
     const Lettura lettura(path);
@@ -258,61 +275,15 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
         v.Guidatore = "none";
         for (const ColonnaPresente& c : presenti) {
             const std::string_view f = lettura.field(fields, i, c);
-            switch (kColonne[c.voce].campo) {
-            case Campo::Istante: v.Istante = t; break;
-            case Campo::Identificativo: v.Identificativo = lettura.integer(f, i, c); break;
-            case Campo::Percorso: v.Percorso = lettura.integer(f, i, c); break;
-            case Campo::CodiceVeicolo: v.CodiceVeicolo = lettura.integer(f, i, c); break;
-            case Campo::Arco_Nodo_Iniziale: v.Arco_Nodo_Iniziale = lettura.integer(f, i, c); break;
-            case Campo::Arco_Nodo_Finale: v.Arco_Nodo_Finale = lettura.integer(f, i, c); break;
-            case Campo::Corsia: v.Corsia = lettura.integer(f, i, c); break;
-            case Campo::Percorso_Nodo_Iniziale: v.Percorso_Nodo_Iniziale = lettura.integer(f, i, c); break;
-            case Campo::Percorso_Nodo_Finale: v.Percorso_Nodo_Finale = lettura.integer(f, i, c); break;
-            case Campo::Nodo_attuale: v.Nodo_attuale = lettura.integer(f, i, c); break;
-            case Campo::In_sorpasso: v.In_sorpasso = lettura.flag(f, i, c); break;
-            case Campo::Numero_di_sorpassi: v.Numero_di_sorpassi = lettura.integer(f, i, c); break;
-            case Campo::incidentato: v.incidentato = lettura.flag(f, i, c); break;
-            case Campo::Guidatore: v.Guidatore.assign(f); break;
-            case Campo::Aggressivita: v.Aggressivita = lettura.number(f, i, c); break;
-            case Campo::Tipo_di_flotta: v.Tipo_di_flotta = lettura.integer(f, i, c); break;
-            case Campo::Modello: v.Modello.assign(f); break;
-            case Campo::Accelerazione: v.Accelerazione = lettura.number(f, i, c); break;
-            case Campo::Velocita: v.Velocita = lettura.number(f, i, c); break;
-            case Campo::Spazio_percorso: v.Spazio_percorso = lettura.number(f, i, c); break;
-            case Campo::Spazio_precedente: v.Spazio_precedente = lettura.number(f, i, c); break;
-            case Campo::Spazio_in_DT: v.Spazio_in_DT = lettura.number(f, i, c); break;
-            case Campo::Fattore_di_aderenza: v.Fattore_di_aderenza = lettura.number(f, i, c); break;
-            case Campo::distanza_fra_veicoli: v.distanza_fra_veicoli.assign(f); break;
-            case Campo::distanza_di_sicurezza: v.distanza_di_sicurezza = lettura.number(f, i, c); break;
-            case Campo::Accelerazione_Max: v.Accelerazione_Max = lettura.number(f, i, c); break;
-            case Campo::Decelerazione_Max: v.Decelerazione_Max = lettura.number(f, i, c); break;
-            case Campo::Velocita_Max: v.Velocita_Max = lettura.number(f, i, c); break;
-            case Campo::Lunghezza: v.Lunghezza = lettura.number(f, i, c); break;
-            case Campo::Larghezza: v.Larghezza = lettura.number(f, i, c); break;
-            case Campo::Altezza: v.Altezza = lettura.number(f, i, c); break;
-            case Campo::Peso: v.Peso = lettura.number(f, i, c); break;
-            case Campo::Emissioni: v.Emissioni = lettura.number(f, i, c); break;
-            case Campo::Consumo_base: v.Consumo_base = lettura.number(f, i, c); break;
-            case Campo::Tempo_da_fermo: v.Tempo_da_fermo = lettura.number(f, i, c); break;
-            case Campo::distanza_di_sorpasso: v.distanza_di_sorpasso = lettura.number(f, i, c); break;
-            case Campo::distanza_di_inserimento: v.distanza_di_inserimento = lettura.number(f, i, c); break;
-            case Campo::GNSS: v.GNSS = lettura.flag(f, i, c); break;
-            case Campo::GNSS_X: v.GNSS_X = lettura.number(f, i, c); break;
-            case Campo::GNSS_Y: v.GNSS_Y = lettura.number(f, i, c); break;
-            case Campo::GNSS_Accuratezza: v.GNSS_Accuratezza = lettura.number(f, i, c); break;
-            case Campo::GNSS_Errore_Distanza: v.GNSS_Errore_Distanza = lettura.number(f, i, c); break;
-            case Campo::GNSS_Errore_Angolo: v.GNSS_Errore_Angolo = lettura.number(f, i, c); break;
-            case Campo::TopLeftX: v.Spigoli[TopLeft].X = float(lettura.number(f, i, c)); break;
-            case Campo::TopLeftY: v.Spigoli[TopLeft].Y = float(lettura.number(f, i, c)); break;
-            case Campo::LunghezzaSagoma: v.LunghezzaSagoma = lettura.number(f, i, c); break;
-            case Campo::LarghezzaSagoma: v.LarghezzaSagoma = lettura.number(f, i, c); break;
-            case Campo::AngoloRotazione: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
-            case Campo::TopRightX: v.Spigoli[TopRight].X = float(lettura.number(f, i, c)); break;
-            case Campo::TopRightY: v.Spigoli[TopRight].Y = float(lettura.number(f, i, c)); break;
-            case Campo::BottomRightX: v.Spigoli[BottomRight].X = float(lettura.number(f, i, c)); break;
-            case Campo::BottomRightY: v.Spigoli[BottomRight].Y = float(lettura.number(f, i, c)); break;
-            case Campo::BottomLeftX: v.Spigoli[BottomLeft].X = float(lettura.number(f, i, c)); break;
-            case Campo::BottomLeftY: v.Spigoli[BottomLeft].Y = float(lettura.number(f, i, c)); break;
+            const Colonna& col = kColonne[c.voce];
+            switch (col.tipo) {
+            case Tipo::Istante: v.Istante = t; break;
+            case Tipo::Intero: v.*col.intero = lettura.integer(f, i, c); break;
+            case Tipo::Numero: v.*col.numero = lettura.number(f, i, c); break;
+            case Tipo::Flag: v.*col.flag = lettura.flag(f, i, c); break;
+            case Tipo::Testo: (v.*col.testo).assign(f); break;
+            case Tipo::Spigolo: v.Spigoli[col.spigolo].*col.asse = float(lettura.number(f, i, c)); break;
+            case Tipo::Angolo: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
             }
         }
         calcolaRiquadro(v);

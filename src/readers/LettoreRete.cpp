@@ -2,7 +2,6 @@
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
-#include "readers/PlainText.h"
 #include "readers/TextLines.h"
 
 #include <cfloat>
@@ -20,7 +19,6 @@ const char* const kNomiCampi[10] = {"field 0 (kind)",       "field 1 (corner 0 X
 Rete leggiRete(const std::string& path)
 {
     const TextLines text = readTextLines(path);
-    checkPlainText(path, text.Text);
     FieldSplitter splitter('\t');
     Rete rete;
     for (size_t i = 1; i < text.Lines.size(); ++i) {

@@ -106,7 +106,8 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
                        const std::function<void(const std::string&)>& console)
 {
     NumberFormat::SeparatorGuard guard;
-    // Three passes over the file (coordinate range, step, rows), never the whole text in memory.
+    // Streamed, never the whole text in memory: the whole file for the coordinate range, the head
+    // up to the second time line for the step, then the rows, which need both.
     LineStream in(path);
     std::string_view line;
     NumberFormat::setDecimalSeparator('.');

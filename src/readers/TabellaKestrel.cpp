@@ -1,12 +1,7 @@
 #include "readers/TabellaKestrel.h"
 
-#include "model/Errors.h"
 #include "model/FileTesto.h"
 #include "model/NumberFormat.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -46,28 +41,16 @@ void riga(std::string& out, const Veicolo& v)
 
 void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
 {
-    // Written under a temporary name and renamed, so a failed write never leaves a partial table.
-    const std::string temporaneo = percorsoTemporaneo(path);
-    FILE* file = std::fopen(temporaneo.c_str(), "wb");
-    if (!file) throw IoError(path + ": cannot create the file: " + std::strerror(errno));
+    // Written in pieces: a table of millions of rows is never held whole in memory.
+    ScritturaAtomica file(path);
     std::string out = kIntestazione;
-    bool ok = true;
     for (const auto& lista : istanti) {
         for (const auto& voce : lista.Voci) riga(out, voce.V);
         if (out.size() > (1u << 20)) {
-            ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+            file.scrivi(out);
             out.clear();
         }
     }
-    ok = ok && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    int err = ok ? 0 : errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(temporaneo.c_str());
-        throw IoError(path + ": cannot write the file: " + std::strerror(err ? err : EIO));
-    }
-    sostituisciFile(temporaneo, path);
+    file.scrivi(out);
+    file.chiudi();
 }

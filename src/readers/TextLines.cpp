@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "readers/PlainText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +23,7 @@ TextLines readTextLines(const std::string& path)
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) result.Text.append(buffer, n);
     if (std::ferror(file.get())) throw IoError(path + ": cannot read the file: " + std::strerror(errno));
+    checkPlainText(path, result.Text);
     result.Lines = splitLines(result.Text);
     return result;
 }

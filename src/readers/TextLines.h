@@ -11,7 +11,8 @@ struct TextLines {
     std::vector<std::string_view> Lines;
 };
 
-/// Reads the file whole. Throws IoError naming the file when it cannot be read.
+/// Reads the file whole: the one way a text file is read into lines in memory. Throws IoError
+/// naming the file when it cannot be read, ParseError when it is not plain text (UTF-16 or binary).
 TextLines readTextLines(const std::string& path);
 
 /// Cuts a text into lines; a line break at the very end does not start another line.

@@ -21,12 +21,7 @@ std::string chiavi(const ListaIstante& lista)
 
 std::string messaggioErrore(const std::string& path)
 {
-    try {
-        leggiKestrel(path, "2");
-    } catch (const ParseError& e) {
-        return e.what();
-    }
-    return "no error";
+    return messaggioParseError([&] { leggiKestrel(path, "2"); });
 }
 
 } // namespace

@@ -52,12 +52,7 @@ TEST(LettoreRete, BadLinesNameFileLineAndReason)
         {"rigido\t0\t0\t1\t0\t1\t1\t0\t1\tnord\n", "line 2, column 'field 9 (orientation)': 'nord'"},
     };
     for (const Case& c : cases) {
-        std::string m = "no error";
-        try {
-            leggiRete(dir.scrivi("rete.txt", h + c.righe));
-        } catch (const ParseError& e) {
-            m = e.what();
-        }
+        const std::string m = messaggioParseError([&] { leggiRete(dir.scrivi("rete.txt", h + c.righe)); });
         EXPECT_NE(m.find("rete.txt, " + std::string(c.expected)), std::string::npos) << m;
     }
     EXPECT_THROW(leggiRete(dir.path().string() + "/manca.txt"), IoError);

@@ -170,12 +170,7 @@ TEST(LettoreSsam, RejectedFilesNameTheLineAndRestoreTheSeparator)
     };
     for (const Case& c : cases) {
         NumberFormat::setDecimalSeparator(',');
-        std::string m = "no error";
-        try {
-            leggiSsam(dir.scrivi("bad.csv", c.testo), "2", nullptr);
-        } catch (const ParseError& e) {
-            m = e.what();
-        }
+        const std::string m = messaggioParseError([&] { leggiSsam(dir.scrivi("bad.csv", c.testo), "2", nullptr); });
         EXPECT_NE(m.find(c.expected), std::string::npos) << m;
         EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
     }

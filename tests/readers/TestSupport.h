@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Errors.h"
+
 #include <filesystem>
 #include <string>
 
@@ -18,3 +20,15 @@ private:
 
 std::string fixture(const std::string& name);
 std::string leggiFile(const std::string& path);
+
+/// The message of the ParseError that `lettura()` throws, or "no error" when it reads the file.
+template <class Lettura>
+std::string messaggioParseError(Lettura&& lettura)
+{
+    try {
+        lettura();
+    } catch (const ParseError& e) {
+        return e.what();
+    }
+    return "no error";
+}
