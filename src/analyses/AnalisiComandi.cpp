@@ -1,7 +1,8 @@
 #include "analyses/Comandi.h"
 #include "analyses/FileUscita.h"
-#include "analyses/Ganci.h"
+#include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
+#include "analyses/SalvaAree.h"
 #include "engine/AnalizzaDistrazione.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
@@ -70,6 +71,15 @@ void salvaTabellaDataset(Sessione& s, const std::string& cartella)
         salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
 }
 
+// The total-energy window's images and matrices, then the collision-count window's.
+void salvaAree(Sessione& s, const std::string& nomeDataset)
+{
+    SalvaImmaginiEnergia(s, nomeDataset);
+    SalvaMatriciEnergia(s, nomeDataset);
+    SalvaImmaginiCollisioni(s, nomeDataset);
+    SalvaMatriciCollisioni(s, nomeDataset);
+}
+
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
 {
     s.Ui->stato("Dataset " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + voce);
@@ -112,8 +122,8 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     }
     scriviRighe(riepilogo, s.Console);
     salvaDisegni(s, cartella);
-    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
-    if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, "");
+    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
+    if (s.Campi.AnalisiAree) salvaAree(s, "");
 }
 
 void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
@@ -136,8 +146,8 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
         salvaTabellaDataset(s, cartella);
         scriviRighe(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
         salvaDisegni(s, cartella);
-        if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
-        if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, nome);
+        if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
+        if (s.Campi.AnalisiAree) salvaAree(s, nome);
         if (fermata) break;
     }
 }
@@ -153,7 +163,7 @@ void analisiSingola(Sessione& s)
     OsservatoreSessione osservatore(s);
     ContestoAnalisi c = contestoSessione(s, osservatore);
     AnalizzaDistrazione(c, 0);
-    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
+    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
 }
 
 void analisiMultipla(Sessione& s) { analisiMultiplaCon(s, caricaDatasetDaLista); }
