@@ -1,9 +1,10 @@
 #include "analyses/Comandi.h"
-#include "analyses/FileUscita.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
 #include "engine/AnalizzaDistrazione.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
@@ -120,7 +121,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
     }
-    scriviRighe(riepilogo, s.Console);
+    scriviRigheFile(riepilogo, s.Console);
     salvaDisegni(s, cartella);
     if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
     if (s.Campi.AnalisiAree) salvaAree(s, "");
@@ -144,7 +145,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
-        scriviRighe(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+        scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
         salvaDisegni(s, cartella);
         if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
         if (s.Campi.AnalisiAree) salvaAree(s, nome);

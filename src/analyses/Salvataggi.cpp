@@ -1,5 +1,6 @@
 #include "analyses/Comandi.h"
-#include "analyses/FileUscita.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 #include "model/TitoliTabella.h"
 
 namespace {
@@ -21,7 +22,7 @@ const QSize DimensioneLegenda(100, 100);
 
 } // namespace
 
-void salvaRisultati(const Sessione& s, const std::string& path) { scriviRighe(path, s.Console); }
+void salvaRisultati(const Sessione& s, const std::string& path) { scriviRigheFile(path, s.Console); }
 
 void salvaTabellaCollisioni(Sessione& s, const std::string& path)
 {
@@ -38,7 +39,7 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
         righe.push_back(unisciConTab(s.Tabella_TXT[size_t(k)]));
     }
     s.Ui->setPosition(n);
-    scriviRighe(path, righe);
+    scriviRigheFile(path, righe);
 }
 
 void salvaImmagini(const Sessione& s, const std::string& path)

@@ -1,14 +1,8 @@
 #include "maps/MatriciAree.h"
-#include "model/FileTesto.h"
 
-#include "model/Errors.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 std::string prefissoAree(FinestraAree finestra, TipoMappa tipo)
 {
@@ -84,18 +78,4 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
         out[5].Valori[cella] = somma(g.SommaFeriti, cella);
     }
     return out;
-}
-
-void scriviFile(const std::string& percorso, const std::string& contenuto) { scriviFileAtomico(percorso, contenuto); }
-
-
-
-void salvaPng(const QImage& immagine, const std::string& percorso)
-{
-    const std::string tmp = percorsoTemporaneo(percorso);
-    if (!immagine.save(QString::fromStdString(tmp), "PNG")) {
-        std::remove(tmp.c_str());
-        throw IoError("Cannot write the image '" + percorso + "'");
-    }
-    sostituisciFile(tmp, percorso);
 }

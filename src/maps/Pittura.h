@@ -36,3 +36,8 @@ void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore);
 void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore);
 
 } // namespace Pittura
+
+/// Writes an image as PNG, replacing the file through a temporary beside it. An image that
+/// was never drawn is written at `vuota` size, transparent (the legends are 100 x 100 before
+/// anything is drawn on them); with no such size it is an IoError, as is a failed write.
+void salvaPng(const QImage& image, const std::string& path, QSize vuota = QSize());

@@ -2,6 +2,7 @@
 
 #include "maps/MappeAree.h"
 #include "maps/MatriciAree.h"
+#include "maps/Pittura.h"
 
 #include <gtest/gtest.h>
 
