@@ -91,7 +91,7 @@ TEST(MatriciAree, FileNamesJoinTheTextsAsTyped)
 TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
 {
     CartellaTemporanea dir;
-    const std::string cartella = dir.str() + "/Tabelle";
+    const std::string cartella = dir.path() + "/Tabelle";
     creaCartella(cartella);
     creaCartella(cartella);  // already there: fine
     scriviFileAtomico(cartella + "/a.txt", "long old content\n");
@@ -102,11 +102,11 @@ TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
     EXPECT_EQ(ss.str(), "x\n");
     // One level only: a missing parent folder is an error.
     try {
-        creaCartella(dir.str() + "/missing/Tabelle");
+        creaCartella(dir.path() + "/missing/Tabelle");
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/Tabelle"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(scriviFileAtomico(dir.str() + "/missing/a.txt", "x"), IoError);
-    EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.str() + "/missing/a.png"), IoError);
+    EXPECT_THROW(scriviFileAtomico(dir.path() + "/missing/a.txt", "x"), IoError);
+    EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.path() + "/missing/a.png"), IoError);
 }
