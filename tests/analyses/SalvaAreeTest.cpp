@@ -39,6 +39,19 @@ void preparaGriglia(Sessione& s, const std::string& cartella)
     g.EnergiaMax[g.indice(1, 1, 0)] = 6000;
 }
 
+/// A session holding that grid, with the comma as decimal separator, saving into a scratch folder.
+class GrigliaSalvata : public ::testing::Test {
+protected:
+    GrigliaSalvata()
+    {
+        NumberFormat::setDecimalSeparator(',');
+        preparaGriglia(s, dir.path());
+    }
+    NumberFormat::SeparatorGuard guard;  // first: restores the separator last
+    CartellaTemporanea dir;
+    Sessione s;
+};
+
 } // namespace
 
 TEST(SalvaAree, NothingIsWrittenBeforeTheFirstAnalysis)
@@ -60,13 +73,8 @@ TEST(SalvaAree, NothingIsWrittenBeforeTheFirstAnalysis)
     EXPECT_FALSE(s.AreeEnergia.Disegnate);
 }
 
-TEST(SalvaAree, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
+TEST_F(GrigliaSalvata, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
-    CartellaTemporanea dir;
-    Sessione s;
-    preparaGriglia(s, dir.path());
     s.Campi.TempoDistrazione_TXT = "2,5";
     s.Campi.LimiteEnergiaMinima_TXT = "1000";
     ASSERT_TRUE(SalvaMatriciEnergia(s, "Run1"));
@@ -83,13 +91,8 @@ TEST(SalvaAree, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
     EXPECT_EQ(leggiFile(out / "Aree Morti Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0000\t0,0000\n5\t0,0000\t0,0000\n");
 }
 
-TEST(SalvaAree, CountWindowWritesMatricesAndImagesInTabelle)
+TEST_F(GrigliaSalvata, CountWindowWritesMatricesAndImagesInTabelle)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
-    CartellaTemporanea dir;
-    Sessione s;
-    preparaGriglia(s, dir.path());
     OsservatoreSessione(s).disegnaAreeCollisioni();
     ASSERT_TRUE(SalvaMatriciCollisioni(s, ""));
     ASSERT_TRUE(SalvaImmaginiCollisioni(s, ""));
