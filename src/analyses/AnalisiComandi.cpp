@@ -81,6 +81,16 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
     SalvaMatriciCollisioni(s, nomeDataset);
 }
 
+// What a pooled run writes once at the end and an individual run after each dataset: the
+// summary, the drawings, the occurrence tables and the area windows' files.
+void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
+{
+    scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+    salvaDisegni(s, cartella);
+    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
+    if (s.Campi.AnalisiAree) salvaAree(s, nomeDataset);
+}
+
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
 {
     s.Ui->stato("Dataset " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + voce);
@@ -101,7 +111,6 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
-    const std::string riepilogo = cartella + "/Valori medi " + suffisso(s, ".txt");
 
     // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
@@ -121,10 +130,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
     }
-    scriviRigheFile(riepilogo, s.Console);
-    salvaDisegni(s, cartella);
-    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
-    if (s.Campi.AnalisiAree) salvaAree(s, "");
+    salvaUscite(s, cartella, "");
 }
 
 void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
@@ -145,10 +151,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
-        scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
-        salvaDisegni(s, cartella);
-        if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
-        if (s.Campi.AnalisiAree) salvaAree(s, nome);
+        salvaUscite(s, cartella, nome);
         if (fermata) break;
     }
 }
