@@ -18,27 +18,15 @@ ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
                            osservatore);
 }
 
-// 96 dots per inch, as every drawing of the product is saved.
-constexpr int PuntiPerMetro = 3780;
-
 // Both drawings get the dataset's extent at the drawing scale, cleared: the toolkit's
 // no-colour brush paints white.
 void preparaDisegni(Sessione& s)
 {
     s.Imp.Scala = leggiCampoNumerico(s.Campi.scala_TXT, "Graphic drawing scale");
-    const int larghezza = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
-    const int altezza = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
-    s.Dataset.LarghezzaDisegno = larghezza;
-    s.Dataset.AltezzaDisegno = altezza;
-    QImage vuota;
-    if (larghezza > 0 && altezza > 0) {
-        vuota = QImage(larghezza, altezza, QImage::Format_RGB32);
-        vuota.setDotsPerMeterX(PuntiPerMetro);
-        vuota.setDotsPerMeterY(PuntiPerMetro);
-        vuota.fill(Qt::white);
-    }
-    s.Disegni.Disegno_IMG = vuota;
-    s.Disegni.Sbandamenti_IMG = vuota.copy();
+    s.Dataset.LarghezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
+    s.Dataset.AltezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
+    s.Disegni.Disegno_IMG = Pittura::immagineBianca(s.Dataset.LarghezzaDisegno, s.Dataset.AltezzaDisegno);
+    s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
 }
 
 void leggiSogliaEAngolo(Sessione& s)
