@@ -20,6 +20,10 @@
 /// inch, with their top-left corner at the given pixel and a transparent background.
 namespace Pittura {
 
+/// Outline and network colours shared by the drawings, 0x00BBGGRR.
+inline constexpr uint32_t Argento = 0xC0C0C0;
+inline constexpr uint32_t Grigio = 0x808080;
+
 /// A white image of the given size (a null image when a side is 0 or less).
 QImage immagineBianca(int larghezza, int altezza);
 
