@@ -10,8 +10,6 @@
 
 namespace {
 
-const QSize DimensioneLegenda(100, 100);
-
 ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
 {
     return contestoAnalisi(s.Dataset, s.Rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console, s.Tabella_TXT, *s.Ui,
@@ -46,11 +44,11 @@ void salvaDisegni(const Sessione& s, const std::string& cartella)
     const std::string png = suffisso(s, ".png");
     if (s.Campi.DisegnaCollisioniSbandamento) {
         salvaPng(s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
-        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, DimensioneLegenda);
+        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
     if (s.Campi.DisegnaCollisioniEnergia) {
         salvaPng(s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
-        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, DimensioneLegenda);
+        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
 }
 

@@ -18,8 +18,6 @@ std::string unisciConTab(const Range& campi)
     return riga;
 }
 
-const QSize DimensioneLegenda(100, 100);
-
 } // namespace
 
 void salvaRisultati(const Sessione& s, const std::string& path) { scriviRigheFile(path, s.Console); }
@@ -49,7 +47,7 @@ void salvaImmagini(const Sessione& s, const std::string& path)
     if (base.size() >= estensione.size() && base.compare(base.size() - estensione.size(), estensione.size(), estensione) == 0)
         base.resize(base.size() - estensione.size());
     salvaPng(s.Disegni.Disegno_IMG, path);
-    salvaPng(s.Disegni.LegendaCollisioni_IMG, base + " - Legenda.png", DimensioneLegenda);
+    salvaPng(s.Disegni.LegendaCollisioni_IMG, base + " - Legenda.png", Disegni::DimensioneLegendaVuota);
     salvaPng(s.Disegni.Sbandamenti_IMG, base + " - Tipi sbandamenti.png");
-    salvaPng(s.Disegni.LegendaTipi_IMG, base + " - Tipi sbandamenti - Legenda.png", DimensioneLegenda);
+    salvaPng(s.Disegni.LegendaTipi_IMG, base + " - Tipi sbandamenti - Legenda.png", Disegni::DimensioneLegendaVuota);
 }
