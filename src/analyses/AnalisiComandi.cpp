@@ -1,14 +1,14 @@
 #include "analyses/Comandi.h"
-#include "analyses/FileUscita.h"
-#include "analyses/Ganci.h"
+#include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
+#include "analyses/SalvaAree.h"
 #include "engine/AnalizzaDistrazione.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
 namespace {
-
-const QSize DimensioneLegenda(100, 100);
 
 ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
 {
@@ -16,27 +16,15 @@ ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
                            osservatore);
 }
 
-// 96 dots per inch, as every drawing of the product is saved.
-constexpr int PuntiPerMetro = 3780;
-
 // Both drawings get the dataset's extent at the drawing scale, cleared: the toolkit's
 // no-colour brush paints white.
 void preparaDisegni(Sessione& s)
 {
     s.Imp.Scala = leggiCampoNumerico(s.Campi.scala_TXT, "Graphic drawing scale");
-    const int larghezza = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
-    const int altezza = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
-    s.Dataset.LarghezzaDisegno = larghezza;
-    s.Dataset.AltezzaDisegno = altezza;
-    QImage vuota;
-    if (larghezza > 0 && altezza > 0) {
-        vuota = QImage(larghezza, altezza, QImage::Format_RGB32);
-        vuota.setDotsPerMeterX(PuntiPerMetro);
-        vuota.setDotsPerMeterY(PuntiPerMetro);
-        vuota.fill(Qt::white);
-    }
-    s.Disegni.Disegno_IMG = vuota;
-    s.Disegni.Sbandamenti_IMG = vuota.copy();
+    s.Dataset.LarghezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
+    s.Dataset.AltezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
+    s.Disegni.Disegno_IMG = Pittura::immagineBianca(s.Dataset.LarghezzaDisegno, s.Dataset.AltezzaDisegno);
+    s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
 }
 
 void leggiSogliaEAngolo(Sessione& s)
@@ -56,11 +44,11 @@ void salvaDisegni(const Sessione& s, const std::string& cartella)
     const std::string png = suffisso(s, ".png");
     if (s.Campi.DisegnaCollisioniSbandamento) {
         salvaPng(s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
-        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, DimensioneLegenda);
+        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
     if (s.Campi.DisegnaCollisioniEnergia) {
         salvaPng(s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
-        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, DimensioneLegenda);
+        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
 }
 
@@ -68,6 +56,25 @@ void salvaTabellaDataset(Sessione& s, const std::string& cartella)
 {
     if (!s.Campi.NonMostrareLaTabella)
         salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
+}
+
+// The total-energy window's images and matrices, then the collision-count window's.
+void salvaAree(Sessione& s, const std::string& nomeDataset)
+{
+    SalvaImmaginiEnergia(s, nomeDataset);
+    SalvaMatriciEnergia(s, nomeDataset);
+    SalvaImmaginiCollisioni(s, nomeDataset);
+    SalvaMatriciCollisioni(s, nomeDataset);
+}
+
+// What a pooled run writes once at the end and an individual run after each dataset: the
+// summary, the drawings, the occurrence tables and the area windows' files.
+void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
+{
+    scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+    salvaDisegni(s, cartella);
+    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
+    if (s.Campi.AnalisiAree) salvaAree(s, nomeDataset);
 }
 
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
@@ -90,7 +97,6 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
-    const std::string riepilogo = cartella + "/Valori medi " + suffisso(s, ".txt");
 
     // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
@@ -110,10 +116,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
     }
-    scriviRighe(riepilogo, s.Console);
-    salvaDisegni(s, cartella);
-    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
-    if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, "");
+    salvaUscite(s, cartella, "");
 }
 
 void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
@@ -134,10 +137,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
-        scriviRighe(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
-        salvaDisegni(s, cartella);
-        if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
-        if (s.Campi.AnalisiAree) salvaAreeImmaginiEMatrici(s, nome);
+        salvaUscite(s, cartella, nome);
         if (fermata) break;
     }
 }
@@ -153,7 +153,7 @@ void analisiSingola(Sessione& s)
     OsservatoreSessione osservatore(s);
     ContestoAnalisi c = contestoSessione(s, osservatore);
     AnalizzaDistrazione(c, 0);
-    if (s.Campi.ValutaOccorrenze) salvaOccorrenze(s);
+    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
 }
 
 void analisiMultipla(Sessione& s) { analisiMultiplaCon(s, caricaDatasetDaLista); }

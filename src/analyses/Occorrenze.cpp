@@ -1,13 +1,12 @@
 #include "analyses/Occorrenze.h"
+#include "engine/AnalizzaDistrazione.h"
 #include "model/Errors.h"
 #include "model/FileTesto.h"
 #include "model/NumberFormat.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -38,16 +37,6 @@ uint32_t chiave(float v)
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
-}
-
-/// Elapsed time as hh:mm:ss (hours wrap at 24, as a time of day does).
-std::string formatDurata(std::chrono::steady_clock::duration d)
-{
-    long long secondi = std::chrono::duration_cast<std::chrono::seconds>(d).count();
-    if (secondi < 0) secondi = 0;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (secondi / 3600) % 24, (secondi / 60) % 60, secondi % 60);
-    return buf;
 }
 
 } // namespace
@@ -140,14 +129,8 @@ std::string fileOccorrenze(const Sessione& s, const std::string& nomeTabella)
 
 void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::string& nomeTabella)
 {
-    namespace fs = std::filesystem;
-    const std::string cartella = s.Dataset.CartellaDataset + "/Tabelle";
-    std::error_code ec;
-    if (!fs::is_directory(cartella, ec)) {
-        // A single analysis in a fresh folder has no "Tabelle" yet.
-        if (!fs::create_directory(cartella, ec) && !fs::is_directory(cartella))
-            throw IoError("Cannot create the folder '" + cartella + "': " + ec.message());
-    }
+    // A single analysis in a fresh folder has no "Tabelle" yet.
+    creaCartella(s.Dataset.CartellaDataset + "/Tabelle");
     const long long n = static_cast<long long>(tabella.Valori.size());
     Interazione& ui = *s.Ui;
     ui.setRange(0, n - 1);

@@ -1,6 +1,8 @@
 #include "analyses/SalvaAree.h"
 
 #include "maps/MatriciAree.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 
 const char* const NienteDaSalvare =
     "There is nothing to save yet: run an analysis with \"Analyze dangerous areas\" on first.";
@@ -55,10 +57,10 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
     creaCartella(cartella);
     for (int t = 0; t < 3; ++t)
-        scriviFile(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+        scriviFileAtomico(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
     if (finestra == FinestraAree::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
-            scriviFile(nomeFile(s, cartella, m.Prefisso, ".txt"),
+            scriviFileAtomico(nomeFile(s, cartella, m.Prefisso, ".txt"),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
                                     m.Formato));
     return true;

@@ -1,5 +1,6 @@
 #include "analyses/Comandi.h"
-#include "analyses/FileUscita.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 #include "model/TitoliTabella.h"
 
 namespace {
@@ -17,11 +18,9 @@ std::string unisciConTab(const Range& campi)
     return riga;
 }
 
-const QSize DimensioneLegenda(100, 100);
-
 } // namespace
 
-void salvaRisultati(const Sessione& s, const std::string& path) { scriviRighe(path, s.Console); }
+void salvaRisultati(const Sessione& s, const std::string& path) { scriviRigheFile(path, s.Console); }
 
 void salvaTabellaCollisioni(Sessione& s, const std::string& path)
 {
@@ -38,7 +37,7 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
         righe.push_back(unisciConTab(s.Tabella_TXT[size_t(k)]));
     }
     s.Ui->setPosition(n);
-    scriviRighe(path, righe);
+    scriviRigheFile(path, righe);
 }
 
 void salvaImmagini(const Sessione& s, const std::string& path)
@@ -48,7 +47,7 @@ void salvaImmagini(const Sessione& s, const std::string& path)
     if (base.size() >= estensione.size() && base.compare(base.size() - estensione.size(), estensione.size(), estensione) == 0)
         base.resize(base.size() - estensione.size());
     salvaPng(s.Disegni.Disegno_IMG, path);
-    salvaPng(s.Disegni.LegendaCollisioni_IMG, base + " - Legenda.png", DimensioneLegenda);
+    salvaPng(s.Disegni.LegendaCollisioni_IMG, base + " - Legenda.png", Disegni::DimensioneLegendaVuota);
     salvaPng(s.Disegni.Sbandamenti_IMG, base + " - Tipi sbandamenti.png");
-    salvaPng(s.Disegni.LegendaTipi_IMG, base + " - Tipi sbandamenti - Legenda.png", DimensioneLegenda);
+    salvaPng(s.Disegni.LegendaTipi_IMG, base + " - Tipi sbandamenti - Legenda.png", Disegni::DimensioneLegendaVuota);
 }

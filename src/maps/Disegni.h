@@ -9,4 +9,7 @@ struct Disegni {
     QImage Sbandamenti_IMG;        // drift-type drawing
     QImage LegendaCollisioni_IMG;  // energy legend, 100 x 100
     QImage LegendaTipi_IMG;        // distraction-types legend, 100 x 100
+
+    /// Size a legend is saved at before anything was drawn on it (transparent).
+    static inline const QSize DimensioneLegendaVuota{100, 100};
 };

@@ -1,14 +1,12 @@
 #include "maps/DisegnoRete.h"
 
+#include "maps/Pittura.h"
 #include "model/NumberFormat.h"
 
 #include <QPainter>
 #include <QPolygon>
 
 namespace {
-
-constexpr uint32_t kGrigio = 0x808080;
-constexpr uint32_t kArgento = 0xC0C0C0;
 
 template <typename Elemento>
 void poligono(QPainter& painter, const Elemento& e, double scala)
@@ -26,11 +24,11 @@ void disegnaRete(QImage& image, const Rete& rete, double scala)
     if (image.isNull()) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(coloreDaBGR(kGrigio), 1));
-    painter.setBrush(coloreDaBGR(kGrigio));
+    painter.setPen(QPen(coloreDaBGR(Pittura::Grigio), 1));
+    painter.setBrush(coloreDaBGR(Pittura::Grigio));
     for (const Ostacolo& o : rete.Ostacoli) poligono(painter, o, scala);
-    painter.setPen(QPen(coloreDaBGR(kArgento), 1));
-    painter.setBrush(coloreDaBGR(kArgento));
+    painter.setPen(QPen(coloreDaBGR(Pittura::Argento), 1));
+    painter.setBrush(coloreDaBGR(Pittura::Argento));
     for (const Arco& a : rete.Archi) poligono(painter, a, scala);
 }
 

@@ -6,10 +6,8 @@
 
 using NumberFormat::rnd;
 
-namespace {
-constexpr uint32_t Argento = 0xC0C0C0;
-constexpr uint32_t Grigio = 0x808080;
-} // namespace
+using Pittura::Argento;
+using Pittura::Grigio;
 
 std::array<std::string, 10> righeLegendaEnergia(const std::array<double, 9>& soglie)
 {

@@ -4,11 +4,11 @@
 #include "model/NumberFormat.h"
 
 using NumberFormat::rnd;
+using Pittura::Argento;
+using Pittura::Grigio;
 
 namespace {
 
-constexpr uint32_t Argento = 0xC0C0C0;
-constexpr uint32_t Grigio = 0x808080;
 constexpr uint32_t VerdeScuro = 0x005100;
 
 template <typename Cella>

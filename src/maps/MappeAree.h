@@ -81,9 +81,9 @@ void DisegnaMappeAree(ImmaginiAree& immagini, const ValoriAree& valori, const Re
 /// The ten legend rows: m + k s, " <= E < ", m + (k+1) s, numbers in the ",0.0" pattern.
 std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& statistiche);
 
-/// One ten-row legend with rows "m + k s <= E < m + (k+1) s" in the ",0.0" pattern.
 /// A legend of the ten area colours: a title and one text per class row, sizes at scale / 2.
 void disegnaLegendaDieciClassi(QImage& legenda, double scala, const std::string& titolo,
                                const std::array<std::string, 10>& righe);
+/// One ten-row legend with rows "m + k s <= E < m + (k+1) s" in the ",0.0" pattern.
 void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& statistiche,
                         const std::string& titolo);

@@ -1,14 +1,8 @@
 #include "maps/MatriciAree.h"
-#include "model/FileTesto.h"
 
-#include "model/Errors.h"
 #include "model/NumberFormat.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 std::string prefissoAree(FinestraAree finestra, TipoMappa tipo)
 {
@@ -55,14 +49,11 @@ std::string testoMatrice(const std::string& intestazione, const std::vector<doub
 std::vector<MatriceExtra> matriciExtra(const Griglia& g)
 {
     const size_t celle = size_t(g.righe()) * size_t(g.colonne());
-    // Extras that the run did not keep read as 0 rather than past the end.
-    auto leggi = [](const auto& v, size_t i) { return i < v.size() ? double(v[i]) : 0.0; };
-    auto somma = [&](const std::vector<double>& v, size_t cella) {
+    // The four kinds of a cell, added left to right.
+    auto somma = [](const std::vector<double>& v, size_t cella) {
         const size_t b = cella * 4;
-        return ((leggi(v, b) + leggi(v, b + 1)) + leggi(v, b + 2)) + leggi(v, b + 3);
+        return ((v[b] + v[b + 1]) + v[b + 2]) + v[b + 3];
     };
-    // The raw speed-change sum; until the run keeps it, the divided one (equal with F = 1).
-    const std::vector<double>& deltaVGrezzo = g.SommaDeltaVGrezza;
 
     std::vector<MatriceExtra> out{
         {"Aree energia media Totale ", "0.0", {}},          {"Aree energia max Totale ", "0.0", {}},
@@ -73,29 +64,15 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
     for (size_t cella = 0; cella < celle; ++cella) {
         const size_t b = cella * 4;
         int64_t numero = 0;
-        for (size_t k = 0; k < 4; ++k) numero += b + k < g.NumeroGrezzo.size() ? g.NumeroGrezzo[b + k] : 0;
-        double massimo = leggi(g.EnergiaMax, b);
-        for (size_t k = 1; k < 4; ++k) massimo = std::max(massimo, leggi(g.EnergiaMax, b + k));
+        for (size_t k = 0; k < 4; ++k) numero += g.NumeroGrezzo[b + k];
+        double massimo = g.EnergiaMax[b];
+        for (size_t k = 1; k < 4; ++k) massimo = std::max(massimo, g.EnergiaMax[b + k]);
         out[0].Valori[cella] = numero == 0 ? 0.0 : somma(g.EnergiaGrezza, cella) / double(numero);
         out[1].Valori[cella] = massimo;
         out[2].Valori[cella] = somma(g.SommaDeltaV, cella);
-        out[3].Valori[cella] = numero == 0 ? 0.0 : somma(deltaVGrezzo, cella) / double(numero);
+        out[3].Valori[cella] = numero == 0 ? 0.0 : somma(g.SommaDeltaVGrezza, cella) / double(numero);
         out[4].Valori[cella] = somma(g.SommaMorti, cella);
         out[5].Valori[cella] = somma(g.SommaFeriti, cella);
     }
     return out;
-}
-
-void scriviFile(const std::string& percorso, const std::string& contenuto) { scriviFileAtomico(percorso, contenuto); }
-
-
-
-void salvaPng(const QImage& immagine, const std::string& percorso)
-{
-    const std::string tmp = percorsoTemporaneo(percorso);
-    if (!immagine.save(QString::fromStdString(tmp), "PNG")) {
-        std::remove(tmp.c_str());
-        throw IoError("Cannot write the image '" + percorso + "'");
-    }
-    sostituisciFile(tmp, percorso);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/FileTesto.h"
-
 #include "maps/MappeAree.h"
 #include "model/RisultatiAnalisi.h"
 
@@ -40,8 +38,3 @@ struct MatriceExtra {
     std::vector<double> Valori;
 };
 std::vector<MatriceExtra> matriciExtra(const Griglia& griglia);
-
-/// Writes a whole file, replacing it. Throws IoError naming the file.
-void scriviFile(const std::string& percorso, const std::string& contenuto);
-/// Writes an image as PNG, replacing the file. Throws IoError naming the file.
-void salvaPng(const QImage& immagine, const std::string& percorso);

@@ -1,10 +1,13 @@
 #include "maps/Pittura.h"
 
 #include "maps/DisegnoRete.h"
+#include "model/Errors.h"
+#include "model/FileTesto.h"
 
 #include <QFont>
 #include <QPen>
 
+#include <cstdio>
 #include <utility>
 
 namespace Pittura {
@@ -83,3 +86,20 @@ void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32
 }
 
 } // namespace Pittura
+
+void salvaPng(const QImage& image, const std::string& path, QSize vuota)
+{
+    QImage daSalvare = image;
+    if (daSalvare.isNull()) {
+        if (!vuota.isValid() || vuota.isEmpty())
+            throw IoError("Cannot write image '" + path + "': the drawing has no size (is a dataset loaded?)");
+        daSalvare = QImage(vuota, QImage::Format_ARGB32);
+        daSalvare.fill(Qt::transparent);
+    }
+    const std::string tmp = percorsoTemporaneo(path);
+    if (!daSalvare.save(QString::fromStdString(tmp), "PNG")) {
+        std::remove(tmp.c_str());
+        throw IoError("Cannot write image '" + path + "'");
+    }
+    sostituisciFile(tmp, path);
+}

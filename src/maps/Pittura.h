@@ -20,6 +20,10 @@
 /// inch, with their top-left corner at the given pixel and a transparent background.
 namespace Pittura {
 
+/// Outline and network colours shared by the drawings, 0x00BBGGRR.
+inline constexpr uint32_t Argento = 0xC0C0C0;
+inline constexpr uint32_t Grigio = 0x808080;
+
 /// A white image of the given size (a null image when a side is 0 or less).
 QImage immagineBianca(int larghezza, int altezza);
 
@@ -36,3 +40,8 @@ void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore);
 void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore);
 
 } // namespace Pittura
+
+/// Writes an image as PNG, replacing the file through a temporary beside it. An image that
+/// was never drawn is written at `vuota` size, transparent (the legends are 100 x 100 before
+/// anything is drawn on them); with no such size it is an IoError, as is a failed write.
+void salvaPng(const QImage& image, const std::string& path, QSize vuota = QSize());

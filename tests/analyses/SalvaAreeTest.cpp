@@ -1,3 +1,4 @@
+#include "../TestUtil.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
 #include "model/NumberFormat.h"
@@ -5,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -18,25 +16,6 @@ struct Messaggi : Interazione {
     std::vector<std::string> testi;
     void messaggio(const std::string& text) override { testi.push_back(text); }
 };
-
-struct Cartella {
-    fs::path path;
-    Cartella()
-    {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("lp_aree_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~Cartella() { fs::remove_all(path); }
-};
-
-std::string leggi(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::set<std::string> nomi(const fs::path& cartella)
 {
@@ -60,38 +39,46 @@ void preparaGriglia(Sessione& s, const std::string& cartella)
     g.EnergiaMax[g.indice(1, 1, 0)] = 6000;
 }
 
+/// A session holding that grid, with the comma as decimal separator, saving into a scratch folder.
+class GrigliaSalvata : public ::testing::Test {
+protected:
+    GrigliaSalvata()
+    {
+        NumberFormat::setDecimalSeparator(',');
+        preparaGriglia(s, dir.path());
+    }
+    NumberFormat::SeparatorGuard guard;  // first: restores the separator last
+    CartellaTemporanea dir;
+    Sessione s;
+};
+
 } // namespace
 
 TEST(SalvaAree, NothingIsWrittenBeforeTheFirstAnalysis)
 {
-    Cartella dir;
+    CartellaTemporanea dir;
     Sessione s;
     Messaggi ui;
     s.Ui = &ui;
-    s.Dataset.CartellaDataset = dir.path.string();
+    s.Dataset.CartellaDataset = dir.path();
     EXPECT_FALSE(SalvaImmaginiCollisioni(s, ""));
     EXPECT_FALSE(SalvaMatriciCollisioni(s, ""));
     EXPECT_FALSE(SalvaImmaginiEnergia(s, ""));
     EXPECT_FALSE(SalvaMatriciEnergia(s, "Run1"));
     EXPECT_EQ(ui.testi, std::vector<std::string>(4, NienteDaSalvare));
-    EXPECT_TRUE(fs::is_empty(dir.path));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
     // The drawing has nothing to draw either.
     OsservatoreSessione oss(s);
     oss.disegnaAreeEnergia();
     EXPECT_FALSE(s.AreeEnergia.Disegnate);
 }
 
-TEST(SalvaAree, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
+TEST_F(GrigliaSalvata, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
-    Cartella dir;
-    Sessione s;
-    preparaGriglia(s, dir.path.string());
     s.Campi.TempoDistrazione_TXT = "2,5";
     s.Campi.LimiteEnergiaMinima_TXT = "1000";
     ASSERT_TRUE(SalvaMatriciEnergia(s, "Run1"));
-    const fs::path out = dir.path / "Tabelle Run1";
+    const fs::path out = dir / "Tabelle Run1";
     const std::set<std::string> attesi{
         "Aree energia totale Veicolo-Veicolo 2,5  L.1000.txt", "Aree energia totale Veicolo-Ostacolo 2,5  L.1000.txt",
         "Aree energia totale Totale 2,5  L.1000.txt",          "Aree energia media Totale 2,5  L.1000.txt",
@@ -99,22 +86,17 @@ TEST(SalvaAree, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
         "Aree VettoreVelocita media Totale 2,5  L.1000.txt",   "Aree Morti Totale 2,5  L.1000.txt",
         "Aree Feriti Totale 2,5  L.1000.txt"};
     EXPECT_EQ(nomi(out), attesi);
-    EXPECT_EQ(leggi(out / "Aree energia totale Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0\t0,0\n5\t0,0\t10000,0\n");
-    EXPECT_EQ(leggi(out / "Aree energia media Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0\t0,0\n5\t0,0\t5000,0\n");
-    EXPECT_EQ(leggi(out / "Aree Morti Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0000\t0,0000\n5\t0,0000\t0,0000\n");
+    EXPECT_EQ(leggiFile(out / "Aree energia totale Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0\t0,0\n5\t0,0\t10000,0\n");
+    EXPECT_EQ(leggiFile(out / "Aree energia media Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0\t0,0\n5\t0,0\t5000,0\n");
+    EXPECT_EQ(leggiFile(out / "Aree Morti Totale 2,5  L.1000.txt"), "Total\t0\t5\n0\t0,0000\t0,0000\n5\t0,0000\t0,0000\n");
 }
 
-TEST(SalvaAree, CountWindowWritesMatricesAndImagesInTabelle)
+TEST_F(GrigliaSalvata, CountWindowWritesMatricesAndImagesInTabelle)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
-    Cartella dir;
-    Sessione s;
-    preparaGriglia(s, dir.path.string());
     OsservatoreSessione(s).disegnaAreeCollisioni();
     ASSERT_TRUE(SalvaMatriciCollisioni(s, ""));
     ASSERT_TRUE(SalvaImmaginiCollisioni(s, ""));
-    const fs::path out = dir.path / "Tabelle";
+    const fs::path out = dir / "Tabelle";
     EXPECT_EQ(nomi(out), (std::set<std::string>{
                              "Aree collisioni Veicolo-Veicolo 3  L.0.txt", "Aree collisioni Veicolo-Ostacolo 3  L.0.txt",
                              "Aree collisioni Totale 3  L.0.txt", "Aree collisioni Veicolo-Veicolo 3  L.0.png",
@@ -122,7 +104,7 @@ TEST(SalvaAree, CountWindowWritesMatricesAndImagesInTabelle)
                              "Aree collisioni Veicolo-Veicolo Legenda 3  L.0.png",
                              "Aree collisioni Veicolo-Ostacolo Legenda 3  L.0.png",
                              "Aree collisioni Totale Legenda 3  L.0.png"}));
-    EXPECT_EQ(leggi(out / "Aree collisioni Veicolo-Veicolo 3  L.0.txt"),
+    EXPECT_EQ(leggiFile(out / "Aree collisioni Veicolo-Veicolo 3  L.0.txt"),
               "VehicleVehicle\t0\t5\n0\t0,0\t0,0\n5\t0,0\t2,0\n");
     // Collision-free VeicoloOstacolo map: every cell maroon. Row 0 lies above the title.
     const QImage vo(QString::fromStdString((out / "Aree collisioni Veicolo-Ostacolo 3  L.0.png").string()));
@@ -160,8 +142,8 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
     EXPECT_EQ(s.Disegni.LegendaTipi_IMG.size(), QSize(100, 42));
     EXPECT_EQ(s.Disegni.LegendaCollisioni_IMG.size(), QSize(130, 115));
 
-    Cartella dir;
-    preparaGriglia(s, dir.path.string());
+    CartellaTemporanea dir;
+    preparaGriglia(s, dir.path());
     s.Rete.Archi.push_back(Arco{});
     s.Campi.scala_TXT = "x";
     EXPECT_THROW(oss.disegnaAreeCollisioni(), NumberFormat::ConversionError);

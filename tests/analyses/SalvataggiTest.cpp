@@ -1,3 +1,4 @@
+#include "../TestUtil.h"
 #include "analyses/Comandi.h"
 #include "model/Errors.h"
 
@@ -6,38 +7,10 @@
 #include <QImage>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string leggi(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class CartellaTemporanea {
-public:
-    CartellaTemporanea()
-    {
-        mPath = fs::temp_directory_path() / ("lp_salvataggi_" + std::to_string(::getpid()) + "_" + std::to_string(sContatore++));
-        fs::remove_all(mPath);
-        fs::create_directories(mPath);
-    }
-    ~CartellaTemporanea() { fs::remove_all(mPath); }
-    fs::path operator/(const std::string& nome) const { return mPath / nome; }
-
-private:
-    fs::path mPath;
-    static inline int sContatore = 0;
-};
 
 class ProgressoRegistra : public Interazione {
 public:
@@ -61,10 +34,10 @@ TEST(SalvaRisultati, ConsoleLinesEachEndedByALineFeed)
     CartellaTemporanea dir;
     Sessione s;
     salvaRisultati(s, dir / "vuoto.txt");
-    EXPECT_EQ(leggi(dir / "vuoto.txt"), "");
+    EXPECT_EQ(leggiFile(dir / "vuoto.txt"), "");
     s.Console = {"Energia impatto\tMin", "", "Traiettorie:\trete1"};
     salvaRisultati(s, dir / "riepilogo.txt");
-    EXPECT_EQ(leggi(dir / "riepilogo.txt"), "Energia impatto\tMin\n\nTraiettorie:\trete1\n");
+    EXPECT_EQ(leggiFile(dir / "riepilogo.txt"), "Energia impatto\tMin\n\nTraiettorie:\trete1\n");
     EXPECT_THROW(salvaRisultati(s, (dir / "manca" / "x.txt").string()), IoError);
 }
 
@@ -74,12 +47,12 @@ TEST(SalvaTabellaCollisioni, HeaderThenEveryRow)
     Sessione s;
     // Start state: one empty row.
     salvaTabellaCollisioni(s, dir / "inizio.txt");
-    EXPECT_EQ(leggi(dir / "inizio.txt"), Intestazione + "\n" + std::string(37, '\t') + "\n");
+    EXPECT_EQ(leggiFile(dir / "inizio.txt"), Intestazione + "\n" + std::string(37, '\t') + "\n");
 
     // A run that left no rows.
     s.Tabella_TXT.clear();
     salvaTabellaCollisioni(s, dir / "zero.txt");
-    EXPECT_EQ(leggi(dir / "zero.txt"), Intestazione + "\n");
+    EXPECT_EQ(leggiFile(dir / "zero.txt"), Intestazione + "\n");
 
     s.Tabella_TXT.assign(3, RigaTabella{});
     for (int k = 0; k < 3; ++k) {
@@ -89,7 +62,7 @@ TEST(SalvaTabellaCollisioni, HeaderThenEveryRow)
     salvaTabellaCollisioni(s, dir / "tre.txt");
     std::string expected = Intestazione + "\n";
     for (int k = 0; k < 3; ++k) expected += std::to_string(k) + std::string(37, '\t') + "E" + std::to_string(k) + "\n";
-    EXPECT_EQ(leggi(dir / "tre.txt"), expected);
+    EXPECT_EQ(leggiFile(dir / "tre.txt"), expected);
 }
 
 TEST(SalvaTabellaCollisioni, ProgressEveryTenRows)

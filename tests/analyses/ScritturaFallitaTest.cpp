@@ -4,10 +4,10 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/Comandi.h"
-#include "analyses/FileUscita.h"
 #include "analyses/Frequenze.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/Zone.h"
+#include "maps/Pittura.h"
 #include "model/Errors.h"
 #include "model/FileTesto.h"
 #include "readers/TabellaKestrel.h"

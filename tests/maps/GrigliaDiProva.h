@@ -1,10 +1,9 @@
 #pragma once
 
+#include "../TestUtil.h"
 #include "model/NumberFormat.h"
 #include "model/RisultatiAnalisi.h"
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 /// A cleared grid of (numCelleY + 1) rows by (numCelleX + 1) columns, extras included.
@@ -21,15 +20,3 @@ struct Virgola {
     Virgola() { NumberFormat::setDecimalSeparator(','); }
 };
 
-/// A fresh empty folder under the system temporary folder, removed at the end.
-struct CartellaTemporanea {
-    std::filesystem::path path;
-    CartellaTemporanea()
-    {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("lp_maps_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~CartellaTemporanea() { std::filesystem::remove_all(path); }
-    std::string str() const { return path.string(); }
-};

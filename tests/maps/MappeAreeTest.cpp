@@ -2,6 +2,7 @@
 
 #include "maps/MappeAree.h"
 #include "maps/MatriciAree.h"
+#include "maps/Pittura.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST(DisegnaMappeAree, PaintsClassesNetworkAndGridAndSavesThemAsPng)
     DisegnaMappeAree(im, valoriEnergia(g), rete, parametri(2, 5, 30, 50), titoliEnergia());
 
     CartellaTemporanea dir;
-    const std::string file = dir.str() + "/map.png";
+    const std::string file = dir.path() + "/map.png";
     salvaPng(im.Mappe[Totale], file);
     const QImage tot = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
     const QImage& vv = im.Mappe[VeicoloVeicolo];

@@ -1,6 +1,8 @@
 #include "GrigliaDiProva.h"
 
 #include "maps/MatriciAree.h"
+#include "maps/Pittura.h"
+#include "model/FileTesto.h"
 #include "model/Errors.h"
 
 #include <gtest/gtest.h>
@@ -89,22 +91,22 @@ TEST(MatriciAree, FileNamesJoinTheTextsAsTyped)
 TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
 {
     CartellaTemporanea dir;
-    const std::string cartella = dir.str() + "/Tabelle";
+    const std::string cartella = dir.path() + "/Tabelle";
     creaCartella(cartella);
     creaCartella(cartella);  // already there: fine
-    scriviFile(cartella + "/a.txt", "long old content\n");
-    scriviFile(cartella + "/a.txt", "x\n");
+    scriviFileAtomico(cartella + "/a.txt", "long old content\n");
+    scriviFileAtomico(cartella + "/a.txt", "x\n");
     std::ifstream in(cartella + "/a.txt", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "x\n");
     // One level only: a missing parent folder is an error.
     try {
-        creaCartella(dir.str() + "/missing/Tabelle");
+        creaCartella(dir.path() + "/missing/Tabelle");
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/Tabelle"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(scriviFile(dir.str() + "/missing/a.txt", "x"), IoError);
-    EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.str() + "/missing/a.png"), IoError);
+    EXPECT_THROW(scriviFileAtomico(dir.path() + "/missing/a.txt", "x"), IoError);
+    EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.path() + "/missing/a.png"), IoError);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// Helpers shared by the test binaries: a scratch folder and whole-file reading.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+/// A fresh, empty folder under the system's temporary folder, removed with its content at the end.
+class CartellaTemporanea {
+public:
+    CartellaTemporanea()
+    {
+        static int contatore = 0;
+        std::random_device rd;
+        mPath = std::filesystem::temp_directory_path() /
+                ("lp_test_" + std::to_string(::getpid()) + "_" + std::to_string(contatore++) + "_" + std::to_string(rd()));
+        std::filesystem::create_directories(mPath);
+    }
+    ~CartellaTemporanea()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    CartellaTemporanea(const CartellaTemporanea&) = delete;
+    CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
+
+    std::string path() const { return mPath.string(); }
+    std::string file(const std::string& name) const { return (mPath / name).string(); }
+    std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+/// The whole content of a file, bytes as they are; empty when it cannot be read.
+inline std::string leggiFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
