@@ -54,11 +54,6 @@ fs::path datiCondivisi()
     return LP_SHARED_DATA;
 }
 
-bool nonAncoraCostruito(const std::exception& e)
-{
-    return std::string(e.what()).find("not built yet") != std::string::npos;
-}
-
 // A fresh folder holding empty files with the given names.
 class CartellaDati {
 public:
@@ -295,14 +290,9 @@ TEST(AnalisiDatiCondivisi, PooledOverOneDatasetEqualsSingle)
     NumberFormat::SeparatorGuard guard;
 
     Sessione singola;
-    try {
-        caricaTraiettorieKestrel(singola, file);
-        caricaRete(singola, (datiCondivisi() / "replications" / "network.txt").string());
-        analisiSingola(singola);
-    } catch (const std::exception& e) {
-        if (nonAncoraCostruito(e)) GTEST_SKIP() << e.what();
-        throw;
-    }
+    caricaTraiettorieKestrel(singola, file);
+    caricaRete(singola, (datiCondivisi() / "replications" / "network.txt").string());
+    analisiSingola(singola);
     Sessione multipla;
     caricaTraiettorieKestrel(multipla, file);
     caricaRete(multipla, (datiCondivisi() / "replications" / "network.txt").string());
@@ -335,13 +325,8 @@ TEST(AnalisiDatiCondivisi, ReplicationsPooledAndIndividually)
         Sessione s;
         s.Campi.AnalizzaFileSingolarmente = singolarmente;
         s.Campi.NonMostrareLaTabella = false;
-        try {
-            caricaTraiettorieKestrel(s, (dati.path() / "roundabout_seed41.txt").string());
-            analisiMultipla(s);
-        } catch (const std::exception& e) {
-            if (nonAncoraCostruito(e)) GTEST_SKIP() << e.what();
-            throw;
-        }
+        caricaTraiettorieKestrel(s, (dati.path() / "roundabout_seed41.txt").string());
+        analisiMultipla(s);
         const std::vector<std::string> seeds{"roundabout_seed41", "roundabout_seed42", "roundabout_seed43"};
         if (!singolarmente) {
             const fs::path tabelle = dati.path() / "Tabelle";

@@ -1,47 +1,16 @@
+#include "CliUtil.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Esito {
-    int codice;
-    std::string out;
-    std::string err;
-};
-
-/// Runs the command line with `argomenti` (already quoted for the shell).
-Esito esegui(const std::string& argomenti, const fs::path& fileErrori)
-{
-    const std::string comando =
-        std::string("'") + LP_CLI_BIN + "' " + argomenti + " 2>'" + fileErrori.string() + "'";
-    Esito e{-1, {}, {}};
-    FILE* p = popen(comando.c_str(), "r");
-    if (!p) return e;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) e.out.append(buf, n);
-    const int stato = pclose(p);
-    e.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    std::ifstream in(fileErrori, std::ios::binary);
-    e.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return e;
-}
-
-std::string leggi(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 /// A 4 x 3 grid of 5 m cells, in the matrix layout, with a point as decimal separator (no
 /// trajectories are loaded, so the separator stays the start-up point).
@@ -62,8 +31,7 @@ struct ZoneCli : ::testing::Test {
     fs::path zon;
     void SetUp() override
     {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("lp_cli_zone_" + std::to_string(rd()));
+        dir = cartellaTemporanea("lp_cli_zone_");
         tabelle = dir / "Tabelle";
         fs::create_directories(tabelle);
         auto intero = [](int v) { return std::to_string(v) + ".0"; };
@@ -85,16 +53,11 @@ struct ZoneCli : ::testing::Test {
                "nome\tx\ty\tlarghezza\taltezza\nA\t5\t5\t10\t10\nB\t0\t0\t2\t10\n";
     }
     void TearDown() override { fs::remove_all(dir); }
-    static std::string q(const fs::path& p)
+    EsitoCli zones(std::vector<std::string> opzioni = {}) const
     {
-        std::string testo(1, '\'');
-        testo += p.string();
-        testo += '\'';
-        return testo;
-    }
-    Esito zones(const std::string& opzioni) const
-    {
-        return esegui("zones " + q(zon) + " " + q(tabelle) + " " + opzioni, dir / "stderr.txt");
+        std::vector<std::string> args{"zones", zon.string(), tabelle.string()};
+        args.insert(args.end(), opzioni.begin(), opzioni.end());
+        return eseguiCli(args, dir);
     }
 };
 
@@ -112,21 +75,21 @@ const std::string kEsportazione = kTitoli + kRigheZone;
 
 TEST_F(ZoneCli, PrintsTheExportOrWritesTheTableAndTheExport)
 {
-    Esito e = zones("");
-    EXPECT_EQ(e.codice, 0) << e.err;
+    EsitoCli e = zones();
+    EXPECT_EQ(e.rc, 0) << e.err;
     EXPECT_EQ(e.out, kEsportazione);
     EXPECT_NE(e.err.find("Work time: 00:00:0"), std::string::npos) << e.err;
 
     // No dataset loaded: the flow columns stay "0".
-    e = zones("--flow");
-    EXPECT_EQ(e.codice, 0) << e.err;
+    e = zones({"--flow"});
+    EXPECT_EQ(e.rc, 0) << e.err;
     EXPECT_EQ(e.out, kEsportazione);
 
-    e = zones("--save-table " + q(dir / "t.txt") + " --export " + q(dir / "e.txt"));
-    EXPECT_EQ(e.codice, 0) << e.err;
+    e = zones({"--save-table", (dir / "t.txt").string(), "--export", (dir / "e.txt").string()});
+    EXPECT_EQ(e.rc, 0) << e.err;
     EXPECT_EQ(e.out, "");
-    EXPECT_EQ(leggi(dir / "e.txt"), kEsportazione);
-    EXPECT_EQ(leggi(dir / "t.txt"),
+    EXPECT_EQ(leggiFile(dir / "e.txt"), kEsportazione);
+    EXPECT_EQ(leggiFile(dir / "t.txt"),
               "Zone\tZone\tZone\tZone\tZone\tEnergy\tEnergy\tEnergy\tVector speed difference\t"
               "Vector speed difference\tDead\tInjured\tDead+Injured\tCollision\tFlow\tTravel Time\n"
               "Name\tX\tY\tWidth\tHeight\tTotal\tAverage\tMax\tTotal\tAverage\tSeatbelts\tSeatbelts\t"
@@ -137,12 +100,12 @@ TEST_F(ZoneCli, PrintsTheExportOrWritesTheTableAndTheExport)
 
 TEST_F(ZoneCli, ErrorsNameWhatIsWrong)
 {
-    EXPECT_EQ(esegui("zones " + q(zon), dir / "stderr.txt").codice, 2);
-    EXPECT_EQ(zones("--bogus").codice, 2);
+    EXPECT_EQ(eseguiCli({"zones", zon.string()}, dir).rc, 2);
+    EXPECT_EQ(zones({"--bogus"}).rc, 2);
 
     fs::remove(tabelle / "Aree Feriti Totale 3  L.0.txt");
-    Esito e = zones("");
-    EXPECT_EQ(e.codice, 1);
+    EsitoCli e = zones();
+    EXPECT_EQ(e.rc, 1);
     EXPECT_EQ(e.out, "");
     EXPECT_NE(e.err.find("Aree Feriti Totale 3  L.0.txt"), std::string::npos) << e.err;
 
@@ -150,7 +113,7 @@ TEST_F(ZoneCli, ErrorsNameWhatIsWrong)
     std::ofstream(zon, std::ios::binary)
         << "Dimensione celle della griglia in metri\n5\nScala della rete\n2\nDelta istante temporale\n1\n"
            "nome\tx\ty\tlarghezza\taltezza\nLarga\t0\t0\t25\t5\n";
-    e = zones("");
-    EXPECT_EQ(e.codice, 1);
+    e = zones();
+    EXPECT_EQ(e.rc, 1);
     EXPECT_NE(e.err.find("Larga"), std::string::npos) << e.err;
 }

@@ -1,4 +1,5 @@
 #include "analyses/SalvaAree.h"
+#include "Mouse.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 
@@ -37,13 +38,6 @@ void sessioneDisegnata(Sessione& s, const std::string& cartella)
     g.GrigliaEnergia[g.indice(1, 1, 0)] = 500;
     DisegnaAreeEnergia(s);
     DisegnaAreeCollisioni(s);
-}
-
-void trascina(QWidget* w, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 } // namespace
@@ -105,13 +99,13 @@ TEST(AreeWindows, ShowTheSessionImagesAndDragTheLegend)
     EXPECT_EQ(legenda->size(), QSize(260, 230));
 
     // Without the left button nothing moves.
-    trascina(legenda, QPoint(0, 0), Qt::NoButton);
+    muoviMouse(legenda, QPoint(0, 0), Qt::NoButton);
     EXPECT_EQ(legenda->pos(), QPoint(16, 16));
     // Pressing near the top-left corner: the legend jumps so that its centre is under the pointer.
-    trascina(legenda, QPoint(2, 3), Qt::LeftButton);
+    muoviMouse(legenda, QPoint(2, 3), Qt::LeftButton);
     EXPECT_EQ(legenda->pos(), QPoint(2 + 16 - 130, 3 + 16 - 115));
     // From then on it follows the pointer (the pointer stays at the centre).
-    trascina(legenda, QPoint(130 + 10, 115 + 5), Qt::LeftButton);
+    muoviMouse(legenda, QPoint(130 + 10, 115 + 5), Qt::LeftButton);
     EXPECT_EQ(legenda->pos(), QPoint(2 + 16 - 130 + 10, 3 + 16 - 115 + 5));
     // Only that legend moved.
     EXPECT_EQ(e.findChild<QLabel*>("LegendaCollisioni_VeicoloVeicolo_IMG")->pos(), QPoint(16, 16));
@@ -156,10 +150,3 @@ TEST(AreeWindows, MenuItemsSaveWithAnEmptyName)
     fs::remove_all(dir);
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,6 @@
 #include "analyses/Sessione.h"
 #include "model/NumberFormat.h"
+#include "Mouse.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
 
@@ -63,13 +64,6 @@ struct Finestra {
         w.setSessione(&s);
     }
 };
-
-void muovi(QWidget* w, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
@@ -141,7 +135,7 @@ TEST(DettaglioAree, DraggingMovesTheCentreUnderThePointer)
     QWidget* forma = f.w.formaZona(0);
     QTest::mousePress(forma, Qt::LeftButton, Qt::NoModifier, QPoint(80, 50));
     EXPECT_EQ(f.w.ZonaSelezionata, "Incrocio");
-    muovi(forma, QPoint(80, 50), Qt::LeftButton);
+    muoviMouse(forma, QPoint(80, 50), Qt::LeftButton);
     EXPECT_EQ(f.s.Zone[0].X, 70);
     EXPECT_EQ(f.s.Zone[0].Y, 60);
     EXPECT_EQ(forma->pos(), QPoint(70, 60));
@@ -149,16 +143,16 @@ TEST(DettaglioAree, DraggingMovesTheCentreUnderThePointer)
     QTest::mouseRelease(forma, Qt::LeftButton, Qt::NoModifier, QPoint(80, 50));
 
     // Without the left button nothing moves.
-    muovi(forma, QPoint(0, 0), Qt::NoButton);
-    muovi(forma, QPoint(0, 0), Qt::RightButton);
+    muoviMouse(forma, QPoint(0, 0), Qt::NoButton);
+    muoviMouse(forma, QPoint(0, 0), Qt::RightButton);
     EXPECT_EQ(f.s.Zone[0].X, 70);
 
     // Dragging by the label moves its zone.
     QLabel* etichetta = f.w.etichettaZona(0);
-    muovi(etichetta, QPoint(47, 27), Qt::LeftButton);  // pointer at (120, 90) in the drawing
+    muoviMouse(etichetta, QPoint(47, 27), Qt::LeftButton);  // pointer at (120, 90) in the drawing
     EXPECT_EQ(f.s.Zone[0].X, 70);
     EXPECT_EQ(f.s.Zone[0].Y, 60);
-    muovi(etichetta, QPoint(57, 27), Qt::LeftButton);
+    muoviMouse(etichetta, QPoint(57, 27), Qt::LeftButton);
     EXPECT_EQ(f.s.Zone[0].X, 80);
 }
 
@@ -166,9 +160,9 @@ TEST(DettaglioAree, DraggingAZoneNamedLikeAnEarlierOneMovesTheEarlierLabel)
 {
     Finestra f;
     f.zone({Zona{"Doppia", 0, 0, 20, 20}, Zona{"doppia", 200, 200, 20, 20}});
-    muovi(f.w.formaZona(1), QPoint(10, 10), Qt::LeftButton);
+    muoviMouse(f.w.formaZona(1), QPoint(10, 10), Qt::LeftButton);
     EXPECT_EQ(f.w.formaZona(1)->pos(), QPoint(200, 200));
-    muovi(f.w.formaZona(1), QPoint(15, 10), Qt::LeftButton);
+    muoviMouse(f.w.formaZona(1), QPoint(15, 10), Qt::LeftButton);
     EXPECT_EQ(f.s.Zone[1].X, 205);
     EXPECT_EQ(f.w.etichettaZona(0)->pos(), QPoint(208, 203));
     EXPECT_EQ(f.w.etichettaZona(1)->pos(), QPoint(203, 203));
@@ -301,9 +295,3 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     EXPECT_TRUE(f.errori.isEmpty());
 }
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

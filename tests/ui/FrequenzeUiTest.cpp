@@ -197,9 +197,3 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
     EXPECT_EQ(s.Classi.SoglieEnergia, ClassiEnergia().SoglieEnergia);
 }
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

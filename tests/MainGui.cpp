@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-// The saved charts draw text, which needs fonts and therefore a GUI application.
+// Text drawn into images needs fonts, hence a GUI application (offscreen when headless).
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
