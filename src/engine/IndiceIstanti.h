@@ -35,9 +35,6 @@ public:
 
     static constexpr int32_t NessunGruppo = INT32_MIN;
 
-    int celleX() const { return mNx; }
-    int celleY() const { return mNy; }
-
 private:
     // Boxes are kept in the cells, so that the rejection never touches the records.
     struct Elemento {

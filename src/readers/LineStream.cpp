@@ -13,10 +13,6 @@ LineStream::LineStream(const std::string& path)
     : mPath(path), mFile(std::fopen(path.c_str(), "rb"), &std::fclose), mBuffer(kBlock)
 {
     if (!mFile) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
-    if (std::fseek(mFile.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(mFile.get());
-        if (size > 0) mFileSize = uint64_t(size);
-    }
     start();
 }
 

@@ -23,8 +23,6 @@ public:
     size_t lineIndex() const { return mLine - 1; }
     /// Back to the first line.
     void rewind();
-    /// Size of the file in bytes (0 when the platform cannot tell).
-    uint64_t fileSize() const { return mFileSize; }
 
 private:
     bool fill();
@@ -37,5 +35,4 @@ private:
     size_t mEnd = 0;
     bool mEof = false;
     size_t mLine = 0;
-    uint64_t mFileSize = 0;
 };
