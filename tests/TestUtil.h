@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the test binaries: a scratch folder and whole-file reading.
+// Helpers shared by the test binaries: the sample data, a scratch folder and file reading.
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include <unistd.h>
+#include <cstdlib>
+#include <vector>
 
 /// A fresh, empty folder under the system's temporary folder, removed with its content at the end.
 class CartellaTemporanea {
@@ -42,4 +44,21 @@ inline std::string leggiFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// The lines of a text file, without their line feeds.
+inline std::vector<std::string> leggiRighe(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+/// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
+inline std::filesystem::path datiCondivisi()
+{
+    if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
+    return LP_SHARED_DATA;
 }

@@ -2,6 +2,8 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
+#include "../TestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,15 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> righe(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
 
 // The command's own files; the area windows' maps and matrices ("Aree ...") are counted apart.
 std::set<std::string> nomi(const fs::path& cartella)
@@ -45,13 +38,6 @@ size_t fileAree(const fs::path& cartella)
     for (const auto& e : fs::directory_iterator(cartella))
         if (e.path().filename().string().rfind("Aree ", 0) == 0) ++n;
     return n;
-}
-
-// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
-fs::path datiCondivisi()
-{
-    if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
-    return LP_SHARED_DATA;
 }
 
 // A fresh folder holding empty files with the given names.
@@ -174,12 +160,12 @@ TEST_F(AnalisiMultiplaTest, PooledWritesOneFolder)
     EXPECT_EQ(nomi(tabelle), expected);
     // Two windows, each with three maps, three legends and three matrices, plus six extra matrices.
     EXPECT_EQ(fileAree(tabelle), 24u);
-    const std::vector<std::string> riepilogo = righe(tabelle / "Valori medi 3 L.0.txt");
+    const std::vector<std::string> riepilogo = leggiRighe(tabelle / "Valori medi 3 L.0.txt");
     ASSERT_GE(riepilogo.size(), 3u);
     EXPECT_EQ(riepilogo.back(), "File analizati:\t3");
     EXPECT_EQ(riepilogo[riepilogo.size() - 2], "Traiettorie:\tc");
     EXPECT_EQ(riepilogo.front(), "Energia impatto\tMin\tMedia\tMax\tVar\tStDv\tTotale\t[J=kg*m^2/s^2]");
-    EXPECT_EQ(righe(tabelle / "b - tabella 3 L.0.txt").size(), 1u);  // header only: no collision
+    EXPECT_EQ(leggiRighe(tabelle / "b - tabella 3 L.0.txt").size(), 1u);  // header only: no collision
     EXPECT_TRUE(s.Dataset.AnalisiMultiplaInCorso);
     EXPECT_EQ(QImage(QString::fromStdString((tabelle / "Collisioni 3 L.0.png").string())).size(), QSize(100, 80));
 }
@@ -210,7 +196,7 @@ TEST_F(AnalisiMultiplaTest, IndividuallyOneFolderPerDataset)
                                              "Tipi sbandamenti 3 L.0.png", "Tipi sbandamenti - Legenda 3 L.0.png",
                                              "Collisioni 3 L.0.png", "Collisioni - Legenda 3 L.0.png"};
         EXPECT_EQ(nomi(cartella), expected) << n;
-        EXPECT_EQ(righe(cartella / "Valori medi 3 L.0.txt").back(), "Traiettorie:\t" + n);
+        EXPECT_EQ(leggiRighe(cartella / "Valori medi 3 L.0.txt").back(), "Traiettorie:\t" + n);
     }
     EXPECT_FALSE(s.Dataset.AnalisiMultiplaInCorso);
 }
@@ -220,7 +206,7 @@ TEST_F(AnalisiMultiplaTest, EmptyListWritesTheTwoLineSummary)
     s.Dataset.ListaFile.clear();
     analisiMultiplaCon(s, caricaFinto);
     const fs::path tabelle = dati.path() / "Tabelle";
-    EXPECT_EQ(righe(tabelle / "Valori medi 3 L.0.txt"),
+    EXPECT_EQ(leggiRighe(tabelle / "Valori medi 3 L.0.txt"),
               (std::vector<std::string>{"Nessun dataset da analizzare", "File analizati:\t0"}));
     EXPECT_TRUE(fs::exists(tabelle / "Collisioni 3 L.0.png"));
 }
@@ -232,9 +218,9 @@ TEST_F(AnalisiMultiplaTest, EmptyListStillSavesTheFrequencyTables)
     analisiMultiplaCon(s, caricaFinto);
     // No dataset, so empty pooled lists: each table holds its title line only.
     const fs::path tabelle = dati.path() / "Tabelle";
-    EXPECT_EQ(righe(tabelle / "Occorrenze - Energia 3 L.0.txt"), (std::vector<std::string>{"Energia\tOccorrenze"}));
-    EXPECT_EQ(righe(tabelle / "Occorrenze - Gravita 3 L.0.txt"), (std::vector<std::string>{"Gravita\tOccorrenze"}));
-    EXPECT_EQ(righe(tabelle / "Valori medi 3 L.0.txt").back(), "File analizati:\t0");
+    EXPECT_EQ(leggiRighe(tabelle / "Occorrenze - Energia 3 L.0.txt"), (std::vector<std::string>{"Energia\tOccorrenze"}));
+    EXPECT_EQ(leggiRighe(tabelle / "Occorrenze - Gravita 3 L.0.txt"), (std::vector<std::string>{"Gravita\tOccorrenze"}));
+    EXPECT_EQ(leggiRighe(tabelle / "Valori medi 3 L.0.txt").back(), "File analizati:\t0");
 }
 
 TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
@@ -250,7 +236,7 @@ TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
     const fs::path tabelle = dati.path() / "Tabelle";
     EXPECT_TRUE(fs::exists(tabelle / "b - tabella 3 L.0.txt"));
     EXPECT_FALSE(fs::exists(tabelle / "c - tabella 3 L.0.txt"));
-    const std::vector<std::string> riepilogo = righe(tabelle / "Valori medi 3 L.0.txt");
+    const std::vector<std::string> riepilogo = leggiRighe(tabelle / "Valori medi 3 L.0.txt");
     EXPECT_EQ(riepilogo.back(), "File analizati:\t2");
     EXPECT_NE(std::find(riepilogo.begin(), riepilogo.end(), "Analisi interrotta dall'utente"), riepilogo.end());
     EXPECT_NE(std::find(riepilogo.begin(), riepilogo.end(), "Collisioni:\t0"), riepilogo.end());
@@ -300,7 +286,7 @@ TEST(AnalisiDatiCondivisi, PooledOverOneDatasetEqualsSingle)
     analisiMultipla(multipla);
 
     std::vector<std::string> attese = singola.Console;
-    std::vector<std::string> scritte = righe(dati.path() / "Tabelle" / "Valori medi 3 L.0.txt");
+    std::vector<std::string> scritte = leggiRighe(dati.path() / "Tabelle" / "Valori medi 3 L.0.txt");
     ASSERT_EQ(scritte.back(), "File analizati:\t1");
     scritte.pop_back();
     auto senzaTempo = [](std::vector<std::string>& v) {
@@ -331,13 +317,13 @@ TEST(AnalisiDatiCondivisi, ReplicationsPooledAndIndividually)
         if (!singolarmente) {
             const fs::path tabelle = dati.path() / "Tabelle";
             for (const std::string& n : seeds) EXPECT_TRUE(fs::exists(tabelle / (n + " - tabella 3 L.0.txt"))) << n;
-            EXPECT_EQ(righe(tabelle / "Valori medi 3 L.0.txt").back(), "File analizati:\t3");
+            EXPECT_EQ(leggiRighe(tabelle / "Valori medi 3 L.0.txt").back(), "File analizati:\t3");
             EXPECT_TRUE(fs::exists(tabelle / "Tipi sbandamenti - Legenda 3 L.0.png"));
         } else {
             for (const std::string& n : seeds) {
                 const fs::path cartella = dati.path() / ("Tabelle " + n);
                 EXPECT_TRUE(fs::exists(cartella / (n + " - tabella 3 L.0.txt"))) << n;
-                EXPECT_EQ(righe(cartella / "Valori medi 3 L.0.txt").back(), "Traiettorie:\t" + n);
+                EXPECT_EQ(leggiRighe(cartella / "Valori medi 3 L.0.txt").back(), "Traiettorie:\t" + n);
                 EXPECT_TRUE(fs::exists(cartella / "Collisioni 3 L.0.png")) << n;
             }
         }

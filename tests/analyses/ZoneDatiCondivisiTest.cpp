@@ -17,27 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path datiCondivisi()
-{
-    if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
-    return LP_SHARED_DATA;
-}
-
-std::vector<std::string> righe(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 /// The values of a matrix file, read on their own: rows after the heading line, fields after
 /// the row heading, a comma as decimal separator.
 std::vector<std::vector<double>> matrice(const fs::path& p)
 {
     std::vector<std::vector<double>> m;
-    const std::vector<std::string> linee = righe(p);
+    const std::vector<std::string> linee = leggiRighe(p);
     for (size_t r = 1; r < linee.size(); ++r) {
         std::vector<double> riga;
         size_t inizio = linee[r].find('\t');
@@ -192,7 +177,7 @@ TEST(ZoneDatiCondivisi, ZonesOverAPooledAnalysisAgreeWithItsMatrices)
     const fs::path tabella = dir / "zone.txt", esportata = dir / "export.txt";
     salvaTabellaZone(s, tabella.string());
     esportaTabellaZone(s, esportata.string());
-    const auto linee = righe(tabella), esportate = righe(esportata);
+    const auto linee = leggiRighe(tabella), esportate = leggiRighe(esportata);
     ASSERT_EQ(linee.size(), 3u + s.Zone.size());
     ASSERT_EQ(esportate.size(), 1u + s.Zone.size());
     for (size_t k = 0; k < s.Zone.size(); ++k) EXPECT_EQ(linee[3 + k], esportate[1 + k]);

@@ -1,5 +1,7 @@
 #include "CliUtil.h"
 
+#include "../TestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
-fs::path datiCondivisi()
-{
-    if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
-    return LP_SHARED_DATA;
-}
 
 class Cli : public ::testing::Test {
 protected:

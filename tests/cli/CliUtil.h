@@ -2,6 +2,8 @@
 
 // Running lantern-pilot-cli as a user runs it from a shell, and the files around it.
 
+#include "../TestUtil.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,14 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-inline std::string leggiFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
-}
 
 /// A fresh empty folder in the system's temporary folder; the test removes it.
 inline std::filesystem::path cartellaTemporanea(const std::string& prefisso)
