@@ -149,7 +149,7 @@ void costruzioneIndici(benchmark::State& state)
     for (auto _ : state) {
         IndiceIstanti indice(s.istanti);
         indice.preparaIndici();
-        benchmark::DoNotOptimize(indice.griglia(0).celleX());
+        benchmark::DoNotOptimize(&indice.griglia(0));
     }
     state.SetItemsProcessed(state.iterations() * Istanti);
 }
