@@ -1,5 +1,7 @@
 #include "analyses/Comandi.h"
 #include "engine/AnalizzaDistrazione.h"
+#include "engine/Analisi_Ostacoli.h"
+#include "engine/Proiezione.h"
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"
 
@@ -67,8 +69,8 @@ StatoDataset traffico(int veicoli)
     return d;
 }
 
-// The run on one generated dataset with the real projections; range(1) is the number of
-// threads (0: every core, 1: sequential).
+// The run on one generated dataset; range(1) is the number of threads (0: every core,
+// 1: sequential), or -1 for the reference: the literal scans, sequential.
 void BM_Run(benchmark::State& state)
 {
     NumberFormat::SeparatorGuard guard;
@@ -85,7 +87,17 @@ void BM_Run(benchmark::State& state)
     OsservatoreRun osservatore;
     ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella,
                                         interazioneNulla(), osservatore);
-    c.Paralleli = unsigned(state.range(1));
+    if (state.range(1) < 0) {
+        c.ProiettaVeicolo = [](const ListeIstanti& ist, int i, int j, double alfa, double T, TCollisione& col,
+                               const IndiceIstanti*) { return ProiettaVeicoloLetterale(ist, i, j, alfa, T, col); };
+        c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>& ost, double alfa, double T,
+                                     int i, int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
+            return ProiettaVersoOstacoliLetterale(ist, ost, alfa, T, i, j, col);
+        };
+        c.Paralleli = 1;
+    } else {
+        c.Paralleli = unsigned(state.range(1));
+    }
     const double esaminati = double(veicoli) * (Istanti - int(Distrazione / Passo) - 2);
     for (auto _ : state) {
         try {
@@ -168,7 +180,7 @@ void BM_AnalisiMultiplaCongiunta(benchmark::State& state)
 
 BENCHMARK(BM_Run)
     ->ArgNames({"vehicles", "threads"})
-    ->ArgsProduct({{50, 100, 200, 400}, {1, 0}})
+    ->ArgsProduct({{50, 100, 200, 400}, {-1, 1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_AnalisiMultiplaCongiunta)->Unit(benchmark::kMillisecond)->UseRealTime();
