@@ -45,8 +45,8 @@ bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vect
     proiezione::controllaIndici(istanti, i, j);
     const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int, const PoligonoProiettato& P, PuntoF& punto) {
-        return scansioneLetterale(ostacoli, P, punto);
+                                [&](int, proiezione::Impronta& impronta, PuntoF& punto) {
+        return scansioneLetterale(ostacoli, impronta.poligono(), punto);
     });
 }
 
@@ -61,9 +61,21 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     const std::string& chiave = istanti[size_t(i)].chiave(j);
     const int U = chiavi ? chiavi->posizione(i - 1, chiave) : istanti[size_t(i - 1)].indexOf(chiave);
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int, const PoligonoProiettato& P, PuntoF& punto) {
+                                [&](int, proiezione::Impronta& impronta, PuntoF& punto) {
+        // A failed edge test may leave a point behind: only a hit's point is kept, since a
+        // later candidate may have a smaller position.
+        auto prova = [&](int32_t o) {
+            PuntoF p;
+            if (!bordiSiIntersecanoRapido(impronta.poligono().Spigoli, ostacoli[size_t(o)].Spigoli, p)) return false;
+            punto = p;
+            return true;
+        };
+        // A box holding the footprint's will do; the corners are built only near an obstacle.
+        if (impronta.Limitato)
+            return indice->griglia().primo(impronta.MinX - Margine, impronta.MinY - Margine, impronta.MaxX + Margine,
+                                           impronta.MaxY + Margine, GrigliaRiquadri::NessunGruppo, prova);
         // The true box of the corners: the projected box's start values are no bound here.
-        const auto& s = P.Spigoli;
+        const auto& s = impronta.poligono().Spigoli;
         float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
         for (const PuntoF& p : s) {
             minX = std::min(minX, p.X); maxX = std::max(maxX, p.X);
@@ -71,14 +83,8 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
         }
         bool regolare = true;
         for (const PuntoF& p : s) regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
-        if (!regolare) return scansioneLetterale(ostacoli, P, punto);
-
-        thread_local std::vector<int32_t> candidati;
-        candidati.clear();
+        if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
         const double x0 = minX - Margine, y0 = minY - Margine, x1 = maxX + Margine, y1 = maxY + Margine;
-        indice->griglia().candidati(x0, y0, x1, y1, candidati);
-        for (int32_t o : candidati)
-            if (bordiSiIntersecanoRapido(P.Spigoli, ostacoli[size_t(o)].Spigoli, punto)) return int(o);
-        return -1;
+        return indice->griglia().primo(x0, y0, x1, y1, GrigliaRiquadri::NessunGruppo, prova);
     });
 }

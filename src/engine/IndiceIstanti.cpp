@@ -22,23 +22,6 @@ constexpr double CellePerRiquadro = 4;
 
 } // namespace
 
-int GrigliaRiquadri::cellaX(double x) const
-{
-    // Monotone in x, so boxes that meet always share a cell; truncation is the floor above 0.
-    const double c = (x - mOrigineX) * mInverso;
-    if (!(c > 0)) return 0;
-    if (c >= double(mNx - 1)) return mNx - 1;
-    return static_cast<int>(c);
-}
-
-int GrigliaRiquadri::cellaY(double y) const
-{
-    const double c = (y - mOrigineY) * mInverso;
-    if (!(c > 0)) return 0;
-    if (c >= double(mNy - 1)) return mNy - 1;
-    return static_cast<int>(c);
-}
-
 void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni,
                                  const std::vector<int32_t>& gruppi)
 {
@@ -103,9 +86,7 @@ void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double ma
     const size_t inizio = out.size();
     // The rejection test of the full scan, on the same single-precision values.
     auto aggiungi = [&](const Elemento& e) {
-        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
-        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
-        out.push_back(e.Posizione);
+        if (!respinto(e, minX, minY, maxX, maxY, escluso)) out.push_back(e.Posizione);
     };
     const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
     for (int y = y0; y <= y1; ++y)
@@ -140,8 +121,9 @@ uint32_t hashChiave(std::string_view chiave)
 
 IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
     : mIstanti(istanti), mGriglie(istanti.size()), mChiavi(istanti.size()),
-      mCostruite(new std::once_flag[istanti.size()])
+      mCostruite(new std::once_flag[istanti.size()]), mPronte(new std::atomic<bool>[istanti.size()])
 {
+    for (size_t k = 0; k < istanti.size(); ++k) mPronte[k].store(false, std::memory_order_relaxed);
 }
 
 void IndiceIstanti::costruisci(int k) const
@@ -166,15 +148,24 @@ void IndiceIstanti::costruisci(int k) const
     mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
 }
 
+void IndiceIstanti::assicura(int k) const
+{
+    if (mPronte[size_t(k)].load(std::memory_order_acquire)) return;
+    std::call_once(mCostruite[size_t(k)], [this, k] {
+        costruisci(k);
+        mPronte[size_t(k)].store(true, std::memory_order_release);
+    });
+}
+
 const GrigliaRiquadri& IndiceIstanti::griglia(int k) const
 {
-    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
+    assicura(k);
     return mGriglie[size_t(k)];
 }
 
 int IndiceIstanti::posizione(int k, std::string_view chiave) const
 {
-    std::call_once(mCostruite[size_t(k)], [this, k] { costruisci(k); });
+    assicura(k);
     const std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
     const uint32_t h = hashChiave(chiave);
     // Equal hashes come in list order, so the first true match is the first in the list.

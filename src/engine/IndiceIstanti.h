@@ -3,6 +3,7 @@
 #include "model/Istanti.h"
 #include "model/Rete.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,13 @@ public:
     void candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
                    int32_t escluso = NessunGruppo) const;
 
+    /// The smallest position among the boxes that candidati() would list for which
+    /// prova(position) is true, or -1; prova is called only for such boxes, never for a
+    /// position above one already accepted. The same answer as testing candidati()'s list in
+    /// order and taking the first success, without building the list.
+    template <typename Prova>
+    int32_t primo(double minX, double minY, double maxX, double maxY, int32_t escluso, Prova&& prova) const;
+
     static constexpr int32_t NessunGruppo = INT32_MIN;
 
 private:
@@ -43,8 +51,28 @@ private:
         Riquadro R;
     };
 
-    int cellaX(double x) const;
-    int cellaY(double y) const;
+    static bool respinto(const Elemento& e, double minX, double minY, double maxX, double maxY, int32_t escluso)
+    {
+        return maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY
+            || (e.Gruppo == escluso && escluso != NessunGruppo);
+    }
+
+    // Monotone in the coordinate, so boxes that meet always share a cell; truncation is the
+    // floor above 0.
+    int cellaX(double x) const
+    {
+        const double c = (x - mOrigineX) * mInverso;
+        if (!(c > 0)) return 0;
+        if (c >= double(mNx - 1)) return mNx - 1;
+        return static_cast<int>(c);
+    }
+    int cellaY(double y) const
+    {
+        const double c = (y - mOrigineY) * mInverso;
+        if (!(c > 0)) return 0;
+        if (c >= double(mNy - 1)) return mNy - 1;
+        return static_cast<int>(c);
+    }
 
     double mOrigineX = 0, mOrigineY = 0, mInverso = 1;
     int mNx = 1, mNy = 1;
@@ -52,6 +80,33 @@ private:
     std::vector<Elemento> mElementi;
     std::vector<Elemento> mSempre;      // checked by every query
 };
+
+template <typename Prova>
+int32_t GrigliaRiquadri::primo(double minX, double minY, double maxX, double maxY, int32_t escluso,
+                               Prova&& prova) const
+{
+    int32_t migliore = INT32_MAX;
+    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = size_t(y) * size_t(mNx) + size_t(x);
+            // Positions ascend within a cell: past the best so far nothing can win.
+            for (int32_t p = mInizi[c], fine = mInizi[c + 1]; p < fine; ++p) {
+                const Elemento& e = mElementi[size_t(p)];
+                if (e.Posizione >= migliore) break;
+                if (respinto(e, minX, minY, maxX, maxY, escluso)) continue;
+                if (prova(e.Posizione)) {
+                    migliore = e.Posizione;
+                    break;
+                }
+            }
+        }
+    for (const Elemento& e : mSempre) {
+        if (e.Posizione >= migliore) break;
+        if (!respinto(e, minX, minY, maxX, maxY, escluso) && prova(e.Posizione)) migliore = e.Posizione;
+    }
+    return migliore == INT32_MAX ? -1 : migliore;
+}
 
 /// The footprint boxes of every instant of a dataset, each instant indexed on first use.
 /// Lookups may come from several threads at once. Placeholders (negative Identificativo) are
@@ -79,11 +134,14 @@ private:
     };
 
     void costruisci(int k) const;
+    void assicura(int k) const;
 
     const ListeIstanti& mIstanti;
     mutable std::vector<GrigliaRiquadri> mGriglie;
     mutable std::vector<std::vector<Chiave>> mChiavi;
     std::unique_ptr<std::once_flag[]> mCostruite;
+    // Set once an instant is built, so that later lookups skip the once-flag's call.
+    std::unique_ptr<std::atomic<bool>[]> mPronte;
 };
 
 /// The outlines of the obstacles, indexed at construction. The boxes are taken from the

@@ -119,8 +119,8 @@ bool ProiettaVeicoloLetterale(const ListeIstanti& istanti, int i, int j, double 
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
     const int U = istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
-        return scansioneLetterale(istanti[size_t(k)], esaminato, P, punto);
+                                [&](int k, proiezione::Impronta& impronta, PuntoF& punto) {
+        return scansioneLetterale(istanti[size_t(k)], esaminato, impronta.poligono(), punto);
     });
 }
 
@@ -133,19 +133,26 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
     const int U = indice->posizione(i - 1, istanti[size_t(i)].chiave(j));
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int k, const PoligonoProiettato& P, PuntoF& punto) {
+                                [&](int k, proiezione::Impronta& impronta, PuntoF& punto) {
         const ListaIstante& lista = istanti[size_t(k)];
+        const GrigliaRiquadri& griglia = indice->griglia(k);
+        // Every vehicle whose box passes the rejection test is a candidate, so the candidate
+        // with the smallest list position that is hit is the literal scan's first hit. The
+        // grid is asked about a box holding the footprint's, so that the corners are built
+        // only when some vehicle is near; the exact test then rejects as the literal scan does.
+        if (impronta.Limitato)
+            return griglia.primo(impronta.MinX, impronta.MinY, impronta.MaxX, impronta.MaxY, esaminato,
+                                 [&](int32_t m) {
+                const Veicolo& altro = lista.veicolo(m);
+                return partner(altro, esaminato)
+                    && verifica<bordiSiIntersecanoRapido>(altro, impronta.poligono(), punto);
+            });
+        const PoligonoProiettato& P = impronta.poligono();
         // A footprint with a non-numeric corner has a box the grid cannot answer for.
         if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
-        // Every vehicle whose box passes the rejection test is a candidate, so testing the
-        // candidates in list order finds the same first hit as the whole list.
-        thread_local std::vector<int32_t> candidati;
-        candidati.clear();
-        indice->griglia(k).candidati(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, candidati, esaminato);
-        for (int32_t m : candidati) {
+        return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, [&](int32_t m) {
             const Veicolo& altro = lista.veicolo(m);
-            if (partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, P, punto)) return int(m);
-        }
-        return -1;
+            return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, P, punto);
+        });
     });
 }

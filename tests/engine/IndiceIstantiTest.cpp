@@ -73,11 +73,12 @@ void confronta(const ListeIstanti& istanti, const std::vector<Ostacolo>* ostacol
     }
 }
 
-// Dense random traffic on a small square around the origin: many hits, touching and
+// Dense random traffic on a small square around `centro`: many hits, touching and
 // collinear edges (coordinates on a half-metre lattice, right-angle headings), footprints
 // below -1 where the projected box keeps its start value, absences, standing vehicles,
-// placeholders, shared identifiers and a few records whose boxes are not numbers.
-ListeIstanti trafficoCasuale(std::mt19937& rng, int n, double dt, int veicoli, double lato)
+// placeholders, shared identifiers, a few records whose boxes are not numbers and a few
+// whose sizes are not (or hardly) numbers. Far from the origin single precision is coarse.
+ListeIstanti trafficoCasuale(std::mt19937& rng, int n, double dt, int veicoli, double lato, double centro = 0)
 {
     std::uniform_real_distribution<double> u(0, 1);
     auto reticolo = [&](double v) { return u(rng) < 0.5 ? std::round(v * 2) / 2 : v; };
@@ -85,8 +86,8 @@ ListeIstanti trafficoCasuale(std::mt19937& rng, int n, double dt, int veicoli, d
     std::vector<Moto> moti;
     for (int v = 0; v < veicoli; ++v) {
         Moto m;
-        m.x = reticolo(-lato / 2 + u(rng) * lato);
-        m.y = reticolo(-lato / 2 + u(rng) * lato);
+        m.x = reticolo(centro - lato / 2 + u(rng) * lato);
+        m.y = reticolo(centro / 3 - lato / 2 + u(rng) * lato);
         const double r = u(rng);
         m.heading = r < 0.5 ? 90.0 * std::floor(u(rng) * 4) : (r < 0.6 ? 45 : -180 + u(rng) * 540);
         m.kmh = u(rng) < 0.1 ? 0 : (u(rng) < 0.3 ? 36 : u(rng) * 90);
@@ -122,6 +123,8 @@ ListeIstanti trafficoCasuale(std::mt19937& rng, int n, double dt, int veicoli, d
             const double strano = u(rng);
             if (strano < 0.005) v.MinX = std::numeric_limits<float>::quiet_NaN();
             else if (strano < 0.01) std::swap(v.MinY, v.MaxY);
+            else if (strano > 0.997) v.LunghezzaSagoma = std::numeric_limits<double>::quiet_NaN();
+            else if (strano > 0.994) v.LarghezzaSagoma = 1e300;
             lista.Voci.push_back(voce);
         }
         if (lista.Voci.empty() || u(rng) < 0.1) {
@@ -216,16 +219,19 @@ TEST(GrigliaRiquadri, EmptyAndSingleBox)
 
 TEST(IndiceIstanti, SameRecordsAsTheLiteralScanOnDenseRandomTraffic)
 {
-    struct Caso { unsigned seme; int n; double dt; int veicoli; double lato; double alfa; double T; };
+    struct Caso { unsigned seme; int n; double dt; int veicoli; double lato; double alfa; double T; double centro; };
     const Caso casi[] = {
-        {1, 30, 0.1, 80, 60, 15, 3},
-        {2, 20, 0.5, 150, 80, 15, 3},
-        {3, 25, 0.1, 60, 30, 30, 1.5},
-        {4, 12, 0.5, 200, 120, 90, 6},
+        {1, 30, 0.1, 80, 60, 15, 3, 0},
+        {2, 20, 0.5, 150, 80, 15, 3, 0},
+        {3, 25, 0.1, 60, 30, 30, 1.5, 0},
+        {4, 12, 0.5, 200, 120, 90, 6, 0},
+        // Where a float step is 1/16 m and 1/64 m, and past the projected box's upper start value.
+        {5, 20, 0.1, 120, 60, 15, 3, 900000.3},
+        {6, 20, 0.1, 120, 60, 15, 3, 3000000.7},
     };
     for (const Caso& c : casi) {
         std::mt19937 rng(c.seme);
-        const ListeIstanti istanti = trafficoCasuale(rng, c.n, c.dt, c.veicoli, c.lato);
+        const ListeIstanti istanti = trafficoCasuale(rng, c.n, c.dt, c.veicoli, c.lato, c.centro);
         Conteggi conta;
         confronta(istanti, nullptr, c.alfa, c.T, 1, conta, "seed " + std::to_string(c.seme));
         EXPECT_GT(conta.urti, conta.esaminati / 10) << "the fixture should be dense, seed " << c.seme;
