@@ -36,6 +36,15 @@ void azzera(RisultatiAnalisi& r)
     for (ListaF* l : {&r.EnergieElastici, &r.EnergieRigidi, &r.DurateElastici, &r.DurateRigidi}) l->clear();
 }
 
+// The physics and probabilities of one hit: they depend only on the dataset, so they are
+// computed with the projection, on any thread; the probabilities only for a counted hit.
+template <typename Impatto>
+struct CalcoloUrto {
+    bool Pronto = false;
+    Impatto Valori;
+    Probabilita Morti, Feriti;
+};
+
 // Both projections of one entry, computed into records of its own so that entries can be
 // projected on several threads; an exception is kept to be rethrown when the entry's results
 // are applied, in list order.
@@ -49,6 +58,8 @@ struct Esito {
     TCollisione CollisioneOstacoli;
     std::exception_ptr ErroreVeicoli;
     std::exception_ptr ErroreOstacoli;
+    std::array<CalcoloUrto<ImpattoVeicoli>, 3> UrtiVeicoli;
+    std::array<CalcoloUrto<ImpattoOstacolo>, 3> UrtiOstacoli;
 };
 
 // A projection writes Punto only in the directions it hits; the others keep the shared
@@ -96,13 +107,16 @@ public:
             e.ErroreVeicoli = std::current_exception();
             return;
         }
+        if (e.Veicoli) precalcolaVeicoli(e);
         if (c.Rete.Ostacoli.empty()) return;
         try {
             e.Ostacoli = c.ProiettaVersoOstacoli(ist, c.Rete.Ostacoli, c.Imp.Angolo, T, e.I, e.J, e.CollisioneOstacoli,
                                                  &indiceOstacoli, &indiceVeicoli);
         } catch (...) {
             e.ErroreOstacoli = std::current_exception();
+            return;
         }
+        if (e.Ostacoli) precalcolaOstacoli(e);
     }
 
     // The results of an entry projected beforehand, applied in list order.
@@ -111,11 +125,11 @@ public:
         if (!e.Esaminato) return;
         if (e.ErroreVeicoli) std::rethrow_exception(e.ErroreVeicoli);
         copiaEsito(e.CollisioneVeicoli, r.CollisioneVeicoli);
-        if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J);
+        if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J, e.UrtiVeicoli);
         if (c.Rete.Ostacoli.empty()) return;
         if (e.ErroreOstacoli) std::rethrow_exception(e.ErroreOstacoli);
         copiaEsito(e.CollisioneOstacoli, r.CollisioneOstacoli);
-        if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I);
+        if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.UrtiOstacoli);
     }
 
 private:
@@ -146,10 +160,70 @@ private:
                 p, c.Classi.ColoriEnergia[size_t(ClasseEnergia(energia, c.Classi.SoglieEnergia))]);
     }
 
-    void probabilita(double deltaV)
+    template <typename Impatto>
+    void probabilita(double deltaV, const CalcoloUrto<Impatto>& urto)
     {
-        ValutaProbabiliMorti(r, c.Console, deltaV);
-        ValutaProbabiliFeriti(r, c.Console, deltaV);
+        registraProbabiliMorti(r, c.Console, urto.Morti, deltaV);
+        registraProbabiliFeriti(r, c.Console, urto.Feriti, deltaV);
+    }
+
+    // The hits' values, computed where the projection ran. A record the applying would
+    // reject (a bad index from a projection) leaves them to the applying, which then meets
+    // the same error at the same entry as the sequential walk.
+    template <typename Impatto, typename Calcola>
+    void precalcola(const TCollisione& col, int i, std::array<CalcoloUrto<Impatto>, 3>& urti, Calcola&& calcola) const
+    {
+        try {
+            const Veicolo& prev = precedente(i, col);
+            const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
+            for (int d = FR; d <= DX; ++d) {
+                const size_t ds = size_t(d);
+                if (!col.Trovata[ds]) continue;
+                CalcoloUrto<Impatto>& u = urti[ds];
+                u.Valori = calcola(prev, d, t0);
+                if (u.Valori.Energia > c.Imp.LimiteEnergiaMinima) {
+                    u.Morti = calcolaProbabiliMorti(u.Valori.DeltaV);
+                    u.Feriti = calcolaProbabiliFeriti(u.Valori.DeltaV);
+                }
+                u.Pronto = true;
+            }
+        } catch (...) {
+            for (auto& u : urti) u.Pronto = false;
+        }
+    }
+
+    void precalcolaVeicoli(Esito& e) const
+    {
+        const TCollisione& col = e.CollisioneVeicoli;
+        precalcola(col, e.I, e.UrtiVeicoli, [&](const Veicolo& prev, int d, double t0) {
+            const size_t ds = size_t(d);
+            const Veicolo& other = ist.at(size_t(col.IstanteCollisione[ds])).Voci.at(size_t(col.Indice[ds])).V;
+            return calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
+        });
+    }
+
+    void precalcolaOstacoli(Esito& e) const
+    {
+        const TCollisione& col = e.CollisioneOstacoli;
+        precalcola(col, e.I, e.UrtiOstacoli, [&](const Veicolo& prev, int d, double t0) {
+            const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[size_t(d)]));
+            return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[size_t(d)]);
+        });
+    }
+
+    // The values of hit d: computed beforehand, or now when that could not be done.
+    template <typename Impatto, typename Calcola>
+    static CalcoloUrto<Impatto> urto(const std::array<CalcoloUrto<Impatto>, 3>& urti, size_t d, double limite,
+                                     Calcola&& calcola)
+    {
+        if (urti[d].Pronto) return urti[d];
+        CalcoloUrto<Impatto> u;
+        u.Valori = calcola();
+        if (u.Valori.Energia > limite) {
+            u.Morti = calcolaProbabiliMorti(u.Valori.DeltaV);
+            u.Feriti = calcolaProbabiliFeriti(u.Valori.DeltaV);
+        }
+        return u;
     }
 
     void griglia(PuntoF p, double energia, int kind, double deltaV)
@@ -159,7 +233,7 @@ private:
                                         r.ProbFeritiConCinture.back());
     }
 
-    void elaboraRiga(int i, int j)
+    void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>& urti)
     {
         const TCollisione& col = r.CollisioneVeicoli;
         const Veicolo& prev = precedente(i, col);
@@ -187,7 +261,10 @@ private:
             if (!col.Trovata[ds]) continue;
             const ListaIstante& lista = ist.at(size_t(col.IstanteCollisione[ds]));
             const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
-            const ImpattoVeicoli imp = calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
+            const CalcoloUrto<ImpattoVeicoli> u = urto(urti, ds, c.Imp.LimiteEnergiaMinima, [&] {
+                return calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
+            });
+            const ImpattoVeicoli& imp = u.Valori;
 
             if (riga) {
                 RigaTabella& t = *riga;
@@ -213,13 +290,13 @@ private:
             gravita[ds]->push_back(static_cast<float>(imp.Gravita));
             r.EnergieVeicoloEsame.push_back(static_cast<float>(imp.Ee));
             r.EnergieVeicoloColliso.push_back(static_cast<float>(imp.Ec));
-            probabilita(imp.DeltaV);
+            probabilita(imp.DeltaV, u);
             punti(col.Punto[ds], d, imp.Energia);
             griglia(col.Punto[ds], imp.Energia, d, imp.DeltaV);
         }
     }
 
-    void elaboraOstacoli(int i)
+    void elaboraOstacoli(int i, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>& urti)
     {
         const TCollisione& col = r.CollisioneOstacoli;
         const Veicolo& prev = precedente(i, col);
@@ -228,9 +305,12 @@ private:
             const size_t ds = size_t(d);
             if (!col.Trovata[ds]) continue;
             const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[ds]));
-            const ImpattoOstacolo imp = calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
+            const CalcoloUrto<ImpattoOstacolo> u = urto(urti, ds, c.Imp.LimiteEnergiaMinima, [&] {
+                return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
+            });
+            const ImpattoOstacolo& imp = u.Valori;
             if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
-            probabilita(imp.DeltaV);
+            probabilita(imp.DeltaV, u);
             if (o.Tipo != "elastico") {
                 r.NumUrtiRigidi += 1;
                 r.EnergieRigidi.push_back(static_cast<float>(imp.Energia));

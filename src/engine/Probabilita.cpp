@@ -23,23 +23,29 @@ struct Curva {
     long double esponente;
 };
 
-void valuta(const char* nome, ListaF& senzaCinture, ListaF& conCinture, Curva senza, Curva con,
-            std::vector<std::string>& console, double deltaV)
+Probabilita valuta(Curva senza, Curva con, double deltaV)
 {
-    senzaCinture.push_back(0);
-    conCinture.push_back(0);
-    float& a = senzaCinture.back();
-    float& b = conCinture.back();
+    Probabilita p;
     try {
         const long double dv = deltaV;
-        a = static_cast<float>(potenza(dv * KmhInMph / senza.velocitaLimite, senza.esponente));
-        b = static_cast<float>(potenza(dv * KmhInMph / con.velocitaLimite, con.esponente));
-        if (a > 1) a = 1;
-        if (b > 1) b = 1;
+        p.SenzaCinture = static_cast<float>(potenza(dv * KmhInMph / senza.velocitaLimite, senza.esponente));
+        p.ConCinture = static_cast<float>(potenza(dv * KmhInMph / con.velocitaLimite, con.esponente));
+        if (p.SenzaCinture > 1) p.SenzaCinture = 1;
+        if (p.ConCinture > 1) p.ConCinture = 1;
     } catch (const std::exception& e) {
-        aggiungiConsole(console, std::string("ERRORE: ") + nome + "\r\n" + e.what() + "\r\n" + "VettoreVelocita: " +
-                                     NumberFormat::formatGeneral(deltaV));
+        p.Errore = e.what();
     }
+    return p;
+}
+
+void registra(const char* nome, ListaF& senzaCinture, ListaF& conCinture, const Probabilita& p,
+              std::vector<std::string>& console, double deltaV)
+{
+    senzaCinture.push_back(p.SenzaCinture);
+    conCinture.push_back(p.ConCinture);
+    if (p.Errore)
+        aggiungiConsole(console, std::string("ERRORE: ") + nome + "\r\n" + *p.Errore + "\r\n" + "VettoreVelocita: " +
+                                     NumberFormat::formatGeneral(deltaV));
 }
 
 } // namespace
@@ -58,14 +64,28 @@ void aggiungiConsole(std::vector<std::string>& console, const std::string& text)
     }
 }
 
+Probabilita calcolaProbabiliMorti(double deltaV) { return valuta({70.61L, 3.54L}, {69.18L, 4.57L}, deltaV); }
+
+Probabilita calcolaProbabiliFeriti(double deltaV) { return valuta({66.09L, 2.22L}, {67.43L, 2.62L}, deltaV); }
+
+void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
+                            double deltaV)
+{
+    registra("ValutaProbabiliMorti", r.ProbMortiSenzaCinture, r.ProbMortiConCinture, p, console, deltaV);
+}
+
+void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
+                             double deltaV)
+{
+    registra("ValutaProbabiliFeriti", r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, p, console, deltaV);
+}
+
 void ValutaProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV)
 {
-    valuta("ValutaProbabiliMorti", r.ProbMortiSenzaCinture, r.ProbMortiConCinture, {70.61L, 3.54L}, {69.18L, 4.57L},
-           console, deltaV);
+    registraProbabiliMorti(r, console, calcolaProbabiliMorti(deltaV), deltaV);
 }
 
 void ValutaProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV)
 {
-    valuta("ValutaProbabiliFeriti", r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, {66.09L, 2.22L},
-           {67.43L, 2.62L}, console, deltaV);
+    registraProbabiliFeriti(r, console, calcolaProbabiliFeriti(deltaV), deltaV);
 }

@@ -2,8 +2,27 @@
 
 #include "model/RisultatiAnalisi.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+/// The two values of one curve pair for a speed change, computed without touching any
+/// list, so that they can be computed on any thread and recorded later.
+struct Probabilita {
+    float SenzaCinture = 0;
+    float ConCinture = 0;
+    /// The arithmetic error met, if any; the values keep what they had reached (0 at first).
+    std::optional<std::string> Errore;
+};
+
+Probabilita calcolaProbabiliMorti(double deltaV);
+Probabilita calcolaProbabiliFeriti(double deltaV);
+/// Appends the values computed for deltaV, and the error lines if any, as
+/// ValutaProbabiliMorti / ValutaProbabiliFeriti do.
+void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
+                            double deltaV);
+void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
+                             double deltaV);
 
 /// Death probabilities without and with seatbelt for a speed change deltaV >= 0 [km/h]:
 /// appends one single-precision value in [0, 1] to ProbMortiSenzaCinture and to
