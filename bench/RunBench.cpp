@@ -4,6 +4,7 @@
 #include "engine/Proiezione.h"
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"
+#include "TrafficoStrade.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,15 +70,27 @@ StatoDataset traffico(int veicoli)
     return d;
 }
 
+// The crossing roads of the projection benchmark as a dataset, with their rails as the
+// network when `rete` is set.
+StatoDataset strade(int veicoli, bool conRete, Rete& rete)
+{
+    traffico::Strade t = traffico::strade(veicoli, Istanti);
+    StatoDataset d;
+    d.NomeDataset = "strade_" + std::to_string(veicoli);
+    d.ListaFile = {d.NomeDataset};
+    d.EstensioneX = t.lato + 10;
+    d.EstensioneY = t.lato + 10;
+    d.Istanti = std::move(t.istanti);
+    if (conRete) rete.Ostacoli = std::move(t.ostacoli);
+    return d;
+}
+
 // The run on one generated dataset; range(1) is the number of threads (0: every core,
 // 1: sequential), or -1 for the reference: the literal scans, sequential.
-void BM_Run(benchmark::State& state)
+void esegui(benchmark::State& state, StatoDataset& dataset, const Rete& rete, int veicoli)
 {
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
-    const int veicoli = int(state.range(0));
-    StatoDataset dataset = traffico(veicoli);
-    Rete rete;
     CampiImpostazioni campi;  // distraction time 3 s, grid 5 m, table hidden
     Impostazioni imp;
     ClassiEnergia classi;
@@ -110,8 +123,28 @@ void BM_Run(benchmark::State& state)
     }
     state.counters["collisions"] = double(risultati.NumCollisioniFR + risultati.NumCollisioniSX +
                                           risultati.NumCollisioniDX);
+    state.counters["obstacle_hits"] = double(risultati.NumUrtiRigidi + risultati.NumUrtiElastici);
     state.counters["per_vehicle"] =
         benchmark::Counter(esaminati, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Crossing roads at a constant density; range(2) adds the rails as a network.
+void BM_Run(benchmark::State& state)
+{
+    const int veicoli = int(state.range(0));
+    Rete rete;
+    StatoDataset dataset = strade(veicoli, state.range(2) != 0, rete);
+    esegui(state, dataset, rete, veicoli);
+}
+
+// Stacked lanes 3.5 m apart: nearly every drift reaches the next lane, so the run is
+// dominated by the physics and bookkeeping of the hits.
+void BM_RunCorsie(benchmark::State& state)
+{
+    const int veicoli = int(state.range(0));
+    const Rete rete;
+    StatoDataset dataset = traffico(veicoli);
+    esegui(state, dataset, rete, veicoli);
 }
 
 // The replications folder copied to a temporary folder, so that the "Tabelle" folder the
@@ -179,6 +212,12 @@ void BM_AnalisiMultiplaCongiunta(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Run)
+    ->ArgNames({"vehicles", "threads", "network"})
+    ->ArgsProduct({{50, 100, 200, 400}, {-1, 1, 0}, {0}})
+    ->ArgsProduct({{200}, {-1, 1, 0}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RunCorsie)
     ->ArgNames({"vehicles", "threads"})
     ->ArgsProduct({{50, 100, 200, 400}, {-1, 1, 0}})
     ->Unit(benchmark::kMillisecond)
