@@ -71,9 +71,12 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
             return true;
         };
         // A box holding the footprint's will do; the corners are built only near an obstacle.
+        // The bound's margin is far wider than a single-precision step, so the nearest floats
+        // keep the distance.
         if (impronta.Limitato)
-            return indice->griglia().primo(impronta.MinX - Margine, impronta.MinY - Margine, impronta.MaxX + Margine,
-                                           impronta.MaxY + Margine, GrigliaRiquadri::NessunGruppo, prova);
+            return indice->griglia().primo(float(impronta.MinX - Margine), float(impronta.MinY - Margine),
+                                           float(impronta.MaxX + Margine), float(impronta.MaxY + Margine),
+                                           GrigliaRiquadri::NessunGruppo, prova);
         // The true box of the corners: the projected box's start values are no bound here.
         const auto& s = impronta.poligono().Spigoli;
         float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
@@ -84,7 +87,8 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
         bool regolare = true;
         for (const PuntoF& p : s) regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
         if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
-        const double x0 = minX - Margine, y0 = minY - Margine, x1 = maxX + Margine, y1 = maxY + Margine;
-        return indice->griglia().primo(x0, y0, x1, y1, GrigliaRiquadri::NessunGruppo, prova);
+        using G = GrigliaRiquadri;
+        return indice->griglia().primo(G::giu(minX - Margine), G::giu(minY - Margine), G::su(maxX + Margine),
+                                       G::su(maxY + Margine), G::NessunGruppo, prova);
     });
 }

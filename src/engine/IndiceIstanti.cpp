@@ -54,6 +54,8 @@ void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const st
     mInverso = 1 / lato;
     mNx = static_cast<int>(larghezza / lato) + 1;
     mNy = static_cast<int>(altezza / lato) + 1;
+    mUltimaX = mNx - 1;
+    mUltimaY = mNy - 1;
 
     const size_t celle = size_t(mNx) * size_t(mNy);
     mInizi.assign(celle + 1, 0);
@@ -148,19 +150,12 @@ void IndiceIstanti::costruisci(int k) const
     mGriglie[size_t(k)].costruisci(riquadri, posizioni, identificativi);
 }
 
-void IndiceIstanti::assicura(int k) const
+void IndiceIstanti::costruisciUnaVolta(int k) const
 {
-    if (mPronte[size_t(k)].load(std::memory_order_acquire)) return;
     std::call_once(mCostruite[size_t(k)], [this, k] {
         costruisci(k);
         mPronte[size_t(k)].store(true, std::memory_order_release);
     });
-}
-
-const GrigliaRiquadri& IndiceIstanti::griglia(int k) const
-{
-    assicura(k);
-    return mGriglie[size_t(k)];
 }
 
 int IndiceIstanti::posizione(int k, std::string_view chiave) const

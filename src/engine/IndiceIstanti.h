@@ -4,7 +4,10 @@
 #include "model/Rete.h"
 
 #include <atomic>
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,12 +37,25 @@ public:
     void candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
                    int32_t escluso = NessunGruppo) const;
 
-    /// The smallest position among the boxes that candidati() would list for which
-    /// prova(position) is true, or -1; prova is called only for such boxes, never for a
-    /// position above one already accepted. The same answer as testing candidati()'s list in
-    /// order and taking the first success, without building the list.
+    /// The smallest position among the boxes that candidati() would list for the same query
+    /// for which prova(position) is true, or -1, without building the list; prova is never
+    /// called for a position above one already accepted. The query is in single precision
+    /// (the boxes are): widen a query in double with giu() and su().
     template <typename Prova>
-    int32_t primo(double minX, double minY, double maxX, double maxY, int32_t escluso, Prova&& prova) const;
+    int32_t primo(float minX, float minY, float maxX, float maxY, int32_t escluso, Prova&& prova) const;
+
+    /// A float at or below / at or above v (|v| below the float range): the nearest one, moved
+    /// by at least one step when it fell on the wrong side.
+    static float giu(double v)
+    {
+        const float f = static_cast<float>(v);
+        return double(f) > v ? f - (std::fabs(f) * 0x1p-23f + std::numeric_limits<float>::denorm_min()) : f;
+    }
+    static float su(double v)
+    {
+        const float f = static_cast<float>(v);
+        return double(f) < v ? f + (std::fabs(f) * 0x1p-23f + std::numeric_limits<float>::denorm_min()) : f;
+    }
 
     static constexpr int32_t NessunGruppo = INT32_MIN;
 
@@ -58,53 +74,44 @@ private:
     }
 
     // Monotone in the coordinate, so boxes that meet always share a cell; truncation is the
-    // floor above 0.
+    // floor above 0. Finite coordinates only.
     int cellaX(double x) const
     {
-        const double c = (x - mOrigineX) * mInverso;
-        if (!(c > 0)) return 0;
-        if (c >= double(mNx - 1)) return mNx - 1;
-        return static_cast<int>(c);
+        return static_cast<int>(std::min(std::max((x - mOrigineX) * mInverso, 0.0), mUltimaX));
     }
     int cellaY(double y) const
     {
-        const double c = (y - mOrigineY) * mInverso;
-        if (!(c > 0)) return 0;
-        if (c >= double(mNy - 1)) return mNy - 1;
-        return static_cast<int>(c);
+        return static_cast<int>(std::min(std::max((y - mOrigineY) * mInverso, 0.0), mUltimaY));
     }
 
     double mOrigineX = 0, mOrigineY = 0, mInverso = 1;
     int mNx = 1, mNy = 1;
+    double mUltimaX = 0, mUltimaY = 0;  // mNx - 1, mNy - 1
     std::vector<int32_t> mInizi{0, 0};  // per cell, where its elements start in mElementi
     std::vector<Elemento> mElementi;
     std::vector<Elemento> mSempre;      // checked by every query
 };
 
 template <typename Prova>
-int32_t GrigliaRiquadri::primo(double minX, double minY, double maxX, double maxY, int32_t escluso,
+int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, int32_t escluso,
                                Prova&& prova) const
 {
     int32_t migliore = INT32_MAX;
+    auto esamina = [&](const Elemento& e) {
+        if (e.Posizione >= migliore) return;
+        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
+        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
+        if (prova(e.Posizione)) migliore = e.Posizione;
+    };
     const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = size_t(y) * size_t(mNx) + size_t(x);
-            // Positions ascend within a cell: past the best so far nothing can win.
-            for (int32_t p = mInizi[c], fine = mInizi[c + 1]; p < fine; ++p) {
-                const Elemento& e = mElementi[size_t(p)];
-                if (e.Posizione >= migliore) break;
-                if (respinto(e, minX, minY, maxX, maxY, escluso)) continue;
-                if (prova(e.Posizione)) {
-                    migliore = e.Posizione;
-                    break;
-                }
-            }
-        }
-    for (const Elemento& e : mSempre) {
-        if (e.Posizione >= migliore) break;
-        if (!respinto(e, minX, minY, maxX, maxY, escluso) && prova(e.Posizione)) migliore = e.Posizione;
+    // The cells of a row are consecutive, and so are their boxes.
+    for (int y = y0; y <= y1; ++y) {
+        const size_t riga = size_t(y) * size_t(mNx);
+        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
+        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
+        for (; e != fine; ++e) esamina(*e);
     }
+    for (const Elemento& e : mSempre) esamina(e);
     return migliore == INT32_MAX ? -1 : migliore;
 }
 
@@ -118,7 +125,11 @@ public:
 
     const ListeIstanti& istanti() const { return mIstanti; }
     /// The grid of instant k (0 <= k < number of instants), built on first use.
-    const GrigliaRiquadri& griglia(int k) const;
+    const GrigliaRiquadri& griglia(int k) const
+    {
+        assicura(k);
+        return mGriglie[size_t(k)];
+    }
     /// The position of a key text in instant k, or -1: the answer of ListaIstante::indexOf
     /// (whole text, ASCII letter case ignored, first match) without scanning the list.
     int posizione(int k, std::string_view chiave) const;
@@ -134,7 +145,11 @@ private:
     };
 
     void costruisci(int k) const;
-    void assicura(int k) const;
+    void assicura(int k) const
+    {
+        if (!mPronte[size_t(k)].load(std::memory_order_acquire)) costruisciUnaVolta(k);
+    }
+    void costruisciUnaVolta(int k) const;
 
     const ListeIstanti& mIstanti;
     mutable std::vector<GrigliaRiquadri> mGriglie;

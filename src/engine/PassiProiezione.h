@@ -26,45 +26,43 @@ inline void controllaIndici(const ListeIstanti& istanti, int i, int j)
                            + std::to_string(i));
 }
 
+/// What a direction's footprints share over all steps of one projection: the heading, the box
+/// of the footprint at no distance as offsets from its origin (the recorded corners straight
+/// ahead, corner 0 of the rebuilt rectangle on a drift), and a margin for the rounding of the
+/// corners.
+struct Deriva {
+    DirezioneRettangolo R;
+    double OrigineX = 0, OrigineY = 0;
+    double OffMinX = 0, OffMinY = 0, OffMaxX = 0, OffMaxY = 0;
+    double Margine = 0;
+    /// False when some value is not a finite number or the corners may overflow: the
+    /// footprints then have no bound and callers use their corners.
+    bool Limitato = false;
+};
+
 /// The footprint of one step and direction, built only when a candidate needs its corners.
 /// Until then a box that holds it is known: the search indexes ask about that box, so a step
 /// near nobody costs a few additions instead of the rounded corners.
 class Impronta {
 public:
-    Impronta(const Veicolo& prev, int dir, const DirezioneRettangolo& r, double dx, double dy, double offMinX,
-             double offMinY, double offMaxX, double offMaxY)
-        : mPrev(prev), mDir(dir), mR(r), mDx(dx), mDy(dy)
+    Impronta(const Veicolo& prev, int dir, const Deriva& deriva, double d)
+        : mPrev(prev), mDir(dir), mR(deriva.R), mDx(d * deriva.R.CosT), mDy(d * deriva.R.SinT),
+          Limitato(deriva.Limitato)
     {
-        // Origin of the offsets: the box's own corner straight ahead, corner 0 on a drift.
-        const double ox = dir == FR ? dx : double(prev.Spigoli[0].X) + dx;
-        const double oy = dir == FR ? dy : double(prev.Spigoli[0].Y) + dy;
-        MinX = ox + offMinX;
-        MinY = oy + offMinY;
-        MaxX = ox + offMaxX;
-        MaxY = oy + offMaxY;
-        // Each stored corner is rounded to single precision at most three times in a row (a
-        // drift builds corner 2 from the rounded corner 1): a few parts in 10^7 of the
-        // coordinates; a margin of 10^-6 of them, plus a micrometre, covers it.
-        const double margine =
-            (std::fabs(MinX) + std::fabs(MaxX) + std::fabs(MinY) + std::fabs(MaxY)) * 1e-6 + 1e-6;
-        MinX -= margine;
-        MinY -= margine;
-        MaxX += margine;
-        MaxY += margine;
+        const double ox = deriva.OrigineX + mDx, oy = deriva.OrigineY + mDy;
+        MinX = ox + deriva.OffMinX - deriva.Margine;
+        MinY = oy + deriva.OffMinY - deriva.Margine;
+        MaxX = ox + deriva.OffMaxX + deriva.Margine;
+        MaxY = oy + deriva.OffMaxY + deriva.Margine;
         // The start values of calcolaRiquadroProiettato bound every projected box.
         if (MaxX < -1) MaxX = -1;
         if (MaxY < -1) MaxY = -1;
         if (MinX > 1000000) MinX = 1000000;
         if (MinY > 1000000) MinY = 1000000;
-        // Beyond this the rounded corners may overflow: callers use the corners instead.
-        constexpr double Limite = 1e30;
-        Limitato = std::fabs(MinX) < Limite && std::fabs(MinY) < Limite && std::fabs(MaxX) < Limite
-            && std::fabs(MaxY) < Limite;
     }
 
     /// A box holding the corners and the projected box; meaningful only when Limitato.
     double MinX, MinY, MaxX, MaxY;
-    bool Limitato;
 
     /// The moved footprint, computed on first use.
     const PoligonoProiettato& poligono()
@@ -97,7 +95,59 @@ private:
     double mDx, mDy;
     bool mPronto = false;
     PoligonoProiettato mP;
+
+public:
+    const bool Limitato;
 };
+
+/// The shared values of direction dir for distances from d0 to d1.
+inline Deriva deriva(const Veicolo& prev, int dir, const DirezioneRettangolo& r, double d0, double d1)
+{
+    Deriva g;
+    g.R = r;
+    bool numeri;
+    if (dir == FR) {
+        const auto& s = prev.Spigoli;
+        g.OffMinX = g.OffMaxX = s[0].X;
+        g.OffMinY = g.OffMaxY = s[0].Y;
+        numeri = true;
+        for (const PuntoF& p : s) {
+            numeri = numeri && std::isfinite(p.X) && std::isfinite(p.Y);
+            g.OffMinX = std::min(g.OffMinX, double(p.X));
+            g.OffMaxX = std::max(g.OffMaxX, double(p.X));
+            g.OffMinY = std::min(g.OffMinY, double(p.Y));
+            g.OffMaxY = std::max(g.OffMaxY, double(p.Y));
+        }
+    } else {
+        g.OrigineX = prev.Spigoli[0].X;
+        g.OrigineY = prev.Spigoli[0].Y;
+        const double ax = prev.LunghezzaSagoma * r.CosT, ay = prev.LunghezzaSagoma * r.SinT;
+        const double bx = prev.LarghezzaSagoma * r.CosP, by = prev.LarghezzaSagoma * r.SinP;
+        numeri = std::isfinite(g.OrigineX) && std::isfinite(g.OrigineY) && std::isfinite(ax) && std::isfinite(ay)
+            && std::isfinite(bx) && std::isfinite(by) && std::isfinite(ax + bx) && std::isfinite(ay + by);
+        g.OffMinX = std::min({0.0, ax, ax + bx, bx});
+        g.OffMaxX = std::max({0.0, ax, ax + bx, bx});
+        g.OffMinY = std::min({0.0, ay, ay + by, by});
+        g.OffMaxY = std::max({0.0, ay, ay + by, by});
+    }
+    // The boxes move along a line, so the largest coordinates are met at the two ends.
+    double grandezza = 0;
+    for (double d : {d0, d1}) {
+        const double ox = g.OrigineX + d * r.CosT, oy = g.OrigineY + d * r.SinT;
+        const double somma = std::fabs(ox + g.OffMinX) + std::fabs(ox + g.OffMaxX) + std::fabs(oy + g.OffMinY)
+            + std::fabs(oy + g.OffMaxY);
+        grandezza = std::max(grandezza, somma);
+        numeri = numeri && std::isfinite(somma);
+    }
+    // Each stored corner is rounded to single precision at most three times in a row (a drift
+    // builds corner 2 from the rounded corner 1): a few parts in 10^7 of the coordinates; a
+    // margin of 10^-6 of them, plus a micrometre, covers it.
+    g.Margine = grandezza * 1e-6 + 1e-6;
+    // Beyond this the rounded corners may overflow.
+    constexpr double Limite = 1e30;
+    g.Limitato = numeri && grandezza < Limite;
+    return g;
+}
 
 /// Projects entry j of instant i and fills c. U is the position of the entry's key in instant
 /// i - 1 (or -1); cerca(k, impronta, punto) returns the position of the first partner hit by
@@ -127,46 +177,18 @@ bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, dou
     if (kFine > n - 1) kFine = n - 1;
 
     c.reset();
+    if (kFine < i) return false;
 
     const double v = prev.Velocita / 3.6;
+    auto distanza = [&](long long k) { return (double(k) * dt - prev.Istante) * v; };
+    const double d0 = distanza(i), d1 = distanza(kFine);
     const double rFR = prev.AngoloRotazione * GradiInRadianti;
     const double thetaSX = prev.AngoloRotazione - alfa;
     const double thetaDX = prev.AngoloRotazione + alfa;
     // Straight ahead moves along the recorded heading; the drifts along theirs.
-    const DirezioneRettangolo direzioni[3] = {{std::cos(rFR), std::sin(rFR), 0, 0}, direzioneRettangolo(thetaSX),
-                                              direzioneRettangolo(thetaDX)};
-
-    // Per direction, the box of the footprint at no distance, as offsets from its origin:
-    // the recorded corners straight ahead, the rebuilt rectangle around corner 0 on a drift.
-    double offMinX[3], offMinY[3], offMaxX[3], offMaxY[3];
-    offMinX[FR] = offMaxX[FR] = prev.Spigoli[0].X;
-    offMinY[FR] = offMaxY[FR] = prev.Spigoli[0].Y;
-    for (const PuntoF& s : prev.Spigoli) {
-        offMinX[FR] = std::min(offMinX[FR], double(s.X));
-        offMaxX[FR] = std::max(offMaxX[FR], double(s.X));
-        offMinY[FR] = std::min(offMinY[FR], double(s.Y));
-        offMaxY[FR] = std::max(offMaxY[FR], double(s.Y));
-    }
-    for (int dir = SX; dir <= DX; ++dir) {
-        const DirezioneRettangolo& r = direzioni[dir];
-        const double ax = prev.LunghezzaSagoma * r.CosT, ay = prev.LunghezzaSagoma * r.SinT;
-        const double bx = prev.LarghezzaSagoma * r.CosP, by = prev.LarghezzaSagoma * r.SinP;
-        offMinX[dir] = std::min({0.0, ax, ax + bx, bx});
-        offMaxX[dir] = std::max({0.0, ax, ax + bx, bx});
-        offMinY[dir] = std::min({0.0, ay, ay + by, by});
-        offMaxY[dir] = std::max({0.0, ay, ay + by, by});
-    }
-    // min and max pass over a value that is not a number: such a footprint gets no bound.
-    const bool numeri[3] = {std::isfinite(prev.Spigoli[0].X) && std::isfinite(prev.Spigoli[0].Y)
-                                && std::isfinite(prev.Spigoli[1].X) && std::isfinite(prev.Spigoli[1].Y)
-                                && std::isfinite(prev.Spigoli[2].X) && std::isfinite(prev.Spigoli[2].Y)
-                                && std::isfinite(prev.Spigoli[3].X) && std::isfinite(prev.Spigoli[3].Y),
-                            std::isfinite(prev.LunghezzaSagoma * prev.LarghezzaSagoma * direzioni[SX].CosT
-                                          * direzioni[SX].SinT * direzioni[SX].CosP * direzioni[SX].SinP),
-                            std::isfinite(prev.LunghezzaSagoma * prev.LarghezzaSagoma * direzioni[DX].CosT
-                                          * direzioni[DX].SinT * direzioni[DX].CosP * direzioni[DX].SinP)};
-    for (int dir = FR; dir <= DX; ++dir)
-        if (!numeri[dir]) offMinX[dir] = std::numeric_limits<double>::quiet_NaN();
+    const Deriva derive[3] = {deriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
+                              deriva(prev, SX, direzioneRettangolo(thetaSX), d0, d1),
+                              deriva(prev, DX, direzioneRettangolo(thetaDX), d0, d1)};
 
     PuntoF punto;
     for (long long kk = i; kk <= kFine; ++kk) {
@@ -177,9 +199,7 @@ bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, dou
 
         for (int dir = FR; dir <= DX; ++dir) {
             if (c.Trovata[size_t(dir)]) continue;
-            const DirezioneRettangolo& r = direzioni[dir];
-            Impronta impronta(prev, dir, r, d * r.CosT, d * r.SinT, offMinX[dir], offMinY[dir], offMaxX[dir],
-                              offMaxY[dir]);
+            Impronta impronta(prev, dir, derive[dir], d);
             const int m = cerca(k, impronta, punto);
             if (m >= 0) {
                 c.Trovata[size_t(dir)] = true;

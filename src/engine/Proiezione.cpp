@@ -140,9 +140,11 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         // with the smallest list position that is hit is the literal scan's first hit. The
         // grid is asked about a box holding the footprint's, so that the corners are built
         // only when some vehicle is near; the exact test then rejects as the literal scan does.
+        // The bound's margin is far wider than a single-precision step: rounded to the
+        // nearest float it still holds the footprint's box.
         if (impronta.Limitato)
-            return griglia.primo(impronta.MinX, impronta.MinY, impronta.MaxX, impronta.MaxY, esaminato,
-                                 [&](int32_t m) {
+            return griglia.primo(float(impronta.MinX), float(impronta.MinY), float(impronta.MaxX),
+                                 float(impronta.MaxY), esaminato, [&](int32_t m) {
                 const Veicolo& altro = lista.veicolo(m);
                 return partner(altro, esaminato)
                     && verifica<bordiSiIntersecanoRapido>(altro, impronta.poligono(), punto);

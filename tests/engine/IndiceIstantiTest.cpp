@@ -436,3 +436,23 @@ TEST(IndiceIstanti, KeyLookupAnswersAsTheListDoes)
         EXPECT_EQ(indice.posizione(0, cercata), -1);
     }
 }
+
+TEST(GrigliaRiquadri, QueriesWidenedToSinglePrecisionNeverShrink)
+{
+    const double casi[] = {0.0, 1.0, -1.0, 0.1, -0.1, 1e-40, -1e-40, 16777217.0, -16777217.0, 1024.0000001,
+                           1023.9999999, -1024.0000001, 123456.789, 999999.99, -3e29, 3e29};
+    for (double v : casi) {
+        for (double w : {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)}) {
+            const float g = GrigliaRiquadri::giu(w), s = GrigliaRiquadri::su(w);
+            EXPECT_LE(double(g), w) << w;
+            EXPECT_GE(double(s), w) << w;
+            // At most two float steps away.
+            EXPECT_LE(std::nextafter(std::nextafter(g, INFINITY), INFINITY), float(w) + std::fabs(float(w)) * 1e-6f + 1e-44f)
+                << w;
+            if (double(float(w)) == w) {
+                EXPECT_EQ(g, float(w));
+                EXPECT_EQ(s, float(w));
+            }
+        }
+    }
+}
