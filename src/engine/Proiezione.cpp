@@ -16,38 +16,41 @@ bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF,
 
 namespace {
 
+// An edge's box widened by the distance beyond which two edges never cross: a crossing found
+// by IntersecaSegmenti lies within sqrt(0.00001) (about 0.0032 m) of both edges' boxes in each
+// axis, and collinear edges must overlap, so edges whose boxes are more than 0.01 m apart
+// never cross. Widened in double: the rounding is far below the slack.
 struct RiquadroLato {
-    float MinX, MaxX, MinY, MaxY;
+    double MinX, MaxX, MinY, MaxY;
 };
 
-RiquadroLato riquadroLato(PuntoF a, PuntoF b)
-{
-    return {a.X < b.X ? a.X : b.X, a.X < b.X ? b.X : a.X, a.Y < b.Y ? a.Y : b.Y, a.Y < b.Y ? b.Y : a.Y};
-}
-
-// A crossing found by IntersecaSegmenti lies within sqrt(0.00001) (about 0.0032 m) of both
-// edges' boxes in each axis, and collinear edges must overlap: edges whose boxes are more than
-// 0.01 m apart never cross. The gaps are taken in double so that no rounding shrinks them.
 constexpr double Distacco = 0.01;
 
+RiquadroLato riquadroLato(PuntoF a, PuntoF b, double margine)
+{
+    return {double(a.X < b.X ? a.X : b.X) - margine, double(a.X < b.X ? b.X : a.X) + margine,
+            double(a.Y < b.Y ? a.Y : b.Y) - margine, double(a.Y < b.Y ? b.Y : a.Y) + margine};
+}
+
+// r is widened, s is not.
 bool separati(const RiquadroLato& r, const RiquadroLato& s)
 {
-    return double(r.MinX) - double(s.MaxX) > Distacco || double(s.MinX) - double(r.MaxX) > Distacco
-        || double(r.MinY) - double(s.MaxY) > Distacco || double(s.MinY) - double(r.MaxY) > Distacco;
+    return r.MinX > s.MaxX || s.MinX > r.MaxX || r.MinY > s.MaxY || s.MinY > r.MaxY;
 }
 
 } // namespace
 
 bool bordiSiIntersecanoRapido(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
 {
-    // An edge with a corner that is not a number escapes the bound above.
-    for (size_t c = 0; c < 4; ++c)
-        if (std::isnan(p[c].X) || std::isnan(p[c].Y) || std::isnan(q[c].X) || std::isnan(q[c].Y))
-            return bordiSiIntersecano(p, q, punto);
+    // An edge with a corner that is not a number escapes the bound above (an infinite corner
+    // may make the sum a NaN too: the full test is right for it as well).
+    float somma = 0;
+    for (size_t c = 0; c < 4; ++c) somma += p[c].X + p[c].Y + q[c].X + q[c].Y;
+    if (std::isnan(somma)) return bordiSiIntersecano(p, q, punto);
     RiquadroLato rp[4], rq[4];
     for (size_t e = 0; e < 4; ++e) {
-        rp[e] = riquadroLato(p[e], p[(e + 1) % 4]);
-        rq[e] = riquadroLato(q[e], q[(e + 1) % 4]);
+        rp[e] = riquadroLato(p[e], p[(e + 1) % 4], Distacco);
+        rq[e] = riquadroLato(q[e], q[(e + 1) % 4], 0);
     }
     for (size_t e = 0; e < 4; ++e)
         for (size_t u = 0; u < 4; ++u)
