@@ -1,5 +1,6 @@
 #include "analyses/Comandi.h"
 
+#include "analyses/LetturaAnticipata.h"
 #include "maps/DisegnoRete.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
@@ -80,6 +81,27 @@ void carica(Sessione& s, Lettore lettore)
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
 }
 
+// An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
+void offriTabellaConvertita(Sessione& s)
+{
+    if (s.Dataset.AnalisiMultiplaInCorso) return;
+    const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
+    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
+}
+
+// The records of a read done ahead, finished as the reader finishes them now: its error, or the
+// image sizes at the scale typed at this moment (the field may have changed meanwhile), with the
+// reader's own rounding and message. The process-wide separator must be the reader's final one.
+DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
+{
+    DatasetLetto letto = lettura.prendi();
+    if (!letto.Completo) return letto;
+    const double scala = scalaDa(s.Campi);
+    letto.Dataset.LarghezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneX);
+    letto.Dataset.AltezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneY);
+    return letto;
+}
+
 } // namespace
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
@@ -95,9 +117,31 @@ void caricaDatasetSsam(Sessione& s, const std::string& path)
     carica(s, [&] {
         return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
-    if (s.Dataset.AnalisiMultiplaInCorso) return;
-    const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
-    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
+    offriTabellaConvertita(s);
+}
+
+void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
+{
+    const std::string& path = lettura.path();
+    if (lettura.tipoSorgente() == "KESTREL") {
+        NumberFormat::setDecimalSeparator(',');
+        preparaCaricamento(s, path, ".txt");
+        carica(s, [&] { return completaLettura(s, lettura); });
+        return;
+    }
+    preparaCaricamento(s, path, ".csv");
+    carica(s, [&] {
+        lettura.attendi();
+        // The lines the reader wrote while it ran, also those before a failure.
+        s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
+        // The SSAM reader ends on the comma separator and leaves the old one when it fails.
+        NumberFormat::SeparatorGuard guard;
+        NumberFormat::setDecimalSeparator(',');
+        DatasetLetto letto = completaLettura(s, lettura);
+        guard.release();
+        return letto;
+    });
+    offriTabellaConvertita(s);
 }
 
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
