@@ -120,9 +120,7 @@ public:
     void leggiAvanti(const std::string& path)
     {
         mLettura.reset();
-        // The reader finishes its messages with the comma separator in force; every load leaves
-        // it so, and the analysis does not change it.
-        if (!mLeggiAvanti || NumberFormat::decimalSeparator() != ',') return;
+        if (!mLeggiAvanti) return;
         std::error_code errore;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it

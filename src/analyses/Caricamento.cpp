@@ -42,10 +42,10 @@ QImage immagineBianca(int width, int height)
     return image;
 }
 
-double scalaDa(const CampiImpostazioni& campi)
+double scalaDa(const CampiImpostazioni& campi, char separatore)
 {
     double scala;
-    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala))
+    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala, separatore))
         throw CommandError("Graphic drawing scale (scala_TXT): '" + campi.scala_TXT + "' is not a valid number");
     return scala;
 }
@@ -89,14 +89,14 @@ void offriTabellaConvertita(Sessione& s)
     if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
 }
 
-// The records of a read done ahead, finished as the reader finishes them now: its error, or the
-// image sizes at the scale typed at this moment (the field may have changed meanwhile), with the
-// reader's own rounding and message. The process-wide separator must be the reader's final one.
+// The records of a read done ahead, finished as the readers finish them: its error, or the
+// image sizes at the scale typed at this moment (the field may have changed while the read
+// ran), parsed with the comma as the readers parse it.
 DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
 {
     DatasetLetto letto = lettura.prendi();
     if (!letto.Completo) return letto;
-    const double scala = scalaDa(s.Campi);
+    const double scala = scalaDa(s.Campi, ',');
     letto.Dataset.LarghezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneX);
     letto.Dataset.AltezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneY);
     return letto;
@@ -134,11 +134,9 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
-        // The SSAM reader ends on the comma separator and leaves the old one when it fails.
-        NumberFormat::SeparatorGuard guard;
-        NumberFormat::setDecimalSeparator(',');
         DatasetLetto letto = completaLettura(s, lettura);
-        guard.release();
+        // The SSAM reader switches to the comma once it succeeded.
+        NumberFormat::setDecimalSeparator(',');
         return letto;
     });
     offriTabellaConvertita(s);
@@ -169,7 +167,7 @@ void caricaTraiettorieSsam(Sessione& s, const std::string& path)
 void caricaRete(Sessione& s, const std::string& path)
 {
     Rete rete = leggiRete(path);
-    const double scala = scalaDa(s.Campi);
+    const double scala = scalaDa(s.Campi, NumberFormat::decimalSeparator());
     s.Rete = std::move(rete);
     s.Imp.Scala = scala;
     const int width = NumberFormat::rnd(s.Dataset.EstensioneX * scala);
