@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -107,12 +108,16 @@ public:
     // The dataset's turn.
     void carica(const std::string& path)
     {
-        const std::unique_ptr<LetturaAnticipata> pronta = std::move(mLettura);
-        // A read of another file or kind than the turn asks for is dropped.
-        if (pronta && pronta->path() == path && pronta->tipoSorgente() == mS.Dataset.TipoSorgente)
+        std::unique_ptr<LetturaAnticipata> pronta = std::move(mLettura);
+        // A read of another file or kind than the turn asks for is dropped, and so is one
+        // that a load made now could contradict.
+        if (pronta && pronta->path() == path && pronta->tipoSorgente() == mS.Dataset.TipoSorgente &&
+            pronta->utilizzabile()) {
             caricaDatasetLetto(mS, *pronta);
-        else
+        } else {
+            pronta.reset();  // its records go before the file is read again
             mCarica(mS, path);
+        }
         mCorrente = path;
     }
 
@@ -127,7 +132,11 @@ public:
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
         if (errore) corrente = 0;
         if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
-        mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
+        try {
+            mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
+        } catch (const std::system_error&) {
+            // No thread to be had: the file is loaded in its turn.
+        }
     }
 
     // Cancels a read in flight and waits for it (also done when the object goes away).

@@ -8,6 +8,16 @@
 
 namespace {
 
+// Size and modification time of a file; a file that cannot be examined matches nothing.
+bool firma(const std::string& path, uintmax_t& byte, std::filesystem::file_time_type& modificato)
+{
+    std::error_code errore;
+    byte = std::filesystem::file_size(path, errore);
+    if (errore) return false;
+    modificato = std::filesystem::last_write_time(path, errore);
+    return !errore;
+}
+
 std::atomic<long long> gAvviate{0};
 std::atomic<int> gInCorso{0};
 
@@ -20,6 +30,7 @@ const char* const kScalaProvvisoria = "1";
 LetturaAnticipata::LetturaAnticipata(std::string tipoSorgente, std::string path)
     : mTipoSorgente(std::move(tipoSorgente)), mPath(std::move(path))
 {
+    firma(mPath, mByte, mModificato);
     ++gAvviate;
     ++gInCorso;
     try {
@@ -48,6 +59,8 @@ void LetturaAnticipata::leggi()
             mLetto = leggiSsam(mPath, kScalaProvvisoria,
                                [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
         }
+    } catch (const std::bad_alloc&) {
+        mSenzaMemoria = true;
     } catch (...) {
         mErrore = std::current_exception();
     }
@@ -58,6 +71,16 @@ void LetturaAnticipata::attendi()
     if (!mThread.joinable()) return;
     mThread.join();
     --gInCorso;
+}
+
+bool LetturaAnticipata::utilizzabile()
+{
+    attendi();
+    if (mSenzaMemoria) return false;
+    uintmax_t byte;
+    std::filesystem::file_time_type modificato;
+    // A file gone since then is left to the load in turn, which reports it as it always does.
+    return firma(mPath, byte, modificato) && byte == mByte && modificato == mModificato;
 }
 
 DatasetLetto LetturaAnticipata::prendi()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,9 @@ public:
 
     /// Waits for the read to end.
     void attendi();
+    /// Waits for the read; false when its records cannot stand for a load made now: the file
+    /// changed since the read started, or memory ran out next to the dataset still held.
+    bool utilizzabile();
     /// After attendi(): the reader's console lines in the order it wrote them, also when it failed.
     const std::vector<std::string>& console() const { return mConsole; }
     /// After attendi(): the dataset read, with its image sizes still to be set at the drawing
@@ -47,6 +51,10 @@ private:
     DatasetLetto mLetto;
     std::vector<std::string> mConsole;
     std::exception_ptr mErrore;
+    bool mSenzaMemoria = false;
+    // Size and modification time when the read started.
+    uintmax_t mByte = 0;
+    std::filesystem::file_time_type mModificato;
     std::thread mThread;
 };
 

@@ -232,6 +232,13 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
         {"faulty SSAM time line", "ssam", true, [](const fs::path& f) { sostituisciRiga(f, 200, "x"); }, {}, 1},
         {"KESTREL without the vehicle column", "kestrel", false,
          [](const fs::path& f) { sostituisciRiga(f, 2, "istante\tVelocit\xC3\xA0"); }, {}, 2},
+        // Read ahead before the change: the turn reads it again.
+        {"file rewritten during the run", "kestrel", false, {},
+         quando("roundabout_seed41",
+                [](Sessione& s) {
+                    sostituisciRiga(fs::path(s.Dataset.CartellaDataset) / "roundabout_seed42.txt", 100, "0,5\tx");
+                }),
+         1},
         {"file gone before its turn", "kestrel", true, [](const fs::path& f) { fs::remove(f); }, {}, 0},
     };
     for (const Caso& caso : casi) {
