@@ -220,7 +220,7 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
         {"SSAM pooled", "ssam", false, {}, {}, 2},
         // Each load offers to save the converted table.
         {"SSAM one by one", "ssam", true, {}, {}, 2},
-        // The second file is read when the stop comes: the read is abandoned.
+        // The second file is being read ahead, or has been, when the stop comes: it is dropped.
         {"stop during the first dataset, pooled", "kestrel", false, {}, quando("roundabout_seed41", ferma), 1},
         {"stop during the first dataset, one by one", "ssam", true, {}, quando("roundabout_seed41", ferma), 1},
         // The image sizes follow the scale typed before each dataset's turn.
