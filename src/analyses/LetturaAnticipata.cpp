@@ -30,7 +30,7 @@ const char* const kScalaProvvisoria = "1";
 LetturaAnticipata::LetturaAnticipata(std::string tipoSorgente, std::string path)
     : mTipoSorgente(std::move(tipoSorgente)), mPath(std::move(path))
 {
-    firma(mPath, mByte, mModificato);
+    mFirmato = firma(mPath, mByte, mModificato);
     ++gAvviate;
     ++gInCorso;
     try {
@@ -76,7 +76,7 @@ void LetturaAnticipata::attendi()
 bool LetturaAnticipata::utilizzabile()
 {
     attendi();
-    if (mSenzaMemoria) return false;
+    if (mSenzaMemoria || !mFirmato) return false;
     uintmax_t byte;
     std::filesystem::file_time_type modificato;
     // A file gone since then is left to the load in turn, which reports it as it always does.

@@ -52,7 +52,8 @@ private:
     std::vector<std::string> mConsole;
     std::exception_ptr mErrore;
     bool mSenzaMemoria = false;
-    // Size and modification time when the read started.
+    // Size and modification time when the read started, if the file could be examined.
+    bool mFirmato = false;
     uintmax_t mByte = 0;
     std::filesystem::file_time_type mModificato;
     std::thread mThread;
