@@ -173,9 +173,11 @@ fs::path copiaRepliche()
 }
 
 // "Multiple dataset analysis", pooled, end to end: every replication read, analysed and
-// its files written, as the menu command does.
+// its files written, as the menu command does. read_ahead:1 is the menu command, which reads
+// the next file while the current one is analysed; read_ahead:0 loads each in its turn.
 void BM_AnalisiMultiplaCongiunta(benchmark::State& state)
 {
+    const bool leggiAvanti = state.range(0) != 0;
     fs::path cartella;
     try {
         cartella = copiaRepliche();
@@ -197,7 +199,10 @@ void BM_AnalisiMultiplaCongiunta(benchmark::State& state)
         Sessione s;
         try {
             caricaTraiettorieKestrel(s, file.front().string());
-            analisiMultipla(s);
+            if (leggiAvanti)
+                analisiMultipla(s);
+            else
+                analisiMultiplaCon(s, caricaDatasetDaLista);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -222,7 +227,7 @@ BENCHMARK(BM_RunCorsie)
     ->ArgsProduct({{50, 100, 200, 400}, {-1, 1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_AnalisiMultiplaCongiunta)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnalisiMultiplaCongiunta)->ArgName("read_ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,5 @@
 #include "analyses/Comandi.h"
+#include "analyses/LetturaAnticipata.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
@@ -7,6 +8,10 @@
 #include "model/FileTesto.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 namespace {
 
@@ -90,7 +95,62 @@ bool fermataRichiesta(Sessione& s)
     return true;
 }
 
-void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
+// Loads the datasets of a multiple analysis in list order. With read-ahead, the next file is
+// read on a thread of its own while the current dataset is analysed, when both fit in memory;
+// its turn then does to the session exactly what the load in turn does.
+class Caricamenti {
+public:
+    Caricamenti(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti)
+        : mS(s), mCarica(carica), mLeggiAvanti(leggiAvanti)
+    {
+    }
+
+    // The dataset's turn.
+    void carica(const std::string& path)
+    {
+        std::unique_ptr<LetturaAnticipata> pronta = std::move(mLettura);
+        // A read of another file or kind than the turn asks for is dropped, and so is one
+        // that a load made now could contradict.
+        if (pronta && pronta->path() == path && pronta->tipoSorgente() == mS.Dataset.TipoSorgente &&
+            pronta->utilizzabile()) {
+            caricaDatasetLetto(mS, *pronta);
+        } else {
+            pronta.reset();  // its records go before the file is read again
+            mCarica(mS, path);
+        }
+        mCorrente = path;
+    }
+
+    // Starts reading the file that comes next, if that is safe.
+    void leggiAvanti(const std::string& path)
+    {
+        mLettura.reset();
+        if (!mLeggiAvanti) return;
+        std::error_code errore;
+        const uintmax_t prossimo = std::filesystem::file_size(path, errore);
+        if (errore) return;  // the load in turn reports it
+        uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
+        if (errore) corrente = 0;
+        if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
+        try {
+            mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
+        } catch (const std::system_error&) {
+            // No thread to be had: the file is loaded in its turn.
+        }
+    }
+
+    // Cancels a read in flight and waits for it (also done when the object goes away).
+    void annulla() { mLettura.reset(); }
+
+private:
+    Sessione& mS;
+    const CaricatoreDataset& mCarica;
+    const bool mLeggiAvanti;
+    std::string mCorrente;
+    std::unique_ptr<LetturaAnticipata> mLettura;
+};
+
+void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
 {
     s.Dataset.AnalisiMultiplaInCorso = true;
     leggiSogliaEAngolo(s);
@@ -109,9 +169,11 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     bool fermata = false;
     for (size_t i = 0; i < lista.size() && !fermata; ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
-        carica(s, cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
         AnalizzaDistrazione(c, static_cast<int>(i));
         fermata = fermataRichiesta(s);
+        if (fermata) caricamenti.annulla();
         s.Console.push_back("File analizati:\t" + std::to_string(i + 1));
         creaCartella(cartella);
         salvaTabellaDataset(s, cartella);
@@ -119,7 +181,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, const 
     salvaUscite(s, cartella, "");
 }
 
-void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, const CaricatoreDataset& carica)
+void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
 {
     s.Dataset.AnalisiMultiplaInCorso = false;
     leggiSogliaEAngolo(s);
@@ -128,10 +190,12 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
     ContestoAnalisi c = contestoSessione(s, osservatore);
     for (size_t i = 0; i < lista.size(); ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
-        carica(s, cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
         preparaDisegni(s);
         AnalizzaDistrazione(c, static_cast<int>(i));
         const bool fermata = fermataRichiesta(s);
+        if (fermata) caricamenti.annulla();
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
@@ -140,6 +204,22 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, co
         salvaUscite(s, cartella, nome);
         if (fermata) break;
     }
+}
+
+void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti)
+{
+    s.Campi.FermaAnalisi = false;
+    // Without a loaded dataset there is no folder to list or to write beside.
+    if (s.Dataset.CartellaDataset.empty())
+        throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
+    // The number of datasets is the list's count when the command starts; a reader that
+    // lists the folder again keeps its order.
+    const std::vector<std::string> lista = s.Dataset.ListaFile;
+    Caricamenti caricamenti(s, carica, leggiAvanti);
+    if (s.Campi.AnalizzaFileSingolarmente)
+        analisiSingolarmente(s, lista, caricamenti);
+    else
+        analisiCongiunta(s, lista, caricamenti);
 }
 
 } // namespace
@@ -156,19 +236,6 @@ void analisiSingola(Sessione& s)
     if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
 }
 
-void analisiMultipla(Sessione& s) { analisiMultiplaCon(s, caricaDatasetDaLista); }
+void analisiMultipla(Sessione& s) { eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
 
-void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
-{
-    s.Campi.FermaAnalisi = false;
-    // Without a loaded dataset there is no folder to list or to write beside.
-    if (s.Dataset.CartellaDataset.empty())
-        throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
-    // The number of datasets is the list's count when the command starts; a reader that
-    // lists the folder again keeps its order.
-    const std::vector<std::string> lista = s.Dataset.ListaFile;
-    if (s.Campi.AnalizzaFileSingolarmente)
-        analisiSingolarmente(s, lista, carica);
-    else
-        analisiCongiunta(s, lista, carica);
-}
+void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica) { eseguiAnalisiMultipla(s, carica, false); }

@@ -1,5 +1,6 @@
 #include "analyses/Comandi.h"
 
+#include "analyses/LetturaAnticipata.h"
 #include "maps/DisegnoRete.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
@@ -41,10 +42,10 @@ QImage immagineBianca(int width, int height)
     return image;
 }
 
-double scalaDa(const CampiImpostazioni& campi)
+double scalaDa(const CampiImpostazioni& campi, char separatore)
 {
     double scala;
-    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala))
+    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala, separatore))
         throw CommandError("Graphic drawing scale (scala_TXT): '" + campi.scala_TXT + "' is not a valid number");
     return scala;
 }
@@ -80,6 +81,27 @@ void carica(Sessione& s, Lettore lettore)
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
 }
 
+// An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
+void offriTabellaConvertita(Sessione& s)
+{
+    if (s.Dataset.AnalisiMultiplaInCorso) return;
+    const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
+    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
+}
+
+// The records of a read done ahead, finished as the readers finish them: its error, or the
+// image sizes at the scale typed at this moment (the field may have changed while the read
+// ran), parsed with the comma as the readers parse it.
+DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
+{
+    DatasetLetto letto = lettura.prendi();
+    if (!letto.Completo) return letto;
+    const double scala = scalaDa(s.Campi, ',');
+    letto.Dataset.LarghezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneX);
+    letto.Dataset.AltezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneY);
+    return letto;
+}
+
 } // namespace
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
@@ -95,9 +117,29 @@ void caricaDatasetSsam(Sessione& s, const std::string& path)
     carica(s, [&] {
         return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
-    if (s.Dataset.AnalisiMultiplaInCorso) return;
-    const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
-    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
+    offriTabellaConvertita(s);
+}
+
+void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
+{
+    const std::string& path = lettura.path();
+    if (lettura.tipoSorgente() == "KESTREL") {
+        NumberFormat::setDecimalSeparator(',');
+        preparaCaricamento(s, path, ".txt");
+        carica(s, [&] { return completaLettura(s, lettura); });
+        return;
+    }
+    preparaCaricamento(s, path, ".csv");
+    carica(s, [&] {
+        lettura.attendi();
+        // The lines the reader wrote while it ran, also those before a failure.
+        s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
+        DatasetLetto letto = completaLettura(s, lettura);
+        // The SSAM reader switches to the comma once it succeeded.
+        NumberFormat::setDecimalSeparator(',');
+        return letto;
+    });
+    offriTabellaConvertita(s);
 }
 
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
@@ -125,7 +167,7 @@ void caricaTraiettorieSsam(Sessione& s, const std::string& path)
 void caricaRete(Sessione& s, const std::string& path)
 {
     Rete rete = leggiRete(path);
-    const double scala = scalaDa(s.Campi);
+    const double scala = scalaDa(s.Campi, NumberFormat::decimalSeparator());
     s.Rete = std::move(rete);
     s.Imp.Scala = scala;
     const int width = NumberFormat::rnd(s.Dataset.EstensioneX * scala);

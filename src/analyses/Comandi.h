@@ -40,7 +40,9 @@ extern const char* const FiltroTabellaConvertita;
 void analisiSingola(Sessione& s);
 /// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
 /// "Tabelle " + name per dataset. The stop box ends the whole command after the current
-/// dataset. `carica` loads one file of the list (caricaDatasetDaLista by default).
+/// dataset. analisiMultipla reads the next file on a second thread while the current dataset
+/// is analysed, when both fit in memory, and writes the same files and messages as loading
+/// each in its turn; analisiMultiplaCon loads each file in its turn with `carica`.
 void analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
 void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);

@@ -32,7 +32,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char decimalSeparator() { return gSeparator; }
 void setDecimalSeparator(char separator) { gSeparator = separator; }
 
-bool tryParseDouble(std::string_view text, double& value)
+bool tryParseDouble(std::string_view text, double& value) { return tryParseDouble(text, value, gSeparator); }
+
+bool tryParseDouble(std::string_view text, double& value, char decimal)
 {
     // One pass checks the syntax and gathers the digits. Most numbers of a trajectory file
     // have few digits and a small exponent: then one exact division or product of two exact
@@ -58,7 +60,7 @@ bool tryParseDouble(std::string_view text, double& value)
     size_t intDigits = 0, fracDigits = 0;
     size_t separator = std::string_view::npos;
     while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++intDigits; }
-    if (i < n && s[i] == gSeparator) {
+    if (i < n && s[i] == decimal) {
         separator = i++;
         while (i < n && isDigit(s[i])) { digit(s[i]); ++i; ++fracDigits; }
     }
@@ -97,7 +99,7 @@ bool tryParseDouble(std::string_view text, double& value)
     const char* end = s.data() + n;
     char local[128];
     thread_local std::string longText;
-    if (separator != std::string_view::npos && gSeparator != '.') {
+    if (separator != std::string_view::npos && decimal != '.') {
         const size_t length = n - first;
         char* copy = local;
         if (length > sizeof local) {
@@ -156,7 +158,9 @@ int32_t parseInt32(std::string_view text)
     return v;
 }
 
-bool parseFlag(std::string_view text)
+bool parseFlag(std::string_view text) { return parseFlag(text, gSeparator); }
+
+bool parseFlag(std::string_view text, char separator)
 {
     std::string_view s = trim(text);
     auto equalsNoCase = [](std::string_view a, std::string_view b) {
@@ -172,14 +176,14 @@ bool parseFlag(std::string_view text)
     if (equalsNoCase(s, "true")) return true;
     if (equalsNoCase(s, "false")) return false;
     double v;
-    if (!tryParseDouble(text, v)) fail(text, "flag (True, False or a number)");
+    if (!tryParseDouble(text, v, separator)) fail(text, "flag (True, False or a number)");
     return v != 0;
 }
 
 namespace {
 // buf holds |value| printed with "%.14e": 15 significant digits and the exponent of the first.
 // Below 1e-5 (tiny) the value is scientific even when its 15 digits round up to 1e-5.
-std::string generalFromScientific(const char* buf, bool negative, bool tiny)
+std::string generalFromScientific(const char* buf, bool negative, bool tiny, char separator)
 {
     std::string digits;
     const char* p = buf;
@@ -194,7 +198,7 @@ std::string generalFromScientific(const char* buf, bool negative, bool tiny)
     if (tiny || exponent >= 15 || exponent < -5) {
         out.push_back(digits[0]);
         if (digits.size() > 1) {
-            out.push_back(gSeparator);
+            out.push_back(separator);
             out.append(digits, 1);
         }
         out.push_back('E');
@@ -203,7 +207,7 @@ std::string generalFromScientific(const char* buf, bool negative, bool tiny)
     }
     if (exponent < 0) {
         out.append("0");
-        out.push_back(gSeparator);
+        out.push_back(separator);
         out.append(size_t(-exponent - 1), '0');
         out.append(digits);
         return out;
@@ -214,20 +218,22 @@ std::string generalFromScientific(const char* buf, bool negative, bool tiny)
         out.append(intLen - digits.size(), '0');
     } else {
         out.append(digits, 0, intLen);
-        out.push_back(gSeparator);
+        out.push_back(separator);
         out.append(digits, intLen);
     }
     return out;
 }
 } // namespace
 
-std::string formatGeneral(double value)
+std::string formatGeneral(double value) { return formatGeneral(value, gSeparator); }
+
+std::string formatGeneral(double value, char separator)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5, separator);
 }
 
 std::string formatGeneral(long double value)
@@ -236,7 +242,7 @@ std::string formatGeneral(long double value)
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[80];
     std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(value));
-    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5L);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5L, gSeparator);
 }
 
 std::string formatFixed(long double value, int decimals, bool grouped)

@@ -48,11 +48,18 @@ bool parseFlag(std::string_view text);
 bool tryParseDouble(std::string_view text, double& value);
 bool tryParseInt32(std::string_view text, int32_t& value);
 
+/// The same conversions with an explicit decimal separator: they never read the process-wide
+/// one, so a reader may run them on a thread of its own.
+bool tryParseDouble(std::string_view text, double& value, char separator);
+bool parseFlag(std::string_view text, char separator);
+
 /// General format: 15 significant digits, trailing zeros dropped, scientific notation
 /// below 1e-5 or from 1e15 on. A float is widened exactly first.
 std::string formatGeneral(double value);
 inline std::string formatGeneral(float value) { return formatGeneral(static_cast<double>(value)); }
 std::string formatGeneral(long double value);
+/// formatGeneral with an explicit decimal separator.
+std::string formatGeneral(double value, char separator);
 
 /// Fixed patterns "0.0000", "0.000", "0.00", "0.0", "0" and grouped ",0.0", ",0":
 /// round half away from zero on the exact binary value; no "-" on a value that rounds to 0.

@@ -24,15 +24,21 @@ long long StatoDataset::segnaposto() const
 }
 
 CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0)
-    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6)
+    : CostruttoreIstanti(target, dt, t0, NumberFormat::decimalSeparator())
 {
+}
+
+CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0, char separatore)
+    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6), mSeparatore(separatore)
+{
+    const auto numero = [separatore](double x) { return NumberFormat::formatGeneral(x, separatore); };
     if (t0 > 0) {
         if (!(dt > 0))
-            throw CommandError("the time step is " + NumberFormat::formatGeneral(dt) +
-                               " while the first time is " + NumberFormat::formatGeneral(t0) +
+            throw CommandError("the time step is " + numero(dt) +
+                               " while the first time is " + numero(t0) +
                                ": the instants before it cannot be counted");
         if (t0 / dt > double(MaxNuoviIstanti))
-            throw CommandError("the first time " + NumberFormat::formatGeneral(t0) +
+            throw CommandError("the first time " + numero(t0) +
                                " lies more than 1000000 time steps after time 0");
         double s = 0;
         while (t0 > s + mEps) {
@@ -52,13 +58,13 @@ size_t CostruttoreIstanti::colloca(double t)
     }
     if (t > mCorrente + mEps) {
         if (!(mDt > 0))
-            throw CommandError("the time " + NumberFormat::formatGeneral(t) +
-                               " follows a time step of " + NumberFormat::formatGeneral(mDt) +
+            throw CommandError("the time " + NumberFormat::formatGeneral(t, mSeparatore) +
+                               " follows a time step of " + NumberFormat::formatGeneral(mDt, mSeparatore) +
                                ": the instants cannot advance");
         if ((t - mCorrente) / mDt > double(MaxNuoviIstanti))
-            throw CommandError("the time " + NumberFormat::formatGeneral(t) +
+            throw CommandError("the time " + NumberFormat::formatGeneral(t, mSeparatore) +
                                " jumps more than 1000000 time steps ahead of " +
-                               NumberFormat::formatGeneral(mCorrente));
+                               NumberFormat::formatGeneral(mCorrente, mSeparatore));
         do {
             if (t < mCorrente - mEps) break;
             mCorrente += mDt;
@@ -69,6 +75,11 @@ size_t CostruttoreIstanti::colloca(double t)
 }
 
 std::optional<std::string> completaDataset(StatoDataset& d, double dt, double scala)
+{
+    return completaDataset(d, dt, scala, NumberFormat::decimalSeparator());
+}
+
+std::optional<std::string> completaDataset(StatoDataset& d, double dt, double scala, char separatore)
 {
     for (size_t i = 0; i < d.Istanti.size(); ++i) {
         auto& lista = d.Istanti[i];
@@ -99,8 +110,8 @@ std::optional<std::string> completaDataset(StatoDataset& d, double dt, double sc
         double a = d.Istanti[i].Voci[0].V.Istante;
         double b = d.Istanti[i - 1].Voci[0].V.Istante;
         if (a - b > dt + eps) {
-            return "ATTENZIONE.\r\nProblema tra gli intervalli: " + NumberFormat::formatGeneral(a) + "..." +
-                   NumberFormat::formatGeneral(b);
+            return "ATTENZIONE.\r\nProblema tra gli intervalli: " + NumberFormat::formatGeneral(a, separatore) +
+                   "..." + NumberFormat::formatGeneral(b, separatore);
         }
     }
     return std::nullopt;

@@ -37,6 +37,8 @@ public:
     /// dt: the time step; t0: the first time of the file. Appends the leading empty instants.
     /// Throws CommandError (caller adds the line) when the leading instants are too many.
     CostruttoreIstanti(ListeIstanti& target, double dt, double t0);
+    /// The same, with the decimal separator of its messages given instead of the process-wide one.
+    CostruttoreIstanti(ListeIstanti& target, double dt, double t0, char separatore);
 
     /// Buckets a row of time t and returns the index of the instant list that receives it.
     /// Throws std::runtime_error with a reason when the step cannot advance to t.
@@ -48,11 +50,14 @@ private:
     double mEps;
     double mCorrente = 0;
     bool mPrimaRiga = true;
+    char mSeparatore;
 };
 
 /// Finishing a load: placeholders, extents (+10, +20), image sizes at scale, gap check.
 /// Returns the gap message when a gap larger than the step is found.
 std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, double scala);
+/// The same, with the decimal separator of the message given instead of the process-wide one.
+std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, double scala, char separatore);
 
 /// Raises the extents to the record's box (readers call it for every observation).
 inline void estendi(StatoDataset& d, const Veicolo& v)

@@ -2,7 +2,9 @@
 
 #include "model/StatoDataset.h"
 
+#include <atomic>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 /// What a trajectory reader builds before the caller swaps it into the session.
@@ -15,4 +17,19 @@ struct DatasetLetto {
     bool Completo = true;
     /// Message-box text raised by the load (the gap or the missing-column message).
     std::optional<std::string> Messaggio;
+};
+
+/// How a trajectory reader is run. The defaults are those of an interactive load.
+struct LetturaOpzioni {
+    /// Set the process-wide decimal separator as a load does (to a comma, on the caller's
+    /// thread). False for a load run on a thread of its own: then no global is read or written.
+    bool ImpostaSeparatore = true;
+    /// Polled every few thousand lines; once it is true the reader throws LetturaAnnullata.
+    const std::atomic<bool>* Annulla = nullptr;
+};
+
+/// A load given up because its stop flag was raised; nothing of it is kept.
+class LetturaAnnullata : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };

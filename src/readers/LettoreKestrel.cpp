@@ -112,6 +112,18 @@ constexpr std::array<Colonna, 54> kColonne{{
 constexpr size_t kIstante = 0;
 constexpr size_t kIdentificativo = 1;
 
+// KESTREL files write numbers with a decimal comma.
+constexpr char kSeparatore = ',';
+
+// Every so many lines a reader looks at its stop flag.
+constexpr size_t kPassoAnnulla = 4096;
+
+void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path)
+{
+    if (opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
+        throw LetturaAnnullata(path + ": the load was stopped");
+}
+
 struct ColonnaPresente {
     size_t posizione;  // field index in the row
     size_t voce;       // entry of kColonne
@@ -136,7 +148,7 @@ public:
     double number(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v)) failNotValid(text, "number", line, c);
+        if (!NumberFormat::tryParseDouble(text, v, kSeparatore)) failNotValid(text, "number", line, c);
         return v;
     }
 
@@ -162,7 +174,7 @@ public:
     bool flag(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         try {
-            return NumberFormat::parseFlag(text);
+            return NumberFormat::parseFlag(text, kSeparatore);
         } catch (const NumberFormat::ConversionError& e) {
             fail(line, kColonne[c.voce].nome, e.what());
         }
@@ -183,7 +195,12 @@ double normalizzaAngolo(double a)
 
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
 {
-    NumberFormat::setDecimalSeparator(',');
+    return leggiKestrel(path, scalaTesto, LetturaOpzioni{});
+}
+
+DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto, const LetturaOpzioni& opzioni)
+{
+    if (opzioni.ImpostaSeparatore) NumberFormat::setDecimalSeparator(kSeparatore);
     // Streamed, never the whole text in memory: the head is read up to the first time larger
     // than the first (the step), then the rows from the start, once the step can place them.
     LineStream in(path);
@@ -225,6 +242,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     size_t primaRiga = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
+        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
         if (i < 3 || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
@@ -246,7 +264,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     result.PassoTemporale = dt;
     std::optional<CostruttoreIstanti> costruttore;
     try {
-        costruttore.emplace(d.Istanti, dt, t0);
+        costruttore.emplace(d.Istanti, dt, t0, kSeparatore);
     } catch (const std::runtime_error& e) {
         lettura.fail(primaRiga, "istante", e.what());
     }
@@ -255,6 +273,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     in.rewind();
     while (in.next(line)) {
         const size_t i = in.lineIndex();
+        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
         if (i < primaRiga || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
@@ -292,8 +311,8 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     }
 
     double scala;
-    if (!NumberFormat::tryParseDouble(scalaTesto, scala))
+    if (!NumberFormat::tryParseDouble(scalaTesto, scala, kSeparatore))
         throw CommandError("Graphic drawing scale (scala_TXT): '" + scalaTesto + "' is not a valid number");
-    result.Messaggio = completaDataset(d, dt, scala);
+    result.Messaggio = completaDataset(d, dt, scala, kSeparatore);
     return result;
 }

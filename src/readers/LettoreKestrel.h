@@ -14,3 +14,6 @@ extern const char* const MessaggioColonneMancanti;
 /// the "istante" column. Throws IoError (unreadable file) or ParseError naming the file, the
 /// 1-based line, the column and the text.
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto);
+/// The same with options: without ImpostaSeparatore the separator is left alone (numbers are
+/// read with a comma all the same), which makes the call safe on a background thread.
+DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto, const LetturaOpzioni& opzioni);

@@ -53,6 +53,15 @@ namespace {
 constexpr size_t kPrimaRiga = 15;
 constexpr size_t kCampiVeicolo = 12;
 
+// Every so many lines the reader looks at its stop flag.
+constexpr size_t kPassoAnnulla = 4096;
+
+void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path)
+{
+    if (opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
+        throw LetturaAnnullata(path + ": the load was stopped");
+}
+
 // The names SSAM gives the fields of a vehicle line.
 const char* const kNomiCampi[kCampiVeicolo] = {"time",  "id",    "link",   "lane",  "frontX", "frontY",
                                                "rearX", "rearY", "length", "width", "speed",  "acceleration"};
@@ -75,7 +84,7 @@ public:
     double number(const std::vector<std::string_view>& fields, size_t k, size_t line) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(fields[k], v))
+        if (!NumberFormat::tryParseDouble(fields[k], v, '.'))
             fail(line, kNomiCampi[k], notValid(fields[k], "number"));
         return v;
     }
@@ -91,7 +100,7 @@ public:
     double time(std::string_view text, size_t line) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v))
+        if (!NumberFormat::tryParseDouble(text, v, '.'))
             fail(line, "time", notValid(text, "number"));
         return v;
     }
@@ -105,12 +114,18 @@ private:
 DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
                        const std::function<void(const std::string&)>& console)
 {
-    NumberFormat::SeparatorGuard guard;
+    return leggiSsam(path, scalaTesto, console, LetturaOpzioni{});
+}
+
+DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
+                       const std::function<void(const std::string&)>& console, const LetturaOpzioni& opzioni)
+{
+    // Numbers are read with a point, the scale and the messages after the rows with a comma,
+    // each given explicitly: the process-wide separator is only set once the load succeeded.
     // Streamed, never the whole text in memory: the whole file for the coordinate range, the head
     // up to the second time line for the step, then the rows, which need both.
     LineStream in(path);
     std::string_view line;
-    NumberFormat::setDecimalSeparator('.');
     const Lettura lettura(path);
     FieldSplitter splitter(',');
 
@@ -119,6 +134,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     size_t righe = 0;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
+        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
         righe = i + 1;
         if (i < kPrimaRiga) continue;
         if (i == kPrimaRiga && (isBlankLine(line) || splitter.split(line).size() != 1))
@@ -165,7 +181,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     StatoDataset& d = result.Dataset;
     std::optional<CostruttoreIstanti> costruttore;
     try {
-        costruttore.emplace(d.Istanti, dt, t0);
+        costruttore.emplace(d.Istanti, dt, t0, '.');
     } catch (const std::runtime_error& e) {
         lettura.fail(kPrimaRiga, "time", e.what());
     }
@@ -173,6 +189,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     in.rewind();
     while (in.next(line)) {
         const size_t i = in.lineIndex();
+        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
         if (i < kPrimaRiga || isBlankLine(line)) continue;
         const auto& f = splitter.split(line);
         if (f.size() == 1) {
@@ -233,11 +250,10 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
             estendi(d, voce.V);
         }
 
-    NumberFormat::setDecimalSeparator(',');
     double scala;
-    if (!NumberFormat::tryParseDouble(scalaTesto, scala))
+    if (!NumberFormat::tryParseDouble(scalaTesto, scala, ','))
         throw CommandError("Graphic drawing scale (scala_TXT): '" + scalaTesto + "' is not a valid number");
-    result.Messaggio = completaDataset(d, dt, scala);
-    guard.release();
+    result.Messaggio = completaDataset(d, dt, scala, ',');
+    if (opzioni.ImpostaSeparatore) NumberFormat::setDecimalSeparator(',');
     return result;
 }

@@ -32,3 +32,9 @@ std::string messaggioParseError(Lettura&& lettura)
     }
     return "no error";
 }
+
+struct DatasetLetto;
+
+/// Every field of every record of a load, doubles as their exact bits, one line per record,
+/// with the step, extents, image sizes and message: equal texts mean equal loads.
+std::string impronta(const DatasetLetto& d);

@@ -1,0 +1,116 @@
+#include "analyses/LetturaAnticipata.h"
+
+#include "readers/LettoreKestrel.h"
+#include "readers/LettoreSsam.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Size and modification time of a file; a file that cannot be examined matches nothing.
+bool firma(const std::string& path, uintmax_t& byte, std::filesystem::file_time_type& modificato)
+{
+    std::error_code errore;
+    byte = std::filesystem::file_size(path, errore);
+    if (errore) return false;
+    modificato = std::filesystem::last_write_time(path, errore);
+    return !errore;
+}
+
+std::atomic<long long> gAvviate{0};
+std::atomic<int> gInCorso{0};
+
+// The image sizes are set again at the dataset's turn from the scale typed then; the reader
+// only needs a valid number meanwhile, and "1" is one with either decimal separator.
+const char* const kScalaProvvisoria = "1";
+
+} // namespace
+
+LetturaAnticipata::LetturaAnticipata(std::string tipoSorgente, std::string path)
+    : mTipoSorgente(std::move(tipoSorgente)), mPath(std::move(path))
+{
+    mFirmato = firma(mPath, mByte, mModificato);
+    ++gAvviate;
+    ++gInCorso;
+    try {
+        mThread = std::thread([this] { leggi(); });
+    } catch (...) {
+        --gInCorso;
+        throw;
+    }
+}
+
+LetturaAnticipata::~LetturaAnticipata()
+{
+    mAnnulla = true;
+    attendi();
+}
+
+void LetturaAnticipata::leggi()
+{
+    LetturaOpzioni opzioni;
+    opzioni.ImpostaSeparatore = false;
+    opzioni.Annulla = &mAnnulla;
+    try {
+        if (mTipoSorgente == "KESTREL") {
+            mLetto = leggiKestrel(mPath, kScalaProvvisoria, opzioni);
+        } else {
+            mLetto = leggiSsam(mPath, kScalaProvvisoria,
+                               [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
+        }
+    } catch (const std::bad_alloc&) {
+        mSenzaMemoria = true;
+    } catch (...) {
+        mErrore = std::current_exception();
+    }
+}
+
+void LetturaAnticipata::attendi()
+{
+    if (!mThread.joinable()) return;
+    mThread.join();
+    --gInCorso;
+}
+
+bool LetturaAnticipata::utilizzabile()
+{
+    attendi();
+    if (mSenzaMemoria || !mFirmato) return false;
+    uintmax_t byte;
+    std::filesystem::file_time_type modificato;
+    // A file gone since then is left to the load in turn, which reports it as it always does.
+    return firma(mPath, byte, modificato) && byte == mByte && modificato == mModificato;
+}
+
+DatasetLetto LetturaAnticipata::prendi()
+{
+    attendi();
+    if (mErrore) std::rethrow_exception(mErrore);
+    return std::move(mLetto);
+}
+
+long long LetturaAnticipata::avviate() { return gAvviate; }
+int LetturaAnticipata::inCorso() { return gInCorso; }
+
+bool anticipoSostenibile(uintmax_t byteProssimo, uintmax_t byteCorrente, uintmax_t memoriaDisponibile)
+{
+    // A record takes about 472 bytes for a row of about 240: twice the file size.
+    const long double stima = 2.0L * byteProssimo + 2.0L * byteCorrente;
+    return stima < memoriaDisponibile / 2.0L;
+}
+
+uintmax_t memoriaDisponibile()
+{
+    std::ifstream in("/proc/meminfo");
+    std::string riga;
+    while (std::getline(in, riga)) {
+        if (riga.rfind("MemAvailable:", 0) != 0) continue;
+        std::istringstream campi(riga.substr(13));
+        uintmax_t kilobyte = 0;
+        std::string unita;
+        if (campi >> kilobyte >> unita && unita == "kB") return kilobyte * 1024;
+        return 0;
+    }
+    return 0;
+}
