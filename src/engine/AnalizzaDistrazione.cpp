@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -58,8 +59,9 @@ struct Esito {
     TCollisione CollisioneOstacoli;
     std::exception_ptr ErroreVeicoli;
     std::exception_ptr ErroreOstacoli;
-    std::array<CalcoloUrto<ImpattoVeicoli>, 3> UrtiVeicoli;
-    std::array<CalcoloUrto<ImpattoOstacolo>, 3> UrtiOstacoli;
+    // Only for entries with a hit, so that a block of entries stays small.
+    std::unique_ptr<std::array<CalcoloUrto<ImpattoVeicoli>, 3>> UrtiVeicoli;
+    std::unique_ptr<std::array<CalcoloUrto<ImpattoOstacolo>, 3>> UrtiOstacoli;
 };
 
 // A projection writes Punto only in the directions it hits; the others keep the shared
@@ -125,11 +127,11 @@ public:
         if (!e.Esaminato) return;
         if (e.ErroreVeicoli) std::rethrow_exception(e.ErroreVeicoli);
         copiaEsito(e.CollisioneVeicoli, r.CollisioneVeicoli);
-        if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J, e.UrtiVeicoli);
+        if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J, e.UrtiVeicoli.get());
         if (c.Rete.Ostacoli.empty()) return;
         if (e.ErroreOstacoli) std::rethrow_exception(e.ErroreOstacoli);
         copiaEsito(e.CollisioneOstacoli, r.CollisioneOstacoli);
-        if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.UrtiOstacoli);
+        if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.UrtiOstacoli.get());
     }
 
 private:
@@ -171,8 +173,12 @@ private:
     // reject (a bad index from a projection) leaves them to the applying, which then meets
     // the same error at the same entry as the sequential walk.
     template <typename Impatto, typename Calcola>
-    void precalcola(const TCollisione& col, int i, std::array<CalcoloUrto<Impatto>, 3>& urti, Calcola&& calcola) const
+    void precalcola(const TCollisione& col, int i, std::unique_ptr<std::array<CalcoloUrto<Impatto>, 3>>& calcoli,
+                    Calcola&& calcola) const
     {
+        if (!col.qualcuna()) return;
+        calcoli = std::make_unique<std::array<CalcoloUrto<Impatto>, 3>>();
+        auto& urti = *calcoli;
         try {
             const Veicolo& prev = precedente(i, col);
             const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
@@ -188,7 +194,7 @@ private:
                 u.Pronto = true;
             }
         } catch (...) {
-            for (auto& u : urti) u.Pronto = false;
+            calcoli.reset();
         }
     }
 
@@ -213,10 +219,10 @@ private:
 
     // The values of hit d: computed beforehand, or now when that could not be done.
     template <typename Impatto, typename Calcola>
-    static CalcoloUrto<Impatto> urto(const std::array<CalcoloUrto<Impatto>, 3>& urti, size_t d, double limite,
+    static CalcoloUrto<Impatto> urto(const std::array<CalcoloUrto<Impatto>, 3>* urti, size_t d, double limite,
                                      Calcola&& calcola)
     {
-        if (urti[d].Pronto) return urti[d];
+        if (urti && (*urti)[d].Pronto) return (*urti)[d];
         CalcoloUrto<Impatto> u;
         u.Valori = calcola();
         if (u.Valori.Energia > limite) {
@@ -233,7 +239,7 @@ private:
                                         r.ProbFeritiConCinture.back());
     }
 
-    void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>& urti)
+    void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>* urti)
     {
         const TCollisione& col = r.CollisioneVeicoli;
         const Veicolo& prev = precedente(i, col);
@@ -296,7 +302,7 @@ private:
         }
     }
 
-    void elaboraOstacoli(int i, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>& urti)
+    void elaboraOstacoli(int i, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti)
     {
         const TCollisione& col = r.CollisioneOstacoli;
         const Veicolo& prev = precedente(i, col);
@@ -389,6 +395,9 @@ void scorriParallelo(ContestoAnalisi& c, Run& run, long long S, long long ultimo
 
     auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco) {
         blocco.clear();
+        size_t voci = 0;
+        for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
+        blocco.reserve(voci);
         for (long long i = da; i <= a; ++i)
             for (int j = 0; j < ist[size_t(i)].count(); ++j) {
                 blocco.emplace_back();
