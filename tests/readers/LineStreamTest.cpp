@@ -12,10 +12,25 @@ std::vector<std::string> perStream(const std::string& path, bool twice = false)
 {
     LineStream in(path);
     std::vector<std::string> lines;
+    std::vector<uint64_t> offsets;
     std::string_view line;
     while (in.next(line)) {
         EXPECT_EQ(in.lineIndex(), lines.size());
         lines.emplace_back(line);
+        offsets.push_back(in.lineOffset());
+    }
+    // Continuing from any line start found on the way gives the rest of the lines, numbered on.
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        LineStream da(path);
+        da.seek(offsets[k], k);
+        size_t j = k;
+        while (da.next(line)) {
+            EXPECT_EQ(da.lineIndex(), j);
+            EXPECT_EQ(da.lineOffset(), j < offsets.size() ? offsets[j] : 0) << "from line " << k;
+            EXPECT_EQ(line, j < lines.size() ? lines[j] : "(none)") << "from line " << k;
+            ++j;
+        }
+        EXPECT_EQ(j, lines.size()) << "from line " << k;
     }
     if (twice) {
         in.rewind();
