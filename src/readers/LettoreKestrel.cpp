@@ -239,8 +239,9 @@ bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
     return std::thread::hardware_concurrency() >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
 }
 
-// Allocates every instant's list whole, on the caller's thread, before any row is read, then
-// maps the memory the lists span in huge pages. The first write to a fresh small page is a
+// Allocates the lists of instants [da, a) whole before any of their rows is read, then maps the
+// memory they span in huge pages. Each thread does it for its own instants, so that both the
+// allocation and the zeroing of the pages are shared between the cores. The first write to a fresh small page is a
 // fault, and on a virtual machine those faults cost more than the parsing; a huge page takes
 // 512 of them at once. Lists allocated one after another mostly lie end to end, so runs of them
 // hold whole huge pages; the allocator's headers there are already written, so the pages are
@@ -248,10 +249,10 @@ bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
 // advice: where they fail the records go to small pages as before.
 constexpr int kCollassa = 25;  // MADV_COLLAPSE, missing from older headers
 
-void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
+void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
 {
     std::vector<std::pair<uintptr_t, uintptr_t>> blocchi;
-    for (size_t k = 0; k < conteggi.size(); ++k) {
+    for (size_t k = da; k < a; ++k) {
         if (conteggi[k] == 0) continue;
         auto& voci = istanti[k].Voci;
         voci.reserve(conteggi[k]);
@@ -294,13 +295,15 @@ struct Schema {
 };
 
 // A run of rows read by one thread: lines [inizio, fine), the first at byte `offset` and in
-// instant `istante` (or later: instants without rows are passed over).
+// instant `istante` (or later: instants without rows are passed over), the last before instant
+// `istanteFine`.
 struct Parte {
     Parte(size_t primaRiga, size_t ultimaRiga) : inizio(primaRiga), fine(ultimaRiga) {}
     size_t inizio;
     uint64_t offset = 0;
     size_t fine;
     size_t istante = 0;
+    size_t istanteFine = 0;
     double estensioneX = 0;
     double estensioneY = 0;
     std::exception_ptr errore;  // the part stops at its first fault
@@ -309,6 +312,7 @@ struct Parte {
 void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
 {
     if (parte.inizio == size_t(-1) || parte.inizio >= parte.fine) return;
+    riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     const Lettura& lettura = s.lettura;
     LineStream in(s.path);
     if (parte.offset > 0) in.seek(parte.offset, parte.inizio);
@@ -486,7 +490,8 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     // Rows: each half through a stream of its own, the second on a thread of its own; every
     // row goes to its own instant, so the halves never share a list.
     const Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
-    riservaIstanti(d.Istanti, conteggi);
+    prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
+    seconda.istanteFine = conteggi.size();
     if (seconda.inizio != kNessuna) {
         std::thread filo([&] { leggiParte(schema, d, conteggi, seconda); });
         leggiParte(schema, d, conteggi, prima);

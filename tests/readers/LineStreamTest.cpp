@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
 #include "model/Errors.h"
+#include "model/NumberFormat.h"
 #include "readers/LineStream.h"
 #include "readers/TextLines.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -90,4 +93,24 @@ TEST(LineStream, SkipsAUtf8ByteOrderMarkAndRejectsUtf16)
         }
     }
     EXPECT_THROW(LineStream(dir.path().string() + "/manca.txt"), IoError);
+}
+
+// The splitter looks for separators sixteen bytes at a time: fields of every length, separators
+// on every position of a block, empty fields and quotes must split as splitFields does.
+TEST(FieldSplitter, SplitsLikeSplitFields)
+{
+    std::mt19937 rng(11);
+    const char alfabeto[] = "ab,\t\t\t 1\"";
+    for (char separatore : {'\t', ','}) {
+        FieldSplitter splitter(separatore);
+        for (int k = 0; k < 20000; ++k) {
+            std::string riga(rng() % 70, 'x');
+            const bool virgolette = rng() % 4 == 0;
+            for (char& c : riga) c = alfabeto[rng() % (virgolette ? 9 : 8)];
+            std::vector<std::string> attesi;
+            NumberFormat::splitFields(riga, separatore, attesi);
+            const auto& campi = splitter.split(riga);
+            ASSERT_EQ(std::vector<std::string>(campi.begin(), campi.end()), attesi) << '"' << riga << '"';
+        }
+    }
 }
