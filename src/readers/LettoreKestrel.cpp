@@ -240,13 +240,13 @@ bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
 }
 
 // Allocates the lists of instants [da, a) whole before any of their rows is read, then maps the
-// memory they span in huge pages. Each thread does it for its own instants, so that both the
-// allocation and the zeroing of the pages are shared between the cores. The first write to a fresh small page is a
-// fault, and on a virtual machine those faults cost more than the parsing; a huge page takes
-// 512 of them at once. Lists allocated one after another mostly lie end to end, so runs of them
-// hold whole huge pages; the allocator's headers there are already written, so the pages are
+// memory they span in huge pages. The first write to a fresh small page is a fault, and on a
+// virtual machine those faults cost more than the parsing; a huge page takes 512 of them at
+// once. Lists allocated one after another mostly lie end to end, so runs of them hold whole
+// huge pages; the allocator has already written its headers there, so those pages are
 // collapsed now rather than left to a fault that would no longer come. Both requests are
-// advice: where they fail the records go to small pages as before.
+// advice: where they fail, the records go to small pages as before. Each thread does this for
+// its own instants, so the allocation and the zeroing of the pages are shared by the cores.
 constexpr int kCollassa = 25;  // MADV_COLLAPSE, missing from older headers
 
 void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
@@ -328,7 +328,7 @@ void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
         while (resto == 0) {
-            if (++indice >= conteggi.size())
+            if (++indice >= parte.istanteFine)
                 throw IoError(s.path + ": the file changed while it was read (line " + std::to_string(i + 1) + ")");
             resto = conteggi[indice];
         }
