@@ -3,9 +3,9 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 #include "readers/LineStream.h"
+#include "readers/ListeRiservate.h"
 #include "readers/TextLines.h"
 
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -14,9 +14,6 @@
 #include <thread>
 
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 
 const char* const MessaggioColonneMancanti =
@@ -237,51 +234,6 @@ bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
     if (opzioni.Fili == 1) return false;
     if (opzioni.Fili >= 2) return true;
     return std::thread::hardware_concurrency() >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
-}
-
-// Allocates the lists of instants [da, a) whole before any of their rows is read, then maps the
-// memory they span in huge pages. The first write to a fresh small page is a fault, and on a
-// virtual machine those faults cost more than the parsing; a huge page takes 512 of them at
-// once. Lists allocated one after another mostly lie end to end, so runs of them hold whole
-// huge pages; the allocator has already written its headers there, so those pages are
-// collapsed now rather than left to a fault that would no longer come. Both requests are
-// advice: where they fail, the records go to small pages as before. Each thread does this for
-// its own instants, so the allocation and the zeroing of the pages are shared by the cores.
-constexpr int kCollassa = 25;  // MADV_COLLAPSE, missing from older headers
-
-void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
-{
-    std::vector<std::pair<uintptr_t, uintptr_t>> blocchi;
-    for (size_t k = da; k < a; ++k) {
-        if (conteggi[k] == 0) continue;
-        auto& voci = istanti[k].Voci;
-        voci.reserve(conteggi[k]);
-        const auto inizio = reinterpret_cast<uintptr_t>(voci.data());
-        blocchi.emplace_back(inizio, inizio + voci.capacity() * sizeof(Voce));
-    }
-#ifdef __linux__
-    std::sort(blocchi.begin(), blocchi.end());
-    constexpr uintptr_t kPagina = 4096;
-    constexpr uintptr_t kGrande = uintptr_t(2) << 20;
-    // A run: blocks apart by at most the allocator's own bookkeeping (a header, or the rest of a
-    // page for a list mapped on its own).
-    auto consiglia = [&](uintptr_t da, uintptr_t a) {
-        const uintptr_t inizio = (da + kGrande - 1) & ~(kGrande - 1);
-        const uintptr_t fine = a & ~(kGrande - 1);
-        if (fine > inizio) {
-            madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
-            madvise(reinterpret_cast<void*>(inizio), fine - inizio, kCollassa);
-        }
-    };
-    size_t j = 0;
-    while (j < blocchi.size()) {
-        const uintptr_t da = blocchi[j].first;
-        uintptr_t a = blocchi[j].second;
-        while (++j < blocchi.size() && blocchi[j].first >= a && blocchi[j].first - a <= kPagina + 64)
-            a = blocchi[j].second;
-        consiglia(da, a);
-    }
-#endif
 }
 
 // What every part of the rows pass shares, read-only.
