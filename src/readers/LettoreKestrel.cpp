@@ -442,6 +442,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     // Rows: each half through a stream of its own, the second on a thread of its own; every
     // row goes to its own instant, so the halves never share a list.
     const Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
+    allocaIstanti(d.Istanti, conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
     seconda.istanteFine = conteggi.size();
     if (seconda.inizio != kNessuna) {

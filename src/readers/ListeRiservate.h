@@ -13,3 +13,8 @@
 /// advice: where they fail, the records go to small pages as before. A reader running several
 /// threads calls it on each for its own instants, so the zeroing of the pages is shared too.
 void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a);
+
+/// Allocates every instant's list whole, on the calling thread, in memory mapped in huge pages
+/// from its first write where the allocator allows it; riservaIstanti then finds the lists
+/// allocated and maps what is left.
+void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi);
