@@ -440,7 +440,8 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     }
 
     // Rows: each half through a stream of its own, the second on a thread of its own; every
-    // row goes to its own instant, so the halves never share a list.
+    // row goes to its own instant, so the halves never share a list. The lists are allocated
+    // first, whole, on this thread: one heap for all of them.
     const Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
     allocaIstanti(d.Istanti, conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
