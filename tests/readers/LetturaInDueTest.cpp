@@ -80,6 +80,11 @@ TEST(LetturaInDue, TwoHalvesGiveTheLoadOfOneThread)
         ASSERT_EQ(uno.find("error"), std::string::npos) << uno;
         EXPECT_EQ(leggi(path, 2), uno) << quante << " rows";
         EXPECT_EQ(leggi(path, 0), uno) << quante << " rows";
+        // Every list is allocated once, at its final size: the peak stays at the records.
+        LetturaOpzioni o;
+        o.Fili = 2;
+        const DatasetLetto r = leggiKestrel(path, "2", o);
+        for (const ListaIstante& lista : r.Dataset.Istanti) EXPECT_EQ(lista.Voci.capacity(), lista.Voci.size());
     }
 }
 
