@@ -42,13 +42,29 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
     constexpr int kPadPredefinito = 128 * 1024;  // glibc's own
     mallopt(M_TOP_PAD, int(std::min(totale, kPadMassimo)));
     auto limite = reinterpret_cast<uintptr_t>(sbrk(0));
+    // Another thread's lists come from an arena of its own: heaps that glibc reserves 64 MiB at
+    // a time, aligned to their size, and makes usable as they grow. Advising a heap's whole
+    // reservation when its first list appears has the same effect for the lists after it. A
+    // list above the main heap and smaller than the least mapping threshold is in such a heap.
+    constexpr uintptr_t kHeapArena = uintptr_t(64) << 20;
+    constexpr size_t kSogliaMinima = 128 * 1024;
+    uintptr_t ultimaArena = 0;
 #endif
     for (size_t k = 0; k < conteggi.size(); ++k) {
         if (conteggi[k] == 0) continue;
         istanti[k].Voci.reserve(conteggi[k]);
 #ifdef LP_HEAP_GLIBC
         const auto fine = reinterpret_cast<uintptr_t>(sbrk(0));
-        if (fine > limite) consigliaGrandi(limite, fine, false);
+        const auto dati = reinterpret_cast<uintptr_t>(istanti[k].Voci.data());
+        if (fine > limite) {
+            consigliaGrandi(limite, fine, false);
+        } else if (dati > fine && conteggi[k] * sizeof(Voce) < kSogliaMinima) {
+            const uintptr_t arena = dati & ~(kHeapArena - 1);
+            if (arena != ultimaArena) {
+                ultimaArena = arena;
+                madvise(reinterpret_cast<void*>(arena), kHeapArena, MADV_HUGEPAGE);
+            }
+        }
         limite = fine;
 #endif
     }
