@@ -94,14 +94,18 @@ void BM_SoloRigheLineStream(benchmark::State& state)
     riportaRitmo(state, path, "righe/s", righe);
 }
 
-/// Whole KESTREL load: header, step pass, every field of every row, placeholders.
+/// Whole KESTREL load: header, step pass, every field of every row, placeholders. The
+/// argument is the number of threads (0: the reader's own choice); the times are wall-clock
+/// and the CPU time is that of the whole process, both threads included.
 void BM_LeggiKestrel(benchmark::State& state)
 {
     const std::string path = fileGrande();
     if (!presente(state, path)) return;
+    LetturaOpzioni opzioni;
+    opzioni.Fili = unsigned(state.range(0));
     long long record = 0;
     for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, "2");
+        DatasetLetto d = leggiKestrel(path, "2", opzioni);
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }
@@ -155,7 +159,13 @@ void BM_MemoriaFraDataset(benchmark::State& state)
 
 BENCHMARK(BM_SoloRighe)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoloRigheLineStream)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LeggiKestrel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LeggiKestrel)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_MemoriaKestrel)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MemoriaFraDataset)->Unit(benchmark::kMillisecond)->Iterations(1);
 

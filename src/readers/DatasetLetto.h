@@ -26,6 +26,10 @@ struct LetturaOpzioni {
     bool ImpostaSeparatore = true;
     /// Polled every few thousand lines; once it is true the reader throws LetturaAnnullata.
     const std::atomic<bool>* Annulla = nullptr;
+    /// Threads of a KESTREL load: 0 lets the reader choose (two halves on a large file when
+    /// the machine has two cores), 1 keeps it on the caller's thread (a load in the background
+    /// that should leave the other core to the analysis), 2 splits even a small file.
+    unsigned Fili = 0;
 };
 
 /// A load given up because its stop flag was raised; nothing of it is kept.

@@ -3,11 +3,18 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 #include "readers/LineStream.h"
+#include "readers/ListeRiservate.h"
 #include "readers/TextLines.h"
 
 #include <array>
+#include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <thread>
+
+
+
 
 const char* const MessaggioColonneMancanti =
     "Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"
@@ -191,6 +198,129 @@ double normalizzaAngolo(double a)
     return a;
 }
 
+// The text of the time field; the split is skipped when no quote comes before it.
+std::string_view campoTempo(FieldSplitter& splitter, std::string_view line, size_t i, const ColonnaPresente& c,
+                            const Lettura& lettura)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* start = p;
+    size_t k = 0;
+    for (; p != end; ++p) {
+        if (*p == '\t') {
+            if (k == c.posizione) return std::string_view(start, size_t(p - start));
+            ++k;
+            start = p + 1;
+        } else if (*p == '"') {
+            return lettura.field(splitter.split(line), i, c);
+        }
+    }
+    if (k == c.posizione) return std::string_view(start, size_t(end - start));
+    return lettura.field(splitter.split(line), i, c);  // a short row: its message counts the fields
+}
+
+uint64_t dimensioneFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(path, ec);
+    return ec ? 0 : uint64_t(n);
+}
+
+// Below this size a second thread costs more than it saves.
+constexpr uint64_t kMinimoPerDividere = uint64_t(8) << 20;
+
+bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
+{
+    if (opzioni.Fili == 1) return false;
+    if (opzioni.Fili >= 2) return true;
+    return std::thread::hardware_concurrency() >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
+}
+
+// What every part of the rows pass shares, read-only.
+struct Schema {
+    const Lettura& lettura;
+    const std::vector<ColonnaPresente>& presenti;
+    ColonnaPresente colIstante;
+    ColonnaPresente colIdentificativo;
+    const LetturaOpzioni& opzioni;
+    const std::string& path;
+};
+
+// A run of rows read by one thread: lines [inizio, fine), the first at byte `offset` and in
+// instant `istante` (or later: instants without rows are passed over), the last before instant
+// `istanteFine`.
+struct Parte {
+    Parte(size_t primaRiga, size_t ultimaRiga) : inizio(primaRiga), fine(ultimaRiga) {}
+    size_t inizio;
+    uint64_t offset = 0;
+    size_t fine;
+    size_t istante = 0;
+    size_t istanteFine = 0;
+    double estensioneX = 0;
+    double estensioneY = 0;
+    std::exception_ptr errore;  // the part stops at its first fault
+};
+
+void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
+{
+    if (parte.inizio == size_t(-1) || parte.inizio >= parte.fine) return;
+    riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
+    const Lettura& lettura = s.lettura;
+    LineStream in(s.path);
+    if (parte.offset > 0) in.seek(parte.offset, parte.inizio);
+    FieldSplitter splitter('\t');
+    std::string_view line;
+    size_t indice = parte.istante;
+    uint32_t resto = indice < conteggi.size() ? conteggi[indice] : 0;
+    while (in.next(line)) {
+        const size_t i = in.lineIndex();
+        if (i >= parte.fine) break;
+        if (i % kPassoAnnulla == 0) controllaAnnulla(s.opzioni, s.path);
+        if (i < parte.inizio || isBlankLine(line)) continue;
+        const auto& fields = splitter.split(line);
+        const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
+        while (resto == 0) {
+            if (++indice >= parte.istanteFine)
+                throw IoError(s.path + ": the file changed while it was read (line " + std::to_string(i + 1) + ")");
+            resto = conteggi[indice];
+        }
+        --resto;
+        auto& voci = d.Istanti[indice].Voci;
+        voci.emplace_back();
+        Voce& voce = voci.back();
+        voce.Chiave.assign(lettura.field(fields, i, s.colIdentificativo));
+        Veicolo& v = voce.V;
+        v.Modello = "none";
+        v.Guidatore = "none";
+        for (const ColonnaPresente& c : s.presenti) {
+            const std::string_view f = lettura.field(fields, i, c);
+            const Colonna& col = kColonne[c.voce];
+            switch (col.tipo) {
+            case Tipo::Istante: v.Istante = t; break;
+            case Tipo::Intero: v.*col.intero = lettura.integer(f, i, c); break;
+            case Tipo::Numero: v.*col.numero = lettura.number(f, i, c); break;
+            case Tipo::Flag: v.*col.flag = lettura.flag(f, i, c); break;
+            case Tipo::Testo: (v.*col.testo).assign(f); break;
+            case Tipo::Spigolo: v.Spigoli[col.spigolo].*col.asse = float(lettura.number(f, i, c)); break;
+            case Tipo::Angolo: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
+            }
+        }
+        calcolaRiquadro(v);
+        if (v.MaxX > parte.estensioneX) parte.estensioneX = v.MaxX;
+        if (v.MaxY > parte.estensioneY) parte.estensioneY = v.MaxY;
+        applicaPesoPredefinito(v);
+    }
+}
+
+void leggiParte(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
+{
+    try {
+        leggiRighe(s, d, conteggi, parte);
+    } catch (...) {
+        parte.errore = std::current_exception();
+    }
+}
+
 } // namespace
 
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
@@ -268,46 +398,70 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     } catch (const std::runtime_error& e) {
         lettura.fail(primaRiga, "istante", e.what());
     }
-    d.EstensioneX = 0;
-    d.EstensioneY = 0;
+
+    // Placing pass: only the times, so that every instant is opened exactly as a row-by-row
+    // load opens it and its rows are counted. Instants only move forward in file order, so the
+    // counts alone tell each later row its instant, and its list can be allocated once, whole.
+    std::vector<uint32_t> conteggi;
+    Parte prima(primaRiga, kNessuna);
+    Parte seconda(kNessuna, kNessuna);
+    const uint64_t meta = dividi(path, opzioni) ? dimensioneFile(path) / 2 : uint64_t(-1);
+    std::exception_ptr erroreTempi;  // the first row whose time cannot be placed
     in.rewind();
+    size_t ultimo = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
         if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
         if (i < primaRiga || isBlankLine(line)) continue;
-        const auto& fields = splitter.split(line);
-        const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
         size_t indice;
         try {
-            indice = costruttore->colloca(t);
-        } catch (const std::runtime_error& e) {
-            lettura.fail(i, "istante", e.what());
-        }
-        auto& voci = d.Istanti[indice].Voci;
-        // A new instant usually holds about as many vehicles as the one before it.
-        if (voci.empty() && indice > 0) voci.reserve(d.Istanti[indice - 1].Voci.size() + 4);
-        voci.emplace_back();
-        Voce& voce = voci.back();
-        voce.Chiave.assign(lettura.field(fields, i, colIdentificativo));
-        Veicolo& v = voce.V;
-        v.Modello = "none";
-        v.Guidatore = "none";
-        for (const ColonnaPresente& c : presenti) {
-            const std::string_view f = lettura.field(fields, i, c);
-            const Colonna& col = kColonne[c.voce];
-            switch (col.tipo) {
-            case Tipo::Istante: v.Istante = t; break;
-            case Tipo::Intero: v.*col.intero = lettura.integer(f, i, c); break;
-            case Tipo::Numero: v.*col.numero = lettura.number(f, i, c); break;
-            case Tipo::Flag: v.*col.flag = lettura.flag(f, i, c); break;
-            case Tipo::Testo: (v.*col.testo).assign(f); break;
-            case Tipo::Spigolo: v.Spigoli[col.spigolo].*col.asse = float(lettura.number(f, i, c)); break;
-            case Tipo::Angolo: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
+            const double t = lettura.number(campoTempo(splitter, line, i, colIstante, lettura), i, colIstante);
+            try {
+                indice = costruttore->colloca(t);
+            } catch (const std::runtime_error& e) {
+                lettura.fail(i, "istante", e.what());
             }
+        } catch (const ParseError&) {
+            // Reported only if no earlier row fails on another field.
+            erroreTempi = std::current_exception();
+            (seconda.inizio == kNessuna ? prima : seconda).fine = i;
+            break;
         }
-        calcolaRiquadro(v);
-        estendi(d, v);
-        applicaPesoPredefinito(v);
+        if (indice >= conteggi.size()) conteggi.resize(indice + 1, 0);
+        ++conteggi[indice];
+        // The second half starts with the first new instant past the middle of the file.
+        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= meta && ultimo != kNessuna) {
+            seconda.inizio = i;
+            seconda.offset = in.lineOffset();
+            seconda.istante = indice;
+            prima.fine = i;
+        }
+        ultimo = indice;
+    }
+
+    // Rows: each half through a stream of its own, the second on a thread of its own; every
+    // row goes to its own instant, so the halves never share a list. The lists are allocated
+    // first, whole, on this thread: one heap for all of them.
+    const Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
+    allocaIstanti(d.Istanti, conteggi);
+    prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
+    seconda.istanteFine = conteggi.size();
+    if (seconda.inizio != kNessuna) {
+        std::thread filo([&] { leggiParte(schema, d, conteggi, seconda); });
+        leggiParte(schema, d, conteggi, prima);
+        filo.join();
+    } else {
+        leggiParte(schema, d, conteggi, prima);
+    }
+    // The first fault in file order: the first half's, the second's, then the time that failed.
+    for (const Parte* p : {&prima, &seconda})
+        if (p->errore) std::rethrow_exception(p->errore);
+    if (erroreTempi) std::rethrow_exception(erroreTempi);
+    d.EstensioneX = 0;
+    d.EstensioneY = 0;
+    for (const Parte* p : {&prima, &seconda}) {
+        if (p->estensioneX > d.EstensioneX) d.EstensioneX = p->estensioneX;
+        if (p->estensioneY > d.EstensioneY) d.EstensioneY = p->estensioneY;
     }
 
     double scala;

@@ -15,5 +15,7 @@ extern const char* const MessaggioColonneMancanti;
 /// 1-based line, the column and the text.
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto);
 /// The same with options: without ImpostaSeparatore the separator is left alone (numbers are
-/// read with a comma all the same), which makes the call safe on a background thread.
+/// read with a comma all the same), which makes the call safe on a background thread. A large
+/// file is read in two halves on two threads unless Fili says otherwise; the dataset, and the
+/// error of a faulty file, are those of a reading on one thread.
 DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto, const LetturaOpzioni& opzioni);

@@ -18,11 +18,22 @@ LineStream::LineStream(const std::string& path)
 
 void LineStream::rewind() { start(); }
 
+void LineStream::seek(uint64_t offset, size_t index)
+{
+    if (std::fseek(mFile.get(), long(offset), SEEK_SET) != 0)
+        throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
+    mPos = mEnd = 0;
+    mBase = offset;
+    mEof = false;
+    mLine = index;
+}
+
 void LineStream::start()
 {
     if (std::fseek(mFile.get(), 0, SEEK_SET) != 0)
         throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
     mPos = mEnd = 0;
+    mBase = 0;
     mEof = false;
     mLine = 0;
     while (mEnd < 4 && fill()) {}
@@ -43,6 +54,7 @@ bool LineStream::fill()
     if (mPos > 0) {
         std::memmove(mBuffer.data(), mBuffer.data() + mPos, mEnd - mPos);
         mEnd -= mPos;
+        mBase += mPos;
         mPos = 0;
     }
     if (mEnd == mBuffer.size()) mBuffer.resize(mBuffer.size() * 2);  // a line longer than the buffer
@@ -68,6 +80,7 @@ bool LineStream::next(std::string_view& line)
         if (cr && (lf || cr + 1 < base + mEnd || mEof)) {
             // CR LF, or a CR alone (old Mac files); a CR at the buffer's end waits for the next read.
             line = std::string_view(p, size_t(cr - p));
+            mLineOffset = mBase + size_t(p - base);
             mPos = size_t(cr - base) + 1;
             if (cr + 1 == lf) mPos += 1;
             ++mLine;
@@ -75,6 +88,7 @@ bool LineStream::next(std::string_view& line)
         }
         if (lf) {
             line = std::string_view(p, span);
+            mLineOffset = mBase + size_t(p - base);
             mPos = size_t(lf - base) + 1;
             ++mLine;
             return true;
@@ -83,6 +97,7 @@ bool LineStream::next(std::string_view& line)
         if (mPos == mEnd) return false;
         if (cr) continue;  // a CR that ends the file: taken above now that the end is known
         line = std::string_view(mBuffer.data() + mPos, mEnd - mPos);
+        mLineOffset = mBase + mPos;
         mPos = mEnd;
         ++mLine;
         return true;

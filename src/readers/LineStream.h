@@ -23,6 +23,11 @@ public:
     size_t lineIndex() const { return mLine - 1; }
     /// Back to the first line.
     void rewind();
+    /// Byte offset in the file of the start of the line last returned by next().
+    uint64_t lineOffset() const { return mLineOffset; }
+    /// Continues from a line start found earlier: `offset` from lineOffset(), `index` the
+    /// 0-based number of that line. The next call to next() returns it.
+    void seek(uint64_t offset, size_t index);
 
 private:
     bool fill();
@@ -33,6 +38,8 @@ private:
     std::vector<char> mBuffer;
     size_t mPos = 0;
     size_t mEnd = 0;
+    uint64_t mBase = 0;  // file offset of mBuffer[0]
+    uint64_t mLineOffset = 0;
     bool mEof = false;
     size_t mLine = 0;
 };

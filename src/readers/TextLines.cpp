@@ -9,6 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 TextLines readTextLines(const std::string& path)
 {
     TextLines result;
@@ -54,25 +58,34 @@ bool isBlankLine(std::string_view line)
 const std::vector<std::string_view>& FieldSplitter::split(std::string_view line)
 {
     mFields.clear();
-    // One byte loop: fields are short, so a search call per field costs more than it saves.
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    const char* start = p;
-    bool quoted = false;
-    for (; p != end; ++p) {
-        if (*p == mSeparator) {
-            mFields.emplace_back(start, size_t(p - start));
-            start = p + 1;
-        } else if (*p == '"') {
-            quoted = true;
-            break;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    if (std::memchr(begin, '"', line.size()) == nullptr) {
+        const char* start = begin;
+        const char* p = begin;
+#ifdef __SSE2__
+        // Sixteen bytes at a time: a bit for every separator among them.
+        const __m128i separator = _mm_set1_epi8(mSeparator);
+        for (; end - p >= 16; p += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, separator)));
+            while (mask != 0) {
+                const char* at = p + __builtin_ctz(mask);
+                mFields.emplace_back(start, size_t(at - start));
+                start = at + 1;
+                mask &= mask - 1;
+            }
         }
-    }
-    if (!quoted) {
+#endif
+        for (; p != end; ++p) {
+            if (*p == mSeparator) {
+                mFields.emplace_back(start, size_t(p - start));
+                start = p + 1;
+            }
+        }
         mFields.emplace_back(start, size_t(end - start));
         return mFields;
     }
-    mFields.clear();
     // Quoted fields need their quotes removed: keep owned copies for this line.
     NumberFormat::splitFields(line, mSeparator, mQuoted);
     for (const auto& f : mQuoted) mFields.emplace_back(f);

@@ -141,6 +141,27 @@ TEST(NumberFormat, ParsesWithTheCurrentSeparatorOnly)
     EXPECT_DOUBLE_EQ(parseDouble("0e-400"), 0.0);
 }
 
+// A reader on a thread of its own gives the separator; the one in force must not matter.
+TEST(NumberFormat, AnExplicitSeparatorIgnoresTheOneInForce)
+{
+    for (char inForce : {'.', ','}) {
+        SeparatorScope s(inForce);
+        double v = 0;
+        EXPECT_TRUE(tryParseDouble("12,5", v, ','));
+        EXPECT_EQ(v, 12.5);
+        EXPECT_TRUE(tryParseDouble(" -1.5e2 ", v, '.'));
+        EXPECT_EQ(v, -150);
+        EXPECT_FALSE(tryParseDouble("12.5", v, ','));
+        EXPECT_FALSE(tryParseDouble("12,5", v, '.'));
+        EXPECT_FALSE(parseFlag("0,0", ','));
+        EXPECT_TRUE(parseFlag("0,5", ','));
+        EXPECT_THROW(parseFlag("0,5", '.'), ConversionError);
+        EXPECT_EQ(formatGeneral(2.5, ','), "2,5");
+        EXPECT_EQ(formatGeneral(2.5, '.'), "2.5");
+        EXPECT_EQ(formatGeneral(1.5e-7, ','), "1,5E-7");
+    }
+}
+
 // Short numbers take a shortcut (one exact division or product); every value must still be
 // the correctly rounded one, bit for bit, as the general conversion gives it.
 TEST(NumberFormat, ParsedValuesAreCorrectlyRoundedOnBothSidesOfTheShortcut)
@@ -158,11 +179,20 @@ TEST(NumberFormat, ParsedValuesAreCorrectlyRoundedOnBothSidesOfTheShortcut)
         const double v = parseDouble(text);
         const double r = reference(text);
         EXPECT_EQ(std::memcmp(&v, &r, sizeof v), 0) << text << ": " << v << " vs " << r;
+        // The same text with a point, the separator given explicitly while a comma is in force.
+        std::string dotted = text;
+        for (char& c : dotted)
+            if (c == ',') c = '.';
+        double e = 0;
+        EXPECT_TRUE(tryParseDouble(dotted, e, '.')) << dotted;
+        EXPECT_EQ(std::memcmp(&e, &r, sizeof e), 0) << dotted << ": " << e << " vs " << r;
     };
     const char* edges[] = {"9007199254740992", "9007199254740993", "9007199254740995", "18014398509481985",
                            "1e22", "1e23", "9007199254740993e-22", "1234567890123456789", "12345678901234567890",
                            "0,1", "0,3", "2,675", "1,0000000000000002", "0,000000000000000000001", "4,35",
-                           "-0", "-0,0", "+7,25e-3", "1e-22", "1e-23", "123456789e-30"};
+                           "-0", "-0,0", "+7,25e-3", "1e-22", "1e-23", "123456789e-30",
+                           "3,", ",5", "-,5", "-0,", "999999999999999", "99999999999999,9", "9999999999999999",
+                           "0,000000000000001", "0000000000000001,5", "-123456789012345"};
     for (const char* e : edges) same(e);
     std::mt19937_64 rng(7);
     for (int k = 0; k < 200000; ++k) {

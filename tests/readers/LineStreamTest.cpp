@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
 #include "model/Errors.h"
+#include "model/NumberFormat.h"
 #include "readers/LineStream.h"
 #include "readers/TextLines.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -12,10 +15,25 @@ std::vector<std::string> perStream(const std::string& path, bool twice = false)
 {
     LineStream in(path);
     std::vector<std::string> lines;
+    std::vector<uint64_t> offsets;
     std::string_view line;
     while (in.next(line)) {
         EXPECT_EQ(in.lineIndex(), lines.size());
         lines.emplace_back(line);
+        offsets.push_back(in.lineOffset());
+    }
+    // Continuing from any line start found on the way gives the rest of the lines, numbered on.
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        LineStream da(path);
+        da.seek(offsets[k], k);
+        size_t j = k;
+        while (da.next(line)) {
+            EXPECT_EQ(da.lineIndex(), j);
+            EXPECT_EQ(da.lineOffset(), j < offsets.size() ? offsets[j] : 0) << "from line " << k;
+            EXPECT_EQ(line, j < lines.size() ? lines[j] : "(none)") << "from line " << k;
+            ++j;
+        }
+        EXPECT_EQ(j, lines.size()) << "from line " << k;
     }
     if (twice) {
         in.rewind();
@@ -75,4 +93,24 @@ TEST(LineStream, SkipsAUtf8ByteOrderMarkAndRejectsUtf16)
         }
     }
     EXPECT_THROW(LineStream(dir.path().string() + "/manca.txt"), IoError);
+}
+
+// The splitter looks for separators sixteen bytes at a time: fields of every length, separators
+// on every position of a block, empty fields and quotes must split as splitFields does.
+TEST(FieldSplitter, SplitsLikeSplitFields)
+{
+    std::mt19937 rng(11);
+    const char alfabeto[] = "ab,\t\t\t 1\"";
+    for (char separatore : {'\t', ','}) {
+        FieldSplitter splitter(separatore);
+        for (int k = 0; k < 20000; ++k) {
+            std::string riga(rng() % 70, 'x');
+            const bool virgolette = rng() % 4 == 0;
+            for (char& c : riga) c = alfabeto[rng() % (virgolette ? 9 : 8)];
+            std::vector<std::string> attesi;
+            NumberFormat::splitFields(riga, separatore, attesi);
+            const auto& campi = splitter.split(riga);
+            ASSERT_EQ(std::vector<std::string>(campi.begin(), campi.end()), attesi) << '"' << riga << '"';
+        }
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/Istanti.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The first write to a fresh small page is a fault, and on a virtual machine those faults cost
+// more than parsing the row written there; a huge page takes 512 of them at once. Both functions
+// only give advice to the kernel: where it is refused, the records go to small pages as before.
+
+/// Allocates every instant's list whole, `conteggi[k]` entries for instant k, on the calling
+/// thread. With glibc the heap grows once for all of them and is advised for huge pages before
+/// the allocator writes its headers into it, so even those writes fault once per huge page.
+/// Changes glibc's M_TOP_PAD for the duration and sets it back to its default.
+void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi);
+
+/// Makes sure the lists of instants [da, a) hold their counts (allocating those allocaIstanti
+/// left out), then maps in huge pages, collapsing now, what the lists span and is still in small
+/// pages (lists the allocator mapped on their own, the edges of the heap's growth). A reader
+/// running several threads calls it on each for its own instants.
+void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a);
