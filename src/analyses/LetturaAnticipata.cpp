@@ -52,6 +52,8 @@ void LetturaAnticipata::leggi()
     LetturaOpzioni opzioni;
     opzioni.ImpostaSeparatore = false;
     opzioni.Annulla = &mAnnulla;
+    // The analysis of the current dataset keeps the other core.
+    opzioni.Fili = 1;
     try {
         if (mTipoSorgente == "KESTREL") {
             mLetto = leggiKestrel(mPath, kScalaProvvisoria, opzioni);
