@@ -1,7 +1,5 @@
 #include "analyses/Comandi.h"
 #include "engine/AnalizzaDistrazione.h"
-#include "engine/Analisi_Ostacoli.h"
-#include "engine/Proiezione.h"
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"
 #include "TrafficoStrade.h"
@@ -100,17 +98,10 @@ void esegui(benchmark::State& state, StatoDataset& dataset, const Rete& rete, in
     OsservatoreRun osservatore;
     ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella,
                                         interazioneNulla(), osservatore);
-    if (state.range(1) < 0) {
-        c.ProiettaVeicolo = [](const ListeIstanti& ist, int i, int j, double alfa, double T, TCollisione& col,
-                               const IndiceIstanti*) { return ProiettaVeicoloLetterale(ist, i, j, alfa, T, col); };
-        c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>& ost, double alfa, double T,
-                                     int i, int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
-            return ProiettaVersoOstacoliLetterale(ist, ost, alfa, T, i, j, col);
-        };
-        c.Paralleli = 1;
-    } else {
+    if (state.range(1) < 0)
+        usaScansioniLetterali(c);
+    else
         c.Paralleli = unsigned(state.range(1));
-    }
     const double esaminati = double(veicoli) * (Istanti - int(Distrazione / Passo) - 2);
     for (auto _ : state) {
         try {

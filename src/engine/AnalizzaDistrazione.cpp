@@ -1,5 +1,6 @@
 #include "engine/AnalizzaDistrazione.h"
 
+#include "engine/Analisi_Ostacoli.h"
 #include "engine/GrigliaAree.h"
 #include "engine/Impatto.h"
 #include "engine/IndiceIstanti.h"
@@ -444,6 +445,17 @@ unsigned numeroFili(unsigned richiesti)
 }
 
 } // namespace
+
+void usaScansioniLetterali(ContestoAnalisi& c)
+{
+    c.ProiettaVeicolo = [](const ListeIstanti& ist, int i, int j, double alfa, double T, TCollisione& col,
+                           const IndiceIstanti*) { return ProiettaVeicoloLetterale(ist, i, j, alfa, T, col); };
+    c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>& ostacoli, double alfa,
+                                 double T, int i, int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
+        return ProiettaVersoOstacoliLetterale(ist, ostacoli, alfa, T, i, j, col);
+    };
+    c.Paralleli = 1;
+}
 
 double leggiCampoNumerico(const std::string& testo, const std::string& didascalia)
 {

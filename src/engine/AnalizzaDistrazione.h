@@ -58,6 +58,10 @@ ContestoAnalisi contestoAnalisi(StatoDataset& dataset, const ::Rete& rete, Campi
                                 std::vector<std::string>& console, std::vector<RigaTabella>& tabella,
                                 Interazione& ui, OsservatoreRun& osservatore);
 
+/// Makes the run use the literal scans of every vehicle and obstacle, sequentially: the
+/// reference the indexed run is compared with (identical results, much slower).
+void usaScansioniLetterali(ContestoAnalisi& c);
+
 /// The distraction analysis of the loaded dataset at `posizione` (0-based) of the file list.
 /// Resets the results at position 0 or when datasets are analysed individually, otherwise
 /// adds to them; writes the summary after the last dataset of a pooled run (or after a

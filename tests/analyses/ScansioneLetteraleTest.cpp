@@ -3,11 +3,10 @@
 // sample datasets.
 #include "analyses/Comandi.h"
 #include "analyses/Sessione.h"
-#include "engine/Analisi_Ostacoli.h"
 #include "engine/AnalizzaDistrazione.h"
-#include "engine/Proiezione.h"
 #include "model/NumberFormat.h"
 
+#include "../RisultatiRun.h"
 #include "../TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +18,7 @@ namespace {
 struct Uscite {
     std::vector<std::string> console;
     std::vector<RigaTabella> tabella;
-    std::vector<ListaF> liste;
-    std::vector<long long> contatori;
-    std::vector<std::vector<double>> grigliaReale;
-    std::vector<std::vector<int32_t>> grigliaIntera;
+    RisultatiRun risultati;
 };
 
 // One run over `istanti` instants from the middle of a file (all when 0), with or without its
@@ -46,31 +42,13 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
     c.Paralleli = 0;
-    if (letterale) {
-        c.ProiettaVeicolo = [](const ListeIstanti& ist, int i, int j, double alfa, double T, TCollisione& col,
-                               const IndiceIstanti*) { return ProiettaVeicoloLetterale(ist, i, j, alfa, T, col); };
-        c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>& ost, double alfa, double T,
-                                     int i, int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
-            return ProiettaVersoOstacoliLetterale(ist, ost, alfa, T, i, j, col);
-        };
-        c.Paralleli = 1;
-    }
+    if (letterale) usaScansioniLetterali(c);
     AnalizzaDistrazione(c, 0);
 
     Uscite u;
     u.console = s.Console;
     u.tabella = s.Tabella_TXT;
-    const RisultatiAnalisi& r = s.Risultati;
-    u.liste = {r.EnergieFR, r.EnergieSX, r.EnergieDX, r.DurateFR, r.DurateSX, r.DurateDX, r.GravitaFR, r.GravitaSX,
-               r.GravitaDX, r.EnergieVeicoloEsame, r.EnergieVeicoloColliso, r.ProbMortiSenzaCinture,
-               r.ProbMortiConCinture, r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, r.EnergieElastici,
-               r.EnergieRigidi, r.DurateElastici, r.DurateRigidi, r.EnergieTotali, r.DurateTotali, r.GravitaTotali};
-    u.contatori = {r.NumCollisioniFR, r.NumCollisioniSX, r.NumCollisioniDX, r.CoppieAnalizzate, r.NumUrtiElastici,
-                   r.NumUrtiRigidi};
-    const Griglia& g = r.Griglia;
-    u.grigliaReale = {g.GrigliaEnergia, g.EnergiaMax, g.SommaDeltaV, g.SommaMorti, g.SommaFeriti, g.EnergiaGrezza,
-                      g.SommaDeltaVGrezza};
-    u.grigliaIntera = {g.GrigliaNumero, g.NumeroGrezzo};
+    u.risultati = risultatiRun(s.Risultati);
     return u;
 }
 
@@ -98,11 +76,8 @@ TEST(ScansioneLetterale, TheIndexedRunWritesWhatTheLiteralRunWrites)
                 }
                 EXPECT_EQ(indicizzata.console, letterale.console);
                 EXPECT_EQ(indicizzata.tabella, letterale.tabella);
-                EXPECT_EQ(indicizzata.liste, letterale.liste);
-                EXPECT_EQ(indicizzata.contatori, letterale.contatori);
-                EXPECT_EQ(indicizzata.grigliaReale, letterale.grigliaReale);
-                EXPECT_EQ(indicizzata.grigliaIntera, letterale.grigliaIntera);
-                urtiOstacoli += letterale.contatori[4] + letterale.contatori[5];
+                expectStessiRisultati(indicizzata.risultati, letterale.risultati);
+                urtiOstacoli += letterale.risultati.contatori[4] + letterale.risultati.contatori[5];
             }
             ++file;
         }

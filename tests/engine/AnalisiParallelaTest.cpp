@@ -1,6 +1,8 @@
 #include "engine/AnalizzaDistrazione.h"
 #include "model/NumberFormat.h"
 
+#include "../RisultatiRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,10 +171,7 @@ struct Scenario {
 struct Esito {
     std::vector<std::string> console;
     std::vector<RigaTabella> tabella;
-    std::vector<ListaF> liste;
-    std::vector<long long> contatori;
-    std::vector<std::vector<double>> grigliaReale;
-    std::vector<std::vector<int32_t>> grigliaIntera;
+    RisultatiRun risultati;
     std::vector<std::tuple<int, float, float, uint32_t>> punti;
     std::vector<std::string> disegni;
     std::vector<long long> posizioni;
@@ -273,23 +272,13 @@ Esito esegui(const Scenario& k, unsigned paralleli)
     }
     e.console = console;
     e.tabella = tabella;
-    const RisultatiAnalisi& r = risultati;
-    e.liste = {r.EnergieFR, r.EnergieSX, r.EnergieDX, r.DurateFR, r.DurateSX, r.DurateDX, r.GravitaFR, r.GravitaSX,
-               r.GravitaDX, r.EnergieVeicoloEsame, r.EnergieVeicoloColliso, r.ProbMortiSenzaCinture,
-               r.ProbMortiConCinture, r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, r.EnergieElastici,
-               r.EnergieRigidi, r.DurateElastici, r.DurateRigidi, r.EnergieTotali, r.DurateTotali, r.GravitaTotali};
-    e.contatori = {r.NumCollisioniFR, r.NumCollisioniSX, r.NumCollisioniDX, r.CoppieAnalizzate, r.NumUrtiElastici,
-                   r.NumUrtiRigidi};
-    const Griglia& g = r.Griglia;
-    e.grigliaReale = {g.GrigliaEnergia, g.EnergiaMax, g.SommaDeltaV, g.SommaMorti, g.SommaFeriti, g.EnergiaGrezza,
-                      g.SommaDeltaVGrezza};
-    e.grigliaIntera = {g.GrigliaNumero, g.NumeroGrezzo};
+    e.risultati = risultatiRun(risultati);
     e.punti = osservatore.punti;
     e.disegni = osservatore.disegni;
     e.posizioni = ui.posizioni;
     e.eventi = ui.eventi;
-    e.collisioniFinali = valori(r.CollisioneVeicoli);
-    const std::vector<double> ostacoliFinali = valori(r.CollisioneOstacoli);
+    e.collisioniFinali = valori(risultati.CollisioneVeicoli);
+    const std::vector<double> ostacoliFinali = valori(risultati.CollisioneOstacoli);
     e.collisioniFinali.insert(e.collisioniFinali.end(), ostacoliFinali.begin(), ostacoliFinali.end());
     return e;
 }
@@ -319,7 +308,7 @@ TEST(AnalisiParallela, SameResultsAsTheSequentialWalk)
             EXPECT_GT(sequenziale.tabella.size(), 10u);
             EXPECT_GT(sequenziale.punti.size(), 20u);
             if (k.conOstacoli) {
-                EXPECT_GT(sequenziale.contatori[4] + sequenziale.contatori[5], 0);
+                EXPECT_GT(sequenziale.risultati.contatori[4] + sequenziale.risultati.contatori[5], 0);
             }
         }
 
@@ -329,10 +318,7 @@ TEST(AnalisiParallela, SameResultsAsTheSequentialWalk)
             EXPECT_EQ(parallelo.errore, sequenziale.errore);
             EXPECT_EQ(parallelo.console, sequenziale.console);
             EXPECT_EQ(parallelo.tabella, sequenziale.tabella);
-            EXPECT_EQ(parallelo.liste, sequenziale.liste);
-            EXPECT_EQ(parallelo.contatori, sequenziale.contatori);
-            EXPECT_EQ(parallelo.grigliaReale, sequenziale.grigliaReale);
-            EXPECT_EQ(parallelo.grigliaIntera, sequenziale.grigliaIntera);
+            expectStessiRisultati(parallelo.risultati, sequenziale.risultati);
             EXPECT_EQ(parallelo.punti, sequenziale.punti);
             EXPECT_EQ(parallelo.disegni, sequenziale.disegni);
             EXPECT_EQ(parallelo.posizioni, sequenziale.posizioni);
