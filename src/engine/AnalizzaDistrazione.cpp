@@ -42,10 +42,20 @@ void azzera(RisultatiAnalisi& r)
 // computed with the projection, on any thread; the probabilities only for a counted hit.
 template <typename Impatto>
 struct CalcoloUrto {
-    bool Pronto = false;
     Impatto Valori;
     Probabilita Morti, Feriti;
 };
+
+template <typename Impatto>
+CalcoloUrto<Impatto> calcoloUrto(const Impatto& valori, double limiteEnergia)
+{
+    CalcoloUrto<Impatto> u{valori, {}, {}};
+    if (valori.Energia > limiteEnergia) {
+        u.Morti = calcolaProbabiliMorti(valori.DeltaV);
+        u.Feriti = calcolaProbabiliFeriti(valori.DeltaV);
+    }
+    return u;
+}
 
 // Both projections of one entry, computed into records of its own so that entries can be
 // projected on several threads; an exception is kept to be rethrown when the entry's results
@@ -60,7 +70,8 @@ struct Esito {
     TCollisione CollisioneOstacoli;
     std::exception_ptr ErroreVeicoli;
     std::exception_ptr ErroreOstacoli;
-    // Only for entries with a hit, so that a block of entries stays small.
+    // Only for entries with a hit, so that a block of entries stays small; when present, every
+    // direction hit has its values.
     std::unique_ptr<std::array<CalcoloUrto<ImpattoVeicoli>, 3>> UrtiVeicoli;
     std::unique_ptr<std::array<CalcoloUrto<ImpattoOstacolo>, 3>> UrtiOstacoli;
 };
@@ -183,17 +194,9 @@ private:
         try {
             const Veicolo& prev = precedente(i, col);
             const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
-            for (int d = FR; d <= DX; ++d) {
-                const size_t ds = size_t(d);
-                if (!col.Trovata[ds]) continue;
-                CalcoloUrto<Impatto>& u = urti[ds];
-                u.Valori = calcola(prev, d, t0);
-                if (u.Valori.Energia > c.Imp.LimiteEnergiaMinima) {
-                    u.Morti = calcolaProbabiliMorti(u.Valori.DeltaV);
-                    u.Feriti = calcolaProbabiliFeriti(u.Valori.DeltaV);
-                }
-                u.Pronto = true;
-            }
+            for (int d = FR; d <= DX; ++d)
+                if (col.Trovata[size_t(d)])
+                    urti[size_t(d)] = calcoloUrto(calcola(prev, d, t0), c.Imp.LimiteEnergiaMinima);
         } catch (...) {
             calcoli.reset();
         }
@@ -216,21 +219,6 @@ private:
             const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[size_t(d)]));
             return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[size_t(d)]);
         });
-    }
-
-    // The values of hit d: computed beforehand, or now when that could not be done.
-    template <typename Impatto, typename Calcola>
-    static CalcoloUrto<Impatto> urto(const std::array<CalcoloUrto<Impatto>, 3>* urti, size_t d, double limite,
-                                     Calcola&& calcola)
-    {
-        if (urti && (*urti)[d].Pronto) return (*urti)[d];
-        CalcoloUrto<Impatto> u;
-        u.Valori = calcola();
-        if (u.Valori.Energia > limite) {
-            u.Morti = calcolaProbabiliMorti(u.Valori.DeltaV);
-            u.Feriti = calcolaProbabiliFeriti(u.Valori.DeltaV);
-        }
-        return u;
     }
 
     void griglia(PuntoF p, double energia, int kind, double deltaV)
@@ -268,9 +256,12 @@ private:
             if (!col.Trovata[ds]) continue;
             const ListaIstante& lista = ist.at(size_t(col.IstanteCollisione[ds]));
             const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
-            const CalcoloUrto<ImpattoVeicoli> u = urto(urti, ds, c.Imp.LimiteEnergiaMinima, [&] {
-                return calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
-            });
+            // Computed with the projection, or now when that could not be done.
+            CalcoloUrto<ImpattoVeicoli> adesso;
+            const CalcoloUrto<ImpattoVeicoli>& u =
+                urti ? (*urti)[ds]
+                     : (adesso = calcoloUrto(calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]),
+                                             c.Imp.LimiteEnergiaMinima));
             const ImpattoVeicoli& imp = u.Valori;
 
             if (riga) {
@@ -312,9 +303,11 @@ private:
             const size_t ds = size_t(d);
             if (!col.Trovata[ds]) continue;
             const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[ds]));
-            const CalcoloUrto<ImpattoOstacolo> u = urto(urti, ds, c.Imp.LimiteEnergiaMinima, [&] {
-                return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
-            });
+            CalcoloUrto<ImpattoOstacolo> adesso;
+            const CalcoloUrto<ImpattoOstacolo>& u =
+                urti ? (*urti)[ds]
+                     : (adesso = calcoloUrto(calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]),
+                                             c.Imp.LimiteEnergiaMinima));
             const ImpattoOstacolo& imp = u.Valori;
             if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
             probabilita(imp.DeltaV, u);

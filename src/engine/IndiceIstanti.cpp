@@ -82,29 +82,6 @@ void GrigliaRiquadri::costruisci(const std::vector<Riquadro>& riquadri, const st
     }
 }
 
-void GrigliaRiquadri::candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
-                                int32_t escluso) const
-{
-    const size_t inizio = out.size();
-    // The rejection test of the full scan, on the same single-precision values.
-    auto aggiungi = [&](const Elemento& e) {
-        if (!respinto(e, minX, minY, maxX, maxY, escluso)) out.push_back(e.Posizione);
-    };
-    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = size_t(y) * size_t(mNx) + size_t(x);
-            for (int32_t p = mInizi[c]; p < mInizi[c + 1]; ++p) aggiungi(mElementi[size_t(p)]);
-        }
-    for (const Elemento& e : mSempre) aggiungi(e);
-    // Each cell's positions ascend already; a box spanning cells shows up once per cell.
-    const bool unaCella = x0 == x1 && y0 == y1 && mSempre.empty();
-    if (!unaCella && out.size() - inizio > 1) {
-        std::sort(out.begin() + std::ptrdiff_t(inizio), out.end());
-        out.erase(std::unique(out.begin() + std::ptrdiff_t(inizio), out.end()), out.end());
-    }
-}
-
 namespace {
 
 // FNV-1a over the bytes with ASCII capitals folded, as equalsIgnoreCase folds them.

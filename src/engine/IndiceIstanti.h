@@ -29,18 +29,13 @@ public:
     void costruisci(const std::vector<Riquadro>& riquadri, const std::vector<int32_t>& posizioni,
                     const std::vector<int32_t>& gruppi = {});
 
-    /// Appends to out, ascending and without repeats, the positions of exactly the boxes that
-    /// the closed box [minX, maxX] x [minY, maxY] does not reject, the rejection being
-    /// maxX < MinX or minX > MaxX or maxY < MinY or minY > MaxY (so a box with a coordinate
-    /// that is not a number is never rejected), leaving out the boxes of group `escluso`.
-    /// The query box must be finite with min <= max.
-    void candidati(double minX, double minY, double maxX, double maxY, std::vector<int32_t>& out,
-                   int32_t escluso = NessunGruppo) const;
-
-    /// The smallest position among the boxes that candidati() would list for the same query
-    /// for which prova(position) is true, or -1, without building the list; prova is never
-    /// called for a position above one already accepted. The query is in single precision
-    /// (the boxes are): widen a query in double with giu() and su().
+    /// The smallest position among the boxes that the closed box [minX, maxX] x [minY, maxY]
+    /// does not reject, leaving out the boxes of group `escluso`, for which prova(position) is
+    /// true; -1 when there is none. The rejection is maxX < MinX or minX > MaxX or maxY < MinY
+    /// or minY > MaxY, so a box with a coordinate that is not a number is never rejected.
+    /// prova may be called more than once for a box, never for a position above one already
+    /// accepted. The query is in single precision (the boxes are), finite, with min <= max:
+    /// widen a query in double with giu() and su().
     template <typename Prova>
     int32_t primo(float minX, float minY, float maxX, float maxY, int32_t escluso, Prova&& prova) const;
 
@@ -66,12 +61,6 @@ private:
         int32_t Gruppo;
         Riquadro R;
     };
-
-    static bool respinto(const Elemento& e, double minX, double minY, double maxX, double maxY, int32_t escluso)
-    {
-        return maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY
-            || (e.Gruppo == escluso && escluso != NessunGruppo);
-    }
 
     // Monotone in the coordinate, so boxes that meet always share a cell; truncation is the
     // floor above 0. Finite coordinates only.

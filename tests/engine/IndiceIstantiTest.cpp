@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,9 +171,22 @@ std::vector<Ostacolo> ostacoliCasuali(std::mt19937& rng, int quanti, double lato
     return ostacoli;
 }
 
+// Every box the query does not reject, as primo offers them to a test that accepts none.
+std::vector<int32_t> offerti(const GrigliaRiquadri& g, float x0, float y0, float x1, float y1)
+{
+    std::vector<int32_t> out;
+    g.primo(x0, y0, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p) {
+        out.push_back(p);
+        return false;
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 } // namespace
 
-TEST(GrigliaRiquadri, CandidatesAreExactlyTheBoxesNotRejected)
+TEST(GrigliaRiquadri, OffersExactlyTheBoxesNotRejectedAndKeepsTheSmallestAccepted)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-50, 50);
@@ -189,19 +204,33 @@ TEST(GrigliaRiquadri, CandidatesAreExactlyTheBoxesNotRejected)
     }
     GrigliaRiquadri g;
     g.costruisci(riquadri, posizioni);
-    std::vector<int32_t> out, attesi;
+    std::vector<int32_t> attesi;
     for (int q = 0; q < 2000; ++q) {
         // Queries on single-precision values, as the projected boxes are.
         const float x = u(rng) * 1.3f, y = u(rng) * 1.3f;
         const float x1 = x + (q % 10 == 0 ? 60 : dim(rng)), y1 = y + dim(rng);
-        out.clear();
         attesi.clear();
-        g.candidati(x, y, x1, y1, out);
         for (size_t b = 0; b < riquadri.size(); ++b) {
             const auto& r = riquadri[b];
             if (!(x1 < r.MinX || x > r.MaxX || y1 < r.MinY || y > r.MaxY)) attesi.push_back(posizioni[b]);
         }
-        ASSERT_EQ(out, attesi) << "query " << q;
+        ASSERT_EQ(offerti(g, x, y, x1, y1), attesi) << "query " << q;
+        // Accepting every third position offered: the smallest of them wins, whatever the
+        // order of the cells, and nothing above an accepted one is tested again.
+        int32_t accettato = INT32_MAX;
+        const int32_t primo = g.primo(x, y, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p) {
+            EXPECT_LT(p, accettato) << "query " << q;
+            if (p % 3 != 0) return false;
+            accettato = p;
+            return true;
+        });
+        int32_t atteso = -1;
+        for (int32_t p : attesi)
+            if (p % 3 == 0) {
+                atteso = p;
+                break;
+            }
+        ASSERT_EQ(primo, atteso) << "query " << q;
     }
 }
 
@@ -209,12 +238,9 @@ TEST(GrigliaRiquadri, EmptyAndSingleBox)
 {
     GrigliaRiquadri g;
     g.costruisci({}, {});
-    std::vector<int32_t> out;
-    g.candidati(0, 0, 1, 1, out);
-    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(offerti(g, 0, 0, 1, 1).empty());
     g.costruisci({{5, 5, 5, 5}}, {3});
-    g.candidati(5, 5, 5, 5, out);
-    EXPECT_EQ(out, std::vector<int32_t>{3});
+    EXPECT_EQ(offerti(g, 5, 5, 5, 5), std::vector<int32_t>{3});
 }
 
 TEST(IndiceIstanti, SameRecordsAsTheLiteralScanOnDenseRandomTraffic)
