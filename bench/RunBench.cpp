@@ -89,15 +89,11 @@ void esegui(benchmark::State& state, StatoDataset& dataset, const Rete& rete, in
 {
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
-    CampiImpostazioni campi;  // distraction time 3 s, grid 5 m, table hidden
-    Impostazioni imp;
-    ClassiEnergia classi;
-    RisultatiAnalisi risultati;
-    std::vector<std::string> console;
-    std::vector<RigaTabella> tabella(1);
+    Sessione s;  // the main window's settings: distraction time 3 s, grid 5 m, table hidden
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella,
-                                        interazioneNulla(), osservatore);
+    ContestoAnalisi c = contestoAnalisi(dataset, rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console,
+                                        s.Tabella_TXT, *s.Ui, osservatore);
+    const RisultatiAnalisi& risultati = s.Risultati;
     if (state.range(1) < 0)
         usaScansioniLetterali(c);
     else

@@ -80,12 +80,12 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
         // The true box of the corners: the projected box's start values are no bound here.
         const auto& s = impronta.poligono().Spigoli;
         float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
+        bool regolare = true;
         for (const PuntoF& p : s) {
             minX = std::min(minX, p.X); maxX = std::max(maxX, p.X);
             minY = std::min(minY, p.Y); maxY = std::max(maxY, p.Y);
+            regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
         }
-        bool regolare = true;
-        for (const PuntoF& p : s) regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
         if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
         using G = GrigliaRiquadri;
         return indice->griglia().primo(G::giu(minX - Margine), G::giu(minY - Margine), G::su(maxX + Margine),

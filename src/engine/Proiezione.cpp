@@ -145,19 +145,16 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         // only when some vehicle is near; the exact test then rejects as the literal scan does.
         // The bound's margin is far wider than a single-precision step: rounded to the
         // nearest float it still holds the footprint's box.
+        auto prova = [&](int32_t m) {
+            const Veicolo& altro = lista.veicolo(m);
+            return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, impronta.poligono(), punto);
+        };
         if (impronta.Limitato)
             return griglia.primo(float(impronta.MinX), float(impronta.MinY), float(impronta.MaxX),
-                                 float(impronta.MaxY), esaminato, [&](int32_t m) {
-                const Veicolo& altro = lista.veicolo(m);
-                return partner(altro, esaminato)
-                    && verifica<bordiSiIntersecanoRapido>(altro, impronta.poligono(), punto);
-            });
+                                 float(impronta.MaxY), esaminato, prova);
         const PoligonoProiettato& P = impronta.poligono();
         // A footprint with a non-numeric corner has a box the grid cannot answer for.
         if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
-        return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, [&](int32_t m) {
-            const Veicolo& altro = lista.veicolo(m);
-            return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, P, punto);
-        });
+        return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, prova);
     });
 }

@@ -2,6 +2,7 @@
 #include "model/NumberFormat.h"
 
 #include "../RisultatiRun.h"
+#include "StatoRun.h"
 
 #include <gtest/gtest.h>
 
@@ -224,24 +225,18 @@ std::vector<double> valori(const TCollisione& c)
 
 Esito esegui(const Scenario& k, unsigned paralleli)
 {
-    StatoDataset dataset;
-    Rete rete;
-    CampiImpostazioni campi;
+    StatoRun stato;
+    auto& [dataset, rete, campi, imp, classi, risultati, console, tabella] = stato;
     campi.TempoDistrazione_TXT = "1,5";
     campi.NonMostrareLaTabella = false;
-    Impostazioni imp;
     imp.LimiteEnergiaMinima = 20000;
-    ClassiEnergia classi;
-    RisultatiAnalisi risultati;
-    std::vector<std::string> console;
-    std::vector<RigaTabella> tabella(1);
     InterazioneProva ui;
     ui.campi = &campi;
     ui.fermaAllEvento = k.fermaAllEvento;
     OsservatoreProva osservatore;
     osservatore.campi = &campi;
     osservatore.fermaAlPunto = k.fermaAlPunto;
-    ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore);
+    ContestoAnalisi c = stato.contesto(ui, osservatore);
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
     c.Paralleli = paralleli;

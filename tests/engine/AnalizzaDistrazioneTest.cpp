@@ -3,6 +3,8 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
+#include "StatoRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,19 +86,11 @@ struct Chiamata {
 
 // The main window's state around one run, with projections that find nothing unless a test
 // says otherwise.
-class RunTest : public ::testing::Test {
+class RunTest : public ::testing::Test, protected StatoRun {
 protected:
-    StatoDataset dataset;
-    Rete rete;
-    CampiImpostazioni campi;
-    Impostazioni imp;
-    ClassiEnergia classi;
-    RisultatiAnalisi risultati;
-    std::vector<std::string> console;
-    std::vector<RigaTabella> tabella = std::vector<RigaTabella>(1);
     InterazioneRegistra ui;
     OsservatoreRegistra osservatore;
-    ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella, ui, osservatore);
+    ContestoAnalisi c = contesto(ui, osservatore);
     std::vector<Chiamata> chiamate;
     FunzioneProiettaVeicolo nessunaCollisione;
     NumberFormat::SeparatorGuard mGuard;
@@ -466,19 +460,12 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
 {
     NumberFormat::SeparatorGuard guard;
     NumberFormat::setDecimalSeparator(',');
-    StatoDataset dataset;
-    Rete rete;
-    CampiImpostazioni campi;
+    StatoRun stato;
+    auto& [dataset, rete, campi, imp, classi, risultati, console, tabella] = stato;
     campi.TempoDistrazione_TXT = "0,3";
     campi.NonMostrareLaTabella = false;
-    Impostazioni imp;
-    ClassiEnergia classi;
-    RisultatiAnalisi risultati;
-    std::vector<std::string> console;
-    std::vector<RigaTabella> tabella(1);
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(dataset, rete, campi, imp, classi, risultati, console, tabella,
-                                        interazioneNulla(), osservatore);
+    ContestoAnalisi c = stato.contesto(interazioneNulla(), osservatore);
     dataset.NomeDataset = "rear";
     dataset.EstensioneX = 40;
     dataset.EstensioneY = 30;
