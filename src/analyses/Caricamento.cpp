@@ -102,35 +102,46 @@ DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
     return letto;
 }
 
+// The steps of a KESTREL and of an SSAM load around the reading itself, which `leggi` does
+// (a reader now, or a read done ahead).
+template <typename Lettore>
+void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
+{
+    NumberFormat::setDecimalSeparator(',');
+    preparaCaricamento(s, path, ".txt");
+    carica(s, leggi);
+}
+
+template <typename Lettore>
+void caricaSsam(Sessione& s, const std::string& path, Lettore leggi)
+{
+    preparaCaricamento(s, path, ".csv");
+    carica(s, leggi);
+    offriTabellaConvertita(s);
+}
+
 } // namespace
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
 {
-    NumberFormat::setDecimalSeparator(',');
-    preparaCaricamento(s, path, ".txt");
-    carica(s, [&] { return leggiKestrel(path, s.Campi.scala_TXT); });
+    caricaKestrel(s, path, [&] { return leggiKestrel(path, s.Campi.scala_TXT); });
 }
 
 void caricaDatasetSsam(Sessione& s, const std::string& path)
 {
-    preparaCaricamento(s, path, ".csv");
-    carica(s, [&] {
+    caricaSsam(s, path, [&] {
         return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
-    offriTabellaConvertita(s);
 }
 
 void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
 {
     const std::string& path = lettura.path();
     if (lettura.tipoSorgente() == "KESTREL") {
-        NumberFormat::setDecimalSeparator(',');
-        preparaCaricamento(s, path, ".txt");
-        carica(s, [&] { return completaLettura(s, lettura); });
+        caricaKestrel(s, path, [&] { return completaLettura(s, lettura); });
         return;
     }
-    preparaCaricamento(s, path, ".csv");
-    carica(s, [&] {
+    caricaSsam(s, path, [&] {
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
@@ -139,7 +150,6 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
         NumberFormat::setDecimalSeparator(',');
         return letto;
     });
-    offriTabellaConvertita(s);
 }
 
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
