@@ -13,9 +13,6 @@
 #include <string_view>
 #include <thread>
 
-
-
-
 const char* const MessaggioColonneMancanti =
     "Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"
     "Vehicle_Corner_TopLeft_X,Vehicle_Corner_TopLeft_Y\r\n"
@@ -121,15 +118,6 @@ constexpr size_t kIdentificativo = 1;
 
 // KESTREL files write numbers with a decimal comma.
 constexpr char kSeparatore = ',';
-
-// Every so many lines a reader looks at its stop flag.
-constexpr size_t kPassoAnnulla = 4096;
-
-void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path)
-{
-    if (opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
-        throw LetturaAnnullata(path + ": the load was stopped");
-}
 
 struct ColonnaPresente {
     size_t posizione;  // field index in the row
@@ -275,7 +263,7 @@ void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
     while (in.next(line)) {
         const size_t i = in.lineIndex();
         if (i >= parte.fine) break;
-        if (i % kPassoAnnulla == 0) controllaAnnulla(s.opzioni, s.path);
+        controllaAnnulla(s.opzioni, s.path, i);
         if (i < parte.inizio || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
@@ -372,7 +360,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     size_t primaRiga = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         if (i < 3 || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
@@ -411,7 +399,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     size_t ultimo = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         if (i < primaRiga || isBlankLine(line)) continue;
         size_t indice;
         try {
