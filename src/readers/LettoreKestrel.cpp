@@ -217,11 +217,15 @@ uint64_t dimensioneFile(const std::string& path)
 // Below this size a second thread costs more than it saves.
 constexpr uint64_t kMinimoPerDividere = uint64_t(8) << 20;
 
-bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
+// The byte offset past which the second half may start; none when the file is read whole.
+uint64_t meta(const std::string& path, const LetturaOpzioni& opzioni)
 {
-    if (opzioni.Fili == 1) return false;
-    if (opzioni.Fili >= 2) return true;
-    return std::thread::hardware_concurrency() >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
+    constexpr uint64_t kIntero = uint64_t(-1);
+    if (opzioni.Fili == 1) return kIntero;
+    const uint64_t dimensione = dimensioneFile(path);
+    if (opzioni.Fili >= 2) return dimensione / 2;
+    const bool dividi = std::thread::hardware_concurrency() >= 2 && dimensione >= kMinimoPerDividere;
+    return dividi ? dimensione / 2 : kIntero;
 }
 
 // What every part of the rows pass shares, read-only.
@@ -393,7 +397,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     std::vector<uint32_t> conteggi;
     Parte prima(primaRiga, kNessuna);
     Parte seconda(kNessuna, kNessuna);
-    const uint64_t meta = dividi(path, opzioni) ? dimensioneFile(path) / 2 : uint64_t(-1);
+    const uint64_t dalMezzo = meta(path, opzioni);
     std::exception_ptr erroreTempi;  // the first row whose time cannot be placed
     in.rewind();
     size_t ultimo = kNessuna;
@@ -418,7 +422,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
         if (indice >= conteggi.size()) conteggi.resize(indice + 1, 0);
         ++conteggi[indice];
         // The second half starts with the first new instant past the middle of the file.
-        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= meta && ultimo != kNessuna) {
+        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= dalMezzo && ultimo != kNessuna) {
             seconda.inizio = i;
             seconda.offset = in.lineOffset();
             seconda.istante = indice;
