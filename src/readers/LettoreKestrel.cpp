@@ -238,6 +238,9 @@ struct Schema {
     const std::string& path;
 };
 
+// No line, no part: a line or a part not found (yet).
+constexpr size_t kNessuna = size_t(-1);
+
 // A run of rows read by one thread: lines [inizio, fine), the first at byte `offset` and in
 // instant `istante` (or later: instants without rows are passed over), the last before instant
 // `istanteFine`.
@@ -255,7 +258,7 @@ struct Parte {
 
 void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
 {
-    if (parte.inizio == size_t(-1) || parte.inizio >= parte.fine) return;
+    if (parte.inizio >= parte.fine) return;  // empty, or a second half never started
     riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     const Lettura& lettura = s.lettura;
     LineStream in(s.path);
@@ -358,7 +361,6 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     const ColonnaPresente colIdentificativo{size_t(indici[kIdentificativo]), kIdentificativo};
 
     // Time step: the difference between the first time and the first larger one.
-    constexpr size_t kNessuna = size_t(-1);
     double dt = -1;
     double t0 = 0;
     size_t primaRiga = kNessuna;
