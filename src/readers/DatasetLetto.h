@@ -3,6 +3,7 @@
 #include "model/StatoDataset.h"
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,3 +38,12 @@ class LetturaAnnullata : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// A reader calls it for every line (0-based `riga`); every few thousand lines it throws
+/// LetturaAnnullata for `path` once the stop flag of `opzioni` is raised.
+inline void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path, size_t riga)
+{
+    constexpr size_t kPasso = 4096;
+    if (riga % kPasso == 0 && opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
+        throw LetturaAnnullata(path + ": the load was stopped");
+}

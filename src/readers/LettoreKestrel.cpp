@@ -13,9 +13,6 @@
 #include <string_view>
 #include <thread>
 
-
-
-
 const char* const MessaggioColonneMancanti =
     "Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"
     "Vehicle_Corner_TopLeft_X,Vehicle_Corner_TopLeft_Y\r\n"
@@ -122,15 +119,6 @@ constexpr size_t kIdentificativo = 1;
 // KESTREL files write numbers with a decimal comma.
 constexpr char kSeparatore = ',';
 
-// Every so many lines a reader looks at its stop flag.
-constexpr size_t kPassoAnnulla = 4096;
-
-void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path)
-{
-    if (opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
-        throw LetturaAnnullata(path + ": the load was stopped");
-}
-
 struct ColonnaPresente {
     size_t posizione;  // field index in the row
     size_t voce;       // entry of kColonne
@@ -229,11 +217,15 @@ uint64_t dimensioneFile(const std::string& path)
 // Below this size a second thread costs more than it saves.
 constexpr uint64_t kMinimoPerDividere = uint64_t(8) << 20;
 
-bool dividi(const std::string& path, const LetturaOpzioni& opzioni)
+// The byte offset past which the second half may start; none when the file is read whole.
+uint64_t meta(const std::string& path, const LetturaOpzioni& opzioni)
 {
-    if (opzioni.Fili == 1) return false;
-    if (opzioni.Fili >= 2) return true;
-    return std::thread::hardware_concurrency() >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
+    constexpr uint64_t kIntero = uint64_t(-1);
+    if (opzioni.Fili == 1) return kIntero;
+    const uint64_t dimensione = dimensioneFile(path);
+    if (opzioni.Fili >= 2) return dimensione / 2;
+    const bool dividi = std::thread::hardware_concurrency() >= 2 && dimensione >= kMinimoPerDividere;
+    return dividi ? dimensione / 2 : kIntero;
 }
 
 // What every part of the rows pass shares, read-only.
@@ -245,6 +237,9 @@ struct Schema {
     const LetturaOpzioni& opzioni;
     const std::string& path;
 };
+
+// No line, no part: a line or a part not found (yet).
+constexpr size_t kNessuna = size_t(-1);
 
 // A run of rows read by one thread: lines [inizio, fine), the first at byte `offset` and in
 // instant `istante` (or later: instants without rows are passed over), the last before instant
@@ -263,7 +258,7 @@ struct Parte {
 
 void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
 {
-    if (parte.inizio == size_t(-1) || parte.inizio >= parte.fine) return;
+    if (parte.inizio >= parte.fine) return;  // empty, or a second half never started
     riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     const Lettura& lettura = s.lettura;
     LineStream in(s.path);
@@ -275,7 +270,7 @@ void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
     while (in.next(line)) {
         const size_t i = in.lineIndex();
         if (i >= parte.fine) break;
-        if (i % kPassoAnnulla == 0) controllaAnnulla(s.opzioni, s.path);
+        controllaAnnulla(s.opzioni, s.path, i);
         if (i < parte.inizio || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
@@ -366,13 +361,12 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     const ColonnaPresente colIdentificativo{size_t(indici[kIdentificativo]), kIdentificativo};
 
     // Time step: the difference between the first time and the first larger one.
-    constexpr size_t kNessuna = size_t(-1);
     double dt = -1;
     double t0 = 0;
     size_t primaRiga = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         if (i < 3 || isBlankLine(line)) continue;
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, colIstante), i, colIstante);
@@ -405,13 +399,13 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     std::vector<uint32_t> conteggi;
     Parte prima(primaRiga, kNessuna);
     Parte seconda(kNessuna, kNessuna);
-    const uint64_t meta = dividi(path, opzioni) ? dimensioneFile(path) / 2 : uint64_t(-1);
+    const uint64_t dalMezzo = meta(path, opzioni);
     std::exception_ptr erroreTempi;  // the first row whose time cannot be placed
     in.rewind();
     size_t ultimo = kNessuna;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         if (i < primaRiga || isBlankLine(line)) continue;
         size_t indice;
         try {
@@ -430,7 +424,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
         if (indice >= conteggi.size()) conteggi.resize(indice + 1, 0);
         ++conteggi[indice];
         // The second half starts with the first new instant past the middle of the file.
-        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= meta && ultimo != kNessuna) {
+        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= dalMezzo && ultimo != kNessuna) {
             seconda.inizio = i;
             seconda.offset = in.lineOffset();
             seconda.istante = indice;

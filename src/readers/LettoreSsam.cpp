@@ -53,15 +53,6 @@ namespace {
 constexpr size_t kPrimaRiga = 15;
 constexpr size_t kCampiVeicolo = 12;
 
-// Every so many lines the reader looks at its stop flag.
-constexpr size_t kPassoAnnulla = 4096;
-
-void controllaAnnulla(const LetturaOpzioni& opzioni, const std::string& path)
-{
-    if (opzioni.Annulla && opzioni.Annulla->load(std::memory_order_relaxed))
-        throw LetturaAnnullata(path + ": the load was stopped");
-}
-
 // The names SSAM gives the fields of a vehicle line.
 const char* const kNomiCampi[kCampiVeicolo] = {"time",  "id",    "link",   "lane",  "frontX", "frontY",
                                                "rearX", "rearY", "length", "width", "speed",  "acceleration"};
@@ -134,7 +125,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     size_t righe = 0;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         righe = i + 1;
         if (i < kPrimaRiga) continue;
         if (i == kPrimaRiga && (isBlankLine(line) || splitter.split(line).size() != 1))
@@ -189,7 +180,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
     in.rewind();
     while (in.next(line)) {
         const size_t i = in.lineIndex();
-        if (i % kPassoAnnulla == 0) controllaAnnulla(opzioni, path);
+        controllaAnnulla(opzioni, path, i);
         if (i < kPrimaRiga || isBlankLine(line)) continue;
         const auto& f = splitter.split(line);
         if (f.size() == 1) {

@@ -13,10 +13,8 @@ LineStream::LineStream(const std::string& path)
     : mPath(path), mFile(std::fopen(path.c_str(), "rb"), &std::fclose), mBuffer(kBlock)
 {
     if (!mFile) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
-    start();
+    rewind();
 }
-
-void LineStream::rewind() { start(); }
 
 void LineStream::seek(uint64_t offset, size_t index)
 {
@@ -28,14 +26,9 @@ void LineStream::seek(uint64_t offset, size_t index)
     mLine = index;
 }
 
-void LineStream::start()
+void LineStream::rewind()
 {
-    if (std::fseek(mFile.get(), 0, SEEK_SET) != 0)
-        throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
-    mPos = mEnd = 0;
-    mBase = 0;
-    mEof = false;
-    mLine = 0;
+    seek(0, 0);
     while (mEnd < 4 && fill()) {}
     const auto* b = reinterpret_cast<const unsigned char*>(mBuffer.data());
     const size_t n = mEnd;

@@ -31,7 +31,6 @@ public:
 
 private:
     bool fill();
-    void start();
 
     std::string mPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> mFile;

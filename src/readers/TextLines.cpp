@@ -60,7 +60,7 @@ const std::vector<std::string_view>& FieldSplitter::split(std::string_view line)
     mFields.clear();
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    if (std::memchr(begin, '"', line.size()) == nullptr) {
+    if (line.find('"') == std::string_view::npos) {
         const char* start = begin;
         const char* p = begin;
 #ifdef __SSE2__
