@@ -7,15 +7,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FrequenzeCli : ::testing::Test {
-    fs::path dir;
+    CartellaTemporanea cartella;
+    const fs::path dir{cartella.path()};
     std::string tabella;
     void SetUp() override
     {
-        dir = cartellaTemporanea("lp_cli_freq_");
         tabella = (dir / "Occorrenze - Energia 3 L.0.txt").string();
         std::ofstream(tabella) << "Energia\tOccorrenze\n1000\t5\n2500\t1\n3000\t2\n600000\t2\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
     EsitoCli esegui(const std::vector<std::string>& args) const { return eseguiCli(args, dir); }
 };
 
