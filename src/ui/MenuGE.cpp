@@ -37,15 +37,14 @@ void impostaTesto(QLineEdit* edit, const std::string& testo)
 }
 
 /// Shows an image in a label and gives the label the image's size.
-void mostraImmagine(QLabel* label, const QImage& image, bool ridimensiona)
+void mostraImmagine(QLabel* label, const QImage& image)
 {
     if (image.isNull()) {
         label->clear();
         return;
     }
     label->setPixmap(QPixmap::fromImage(image));
-    if (ridimensiona)
-        label->resize(image.size());
+    label->resize(image.size());
 }
 
 }  // namespace
@@ -81,34 +80,42 @@ TMenuGEN::~TMenuGEN()
     mSessione.Ui = &interazioneNulla();
 }
 
+std::vector<std::pair<QLineEdit*, std::string*>> TMenuGEN::campiTesto()
+{
+    CampiImpostazioni& c = mSessione.Campi;
+    return {{TempoDistrazione_TXT, &c.TempoDistrazione_TXT}, {Angolo_TXT, &c.Angolo_TXT},
+            {scala_TXT, &c.scala_TXT}, {LatoArea_TXT, &c.LatoArea_TXT},
+            {LimiteEnergiaMinima_TXT, &c.LimiteEnergiaMinima_TXT}};
+}
+
+std::vector<std::pair<QCheckBox*, bool*>> TMenuGEN::campiCasella()
+{
+    CampiImpostazioni& c = mSessione.Campi;
+    return {{NonMostrareLaTabella_CHK, &c.NonMostrareLaTabella},
+            {AnalizzaFileSingolarmente_CHK, &c.AnalizzaFileSingolarmente},
+            {AnalisiAree_CHK, &c.AnalisiAree},
+            {ValutaOccorrenze_CHK, &c.ValutaOccorrenze},
+            {FermaAnalisi_CHK, &c.FermaAnalisi},
+            {DisegnaCollisioni_energia_CHK, &c.DisegnaCollisioniEnergia},
+            {DisegnaCollisioni_Sbandamento_CHK, &c.DisegnaCollisioniSbandamento}};
+}
+
 void TMenuGEN::collegaCampi()
 {
     // The session's fields always hold what the user typed, so a run that processes events
     // sees the stop box as soon as it is ticked.
-    CampiImpostazioni& c = mSessione.Campi;
-    const std::pair<QLineEdit*, std::string*> testi[] = {
-        {TempoDistrazione_TXT, &c.TempoDistrazione_TXT}, {Angolo_TXT, &c.Angolo_TXT},
-        {scala_TXT, &c.scala_TXT}, {LatoArea_TXT, &c.LatoArea_TXT},
-        {LimiteEnergiaMinima_TXT, &c.LimiteEnergiaMinima_TXT}};
-    for (const auto& [edit, campo] : testi) {
+    for (const auto& [edit, campo] : campiTesto()) {
         *campo = edit->text().toStdString();
         std::string* destinazione = campo;
         connect(edit, &QLineEdit::textChanged, this,
                 [destinazione](const QString& t) { *destinazione = t.toStdString(); });
     }
+    CampiImpostazioni& c = mSessione.Campi;
     c.ArrotondaOccorrenze_LST = ArrotondaOccorrenze_LST->currentText().toStdString();
     connect(ArrotondaOccorrenze_LST, &QComboBox::currentTextChanged, this,
             [&c](const QString& t) { c.ArrotondaOccorrenze_LST = t.toStdString(); });
 
-    const std::pair<QCheckBox*, bool*> caselle[] = {
-        {NonMostrareLaTabella_CHK, &c.NonMostrareLaTabella},
-        {AnalizzaFileSingolarmente_CHK, &c.AnalizzaFileSingolarmente},
-        {AnalisiAree_CHK, &c.AnalisiAree},
-        {ValutaOccorrenze_CHK, &c.ValutaOccorrenze},
-        {FermaAnalisi_CHK, &c.FermaAnalisi},
-        {DisegnaCollisioni_energia_CHK, &c.DisegnaCollisioniEnergia},
-        {DisegnaCollisioni_Sbandamento_CHK, &c.DisegnaCollisioniSbandamento}};
-    for (const auto& [box, campo] : caselle) {
+    for (const auto& [box, campo] : campiCasella()) {
         *campo = box->isChecked();
         bool* destinazione = campo;
         connect(box, &QCheckBox::toggled, this, [destinazione](bool on) { *destinazione = on; });
@@ -144,21 +151,13 @@ void TMenuGEN::aggiornaDaSessione()
 {
     const Sessione& s = mSessione;
     const CampiImpostazioni& c = s.Campi;
-    impostaTesto(TempoDistrazione_TXT, c.TempoDistrazione_TXT);
-    impostaTesto(Angolo_TXT, c.Angolo_TXT);
-    impostaTesto(scala_TXT, c.scala_TXT);
-    impostaTesto(LatoArea_TXT, c.LatoArea_TXT);
-    impostaTesto(LimiteEnergiaMinima_TXT, c.LimiteEnergiaMinima_TXT);
+    for (const auto& [edit, campo] : campiTesto())
+        impostaTesto(edit, *campo);
     const int voce = ArrotondaOccorrenze_LST->findText(QString::fromStdString(c.ArrotondaOccorrenze_LST));
     if (voce >= 0)
         ArrotondaOccorrenze_LST->setCurrentIndex(voce);
-    NonMostrareLaTabella_CHK->setChecked(c.NonMostrareLaTabella);
-    AnalizzaFileSingolarmente_CHK->setChecked(c.AnalizzaFileSingolarmente);
-    AnalisiAree_CHK->setChecked(c.AnalisiAree);
-    ValutaOccorrenze_CHK->setChecked(c.ValutaOccorrenze);
-    FermaAnalisi_CHK->setChecked(c.FermaAnalisi);
-    DisegnaCollisioni_energia_CHK->setChecked(c.DisegnaCollisioniEnergia);
-    DisegnaCollisioni_Sbandamento_CHK->setChecked(c.DisegnaCollisioniSbandamento);
+    for (const auto& [box, campo] : campiCasella())
+        box->setChecked(*campo);
 
     setWindowTitle(QString::fromStdString(s.TitoloFinestra));
 
@@ -179,11 +178,11 @@ void TMenuGEN::aggiornaDaSessione()
     Tabella_TXT->setColumnWidth(0, 12);
 
     const Disegni& d = s.Disegni;
-    mostraImmagine(Mappa_IMG, d.Mappa_IMG, true);
-    mostraImmagine(Disegno_IMG, d.Disegno_IMG, true);
-    mostraImmagine(LegendaCollisioni_IMG, d.LegendaCollisioni_IMG, true);
-    mostraImmagine(Sbandamenti_IMG, d.Sbandamenti_IMG, true);
-    mostraImmagine(LegendaTipi_IMG, d.LegendaTipi_IMG, true);
+    mostraImmagine(Mappa_IMG, d.Mappa_IMG);
+    mostraImmagine(Disegno_IMG, d.Disegno_IMG);
+    mostraImmagine(LegendaCollisioni_IMG, d.LegendaCollisioni_IMG);
+    mostraImmagine(Sbandamenti_IMG, d.Sbandamenti_IMG);
+    mostraImmagine(LegendaTipi_IMG, d.LegendaTipi_IMG);
     Disegno_IMG->raise();
     LegendaCollisioni_IMG->raise();
     LegendaTipi_IMG->raise();

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -133,11 +136,17 @@ private:
     QWidget* creaRisultati();
     void creaTabella();
     void creaMenu();
+    /// Each settings edit and box with the session field it mirrors, in the window's order.
+    std::vector<std::pair<QLineEdit*, std::string*>> campiTesto();
+    std::vector<std::pair<QCheckBox*, bool*>> campiCasella();
     void collegaCampi();
     void mostraSplash();
 
     std::optional<QString> eseguiDialogo(QFileDialog& dialogo);
     void mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo);
+    /// Sets the dialog's suffix, filter, folder and proposed name, then runs it.
+    std::optional<std::string> scegliFile(QFileDialog& dialogo, const std::string& defaultExtension,
+                                          const std::string& filter, const std::string* proposedName);
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
                                                   const std::string& filter);
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,

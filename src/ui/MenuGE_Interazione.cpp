@@ -57,18 +57,25 @@ void TMenuGEN::mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, c
     box.exec();
 }
 
+std::optional<std::string> TMenuGEN::scegliFile(QFileDialog& dialogo, const std::string& defaultExtension,
+                                                const std::string& filter, const std::string* proposedName)
+{
+    dialogo.setDefaultSuffix(estensioneSenzaPunto(defaultExtension));
+    dialogo.setNameFilter(filtroQt(filter));
+    if (!mSessione.Dataset.CartellaDataset.empty())
+        dialogo.setDirectory(QString::fromStdString(mSessione.Dataset.CartellaDataset));
+    if (proposedName)
+        dialogo.selectFile(QString::fromStdString(*proposedName));
+    const std::optional<QString> scelta = eseguiDialogo(dialogo);
+    if (!scelta)
+        return std::nullopt;
+    return scelta->toStdString();
+}
 
 std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defaultExtension,
                                                         const std::string& filter)
 {
-    DialogoApri->setDefaultSuffix(estensioneSenzaPunto(defaultExtension));
-    DialogoApri->setNameFilter(filtroQt(filter));
-    if (!mSessione.Dataset.CartellaDataset.empty())
-        DialogoApri->setDirectory(QString::fromStdString(mSessione.Dataset.CartellaDataset));
-    const std::optional<QString> scelta = eseguiDialogo(*DialogoApri);
-    if (!scelta)
-        return std::nullopt;
-    return scelta->toStdString();
+    return scegliFile(*DialogoApri, defaultExtension, filter, nullptr);
 }
 
 // Interazione
@@ -82,15 +89,7 @@ std::optional<std::string> TMenuGEN::chiediFileSalvataggio(const std::string& de
                                                            const std::string& filter,
                                                            const std::string& proposedName)
 {
-    DialogoSalva->setDefaultSuffix(estensioneSenzaPunto(defaultExtension));
-    DialogoSalva->setNameFilter(filtroQt(filter));
-    if (!mSessione.Dataset.CartellaDataset.empty())
-        DialogoSalva->setDirectory(QString::fromStdString(mSessione.Dataset.CartellaDataset));
-    DialogoSalva->selectFile(QString::fromStdString(proposedName));
-    const std::optional<QString> scelta = eseguiDialogo(*DialogoSalva);
-    if (!scelta)
-        return std::nullopt;
-    return scelta->toStdString();
+    return scegliFile(*DialogoSalva, defaultExtension, filter, &proposedName);
 }
 
 void TMenuGEN::setRange(long long minimum, long long maximum)

@@ -30,11 +30,9 @@ class Caricamento : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDir = cartellaTemporanea("lp_caricamento_");
         s.Ui = &ui;
         NumberFormat::setDecimalSeparator('.');
     }
-    void TearDown() override { fs::remove_all(mDir); }
 
     // Copies a fixture into the test's own folder under `name` and returns its path.
     std::string copia(const std::string& fixture, const std::string& name)
@@ -47,7 +45,8 @@ protected:
 
     Sessione s;
     InterazioneProva ui;
-    fs::path mDir;
+    CartellaTemporanea mCartella;
+    const fs::path mDir{mCartella.path()};
 };
 
 QRgb rgb(uint32_t bgr) { return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }

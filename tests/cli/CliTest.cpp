@@ -13,9 +13,6 @@ namespace {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override { mDir = cartellaTemporanea("lp_cli_"); }
-    void TearDown() override { fs::remove_all(mDir); }
-
     EsitoCli esegui(const std::vector<std::string>& args) { return eseguiCli(args, mDir); }
 
     // "Label\tvalue" lines of `info` as a map, the File line kept whole.
@@ -31,7 +28,8 @@ protected:
         return m;
     }
 
-    fs::path mDir;
+    CartellaTemporanea mCartella;
+    const fs::path mDir{mCartella.path()};
 };
 
 } // namespace

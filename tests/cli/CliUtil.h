@@ -9,20 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-/// A fresh empty folder in the system's temporary folder; the test removes it.
-inline std::filesystem::path cartellaTemporanea(const std::string& prefisso)
-{
-    std::random_device rd;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / (prefisso + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 /// One shell word holding `s` exactly, quotes included.
 inline std::string traApici(const std::string& s)

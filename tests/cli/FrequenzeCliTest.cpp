@@ -7,15 +7,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FrequenzeCli : ::testing::Test {
-    fs::path dir;
+    CartellaTemporanea cartella;
+    const fs::path dir{cartella.path()};
     std::string tabella;
     void SetUp() override
     {
-        dir = cartellaTemporanea("lp_cli_freq_");
         tabella = (dir / "Occorrenze - Energia 3 L.0.txt").string();
         std::ofstream(tabella) << "Energia\tOccorrenze\n1000\t5\n2500\t1\n3000\t2\n600000\t2\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
     EsitoCli esegui(const std::vector<std::string>& args) const { return eseguiCli(args, dir); }
 };
 
@@ -46,12 +45,14 @@ TEST_F(FrequenzeCli, ThresholdChoicesPrintTheTable)
 TEST_F(FrequenzeCli, SaveAllAppendsPngWhenMissingThenDropsIt)
 {
     for (const std::string nome : {"Grafico", "Grafico.png"}) {
+        // Each spelling must write all three files itself, not find the previous run's.
+        for (const char* file : {"Grafico soglie.txt", "Grafico piramide.png", "Grafico frequenze.png"})
+            fs::remove(dir / file);
         const EsitoCli e = esegui({"frequency", tabella, "--save-all", (dir / nome).string()});
         ASSERT_EQ(e.rc, 0) << nome;
         EXPECT_EQ(leggiFile(dir / "Grafico soglie.txt"), e.out);
-        EXPECT_TRUE(fs::file_size(dir / "Grafico piramide.png") > 0);
-        EXPECT_TRUE(fs::file_size(dir / "Grafico frequenze.png") > 0);
-        fs::remove(dir / "Grafico soglie.txt");
+        EXPECT_TRUE(fs::exists(dir / "Grafico piramide.png") && fs::file_size(dir / "Grafico piramide.png") > 0) << nome;
+        EXPECT_TRUE(fs::exists(dir / "Grafico frequenze.png") && fs::file_size(dir / "Grafico frequenze.png") > 0) << nome;
     }
     // The same picture whichever way the name was typed: one drawing for both front ends.
     const std::string primo = leggiFile(dir / "Grafico piramide.png");

@@ -12,11 +12,9 @@ class UscitaFallita : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDir = cartellaTemporanea("lp_cli_out_");
         fs::create_directories(mDir / "dati");
         fs::copy_file(fs::path(LP_TEST_DATA) / "kestrel_istanti.txt", mDir / "dati" / "kestrel_istanti.txt");
     }
-    void TearDown() override { fs::remove_all(mDir); }
 
     /// Runs the command line; returns the exit code and fills mErr with its stderr.
     int esegui(const std::vector<std::string>& args)
@@ -33,7 +31,8 @@ protected:
         return n;
     }
 
-    fs::path mDir;
+    CartellaTemporanea mCartella;
+    const fs::path mDir{mCartella.path()};
     std::string mErr;
 };
 

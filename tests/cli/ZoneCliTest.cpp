@@ -26,12 +26,12 @@ void scriviGriglia(const fs::path& p, const std::function<std::string(int c, int
 }
 
 struct ZoneCli : ::testing::Test {
-    fs::path dir;
+    CartellaTemporanea cartella;
+    const fs::path dir{cartella.path()};
     fs::path tabelle;
     fs::path zon;
     void SetUp() override
     {
-        dir = cartellaTemporanea("lp_cli_zone_");
         tabelle = dir / "Tabelle";
         fs::create_directories(tabelle);
         auto intero = [](int v) { return std::to_string(v) + ".0"; };
@@ -52,7 +52,6 @@ struct ZoneCli : ::testing::Test {
             << "Dimensione celle della griglia in metri\n5\nScala della rete\n2\nDelta istante temporale\n1\n"
                "nome\tx\ty\tlarghezza\taltezza\nA\t5\t5\t10\t10\nB\t0\t0\t2\t10\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
     EsitoCli zones(std::vector<std::string> opzioni = {}) const
     {
         std::vector<std::string> args{"zones", zon.string(), tabelle.string()};

@@ -1,3 +1,4 @@
+#include "../TestUtil.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -60,11 +61,9 @@ QByteArray leggi(const QString& path)
     return f.readAll();
 }
 
-// The sample data beside the project; LP_SHARED_DATA in the environment points elsewhere.
-QString datiCondivisi()
+QString cartellaDatiCondivisi()
 {
-    const QString env = qEnvironmentVariable("LP_SHARED_DATA");
-    return env.isEmpty() ? QString(LP_SHARED_DATA) : env;
+    return QString::fromStdString(datiCondivisi().string());
 }
 
 class MenuGETest : public ::testing::Test {
@@ -367,7 +366,7 @@ TEST_F(MenuGETest, LegendCentreFollowsThePointerRoundingHalvesToEven)
 
 TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
 {
-    const QString file = datiCondivisi() + "/intersection_4arm/kestrel/intersection_4arm.txt";
+    const QString file = cartellaDatiCondivisi() + "/intersection_4arm/kestrel/intersection_4arm.txt";
     risposta = file;
     w->sessione().Dataset.AnalisiMultiplaInCorso = true;
     attiva("CaricaTraiettorie_KESTREL_MEN");
@@ -602,7 +601,7 @@ std::map<QString, QByteArray> fileDiTesto(const QString& cartella)
 
 TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommandLine)
 {
-    const QString origine = datiCondivisi() + "/replications";
+    const QString origine = cartellaDatiCondivisi() + "/replications";
     if (!QFile::exists(origine + "/network.txt")) GTEST_SKIP() << "no sample data";
     QTemporaryDir gui, cli;
     for (QTemporaryDir* d : {&gui, &cli}) {
