@@ -221,6 +221,17 @@ private:
         });
     }
 
+    // The values of hit d: computed with the projection, or now, into `adesso`, when that
+    // could not be done.
+    template <typename Impatto, typename Calcola>
+    const CalcoloUrto<Impatto>& valoriUrto(const std::array<CalcoloUrto<Impatto>, 3>* urti, size_t d,
+                                           CalcoloUrto<Impatto>& adesso, Calcola&& calcola) const
+    {
+        if (urti) return (*urti)[d];
+        adesso = calcoloUrto(calcola(), c.Imp.LimiteEnergiaMinima);
+        return adesso;
+    }
+
     void griglia(PuntoF p, double energia, int kind, double deltaV)
     {
         if (!c.Campi.AnalisiAree) return;
@@ -256,12 +267,10 @@ private:
             if (!col.Trovata[ds]) continue;
             const ListaIstante& lista = ist.at(size_t(col.IstanteCollisione[ds]));
             const Veicolo& other = lista.Voci.at(size_t(col.Indice[ds])).V;
-            // Computed with the projection, or now when that could not be done.
             CalcoloUrto<ImpattoVeicoli> adesso;
-            const CalcoloUrto<ImpattoVeicoli>& u =
-                urti ? (*urti)[ds]
-                     : (adesso = calcoloUrto(calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]),
-                                             c.Imp.LimiteEnergiaMinima));
+            const CalcoloUrto<ImpattoVeicoli>& u = valoriUrto(urti, ds, adesso, [&] {
+                return calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
+            });
             const ImpattoVeicoli& imp = u.Valori;
 
             if (riga) {
@@ -304,10 +313,9 @@ private:
             if (!col.Trovata[ds]) continue;
             const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[ds]));
             CalcoloUrto<ImpattoOstacolo> adesso;
-            const CalcoloUrto<ImpattoOstacolo>& u =
-                urti ? (*urti)[ds]
-                     : (adesso = calcoloUrto(calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]),
-                                             c.Imp.LimiteEnergiaMinima));
+            const CalcoloUrto<ImpattoOstacolo>& u = valoriUrto(urti, ds, adesso, [&] {
+                return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
+            });
             const ImpattoOstacolo& imp = u.Valori;
             if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
             probabilita(imp.DeltaV, u);
