@@ -57,7 +57,7 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
 TEST(ScansioneLetterale, TheIndexedRunWritesWhatTheLiteralRunWrites)
 {
     const fs::path dati = datiCondivisi();
-    if (!fs::is_directory(dati)) GTEST_SKIP() << "sample data not found; set LP_SHARED_DATA";
+    LP_NEEDS_SHARED_DATA(dati);
     NumberFormat::SeparatorGuard guard;
     int file = 0;
     long long urtiOstacoli = 0;
