@@ -36,6 +36,12 @@ public:
     std::string path() const { return mPath.string(); }
     std::string file(const std::string& name) const { return (mPath / name).string(); }
     std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+    /// Writes `content` byte for byte to `name` inside the folder and returns its full path.
+    std::string scrivi(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(mPath / name, std::ios::binary) << content;
+        return file(name);
+    }
 
 private:
     std::filesystem::path mPath;

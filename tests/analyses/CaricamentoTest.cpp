@@ -1,4 +1,4 @@
-#include "CliUtil.h"
+#include "../TestUtil.h"
 #include "analyses/Comandi.h"
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
