@@ -50,7 +50,7 @@ double scalaDa(const CampiImpostazioni& campi, char separatore)
     return scala;
 }
 
-// Name, title and file list change before the file is read, as they do in the product.
+// Name, title and file list change before the file is read, so they stay when the read fails.
 void preparaCaricamento(Sessione& s, const std::string& path, const std::string& estensione)
 {
     StatoDataset& d = s.Dataset;

@@ -68,7 +68,7 @@ std::string formatFixed(long double value, int decimals, bool grouped = false);
 
 /// Pixel rounding: nearest integer, halves to even; saturates outside the int range, NaN gives 0.
 int rnd(double value);
-/// Round half to even to a 64-bit integer (Delphi's Round).
+/// Round half to even to a 64-bit integer.
 int64_t roundEven(double value);
 
 /// Splits a line at every separator; a field that begins with a double quote runs to the

@@ -9,7 +9,7 @@
 #include <vector>
 
 // One small file per fault, loaded through the same commands as the menus. Every file ends
-// in one of three ways: an error naming the file, the line and the field; the product's
+// in one of three ways: an error naming the file, the line and the field; the
 // missing-column message; or a normal load. Whatever happened, the session must stay usable.
 namespace {
 
