@@ -111,7 +111,7 @@ void impostaAnalisiPrecedente(Sessione& s, const std::string& fileScelto)
     s.CartellaAnalisiPrecedente = slash == std::string::npos ? std::string() : fileScelto.substr(0, slash);
 }
 
-IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato)
+IntervalloCelle calcolaIntervalloCelle(const Zona& zona, double scala, double lato)
 {
     IntervalloCelle c;
     c.c0 = tronca(zona.X / scala / lato);
@@ -190,7 +190,7 @@ bool spigoloNellaZona(const Zona& zona, double scala, float x, float y)
 void analizzaZone(Sessione& s)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    rettificaZone(s);
+    applicaRettificaZone(s);
     const double scala = leggiScalaZone(s.CampiZone);
     const double lato = leggiLatoAreaZone(s.CampiZone);
     const double deltaTempo = leggiDeltaTempoZone(s.CampiZone);
@@ -213,7 +213,7 @@ void analizzaZone(Sessione& s)
         riga[1] = z.Nome;
         const auto metri = testiMetriZona(z, scala);
         std::copy(metri.begin(), metri.end(), riga.begin() + 2);
-        const IntervalloCelle celle = intervalloCelle(z, scala, lato);
+        const IntervalloCelle celle = calcolaIntervalloCelle(z, scala, lato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
             double v = combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome);
             riga[size_t(f.Colonna)] = NumberFormat::formatGeneral(v);

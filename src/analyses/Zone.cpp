@@ -87,7 +87,7 @@ void RettificaZone(std::vector<Zona>& zone, double lato, double scala)
     }
 }
 
-void rettificaZone(Sessione& s)
+void applicaRettificaZone(Sessione& s)
 {
     double lato = leggiLatoAreaZone(s.CampiZone);
     double scala = leggiScalaZone(s.CampiZone);
@@ -183,14 +183,14 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 
 void salvaZone(Sessione& s, const std::string& path)
 {
-    rettificaZone(s);
+    applicaRettificaZone(s);
     writeLinesAtomically(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)
 {
     if (!path) {
-        rettificaZone(s);
+        applicaRettificaZone(s);
         return;
     }
     const std::string& file = *path;

@@ -4,7 +4,7 @@
 
 const double GradiInRadianti = M_PI / 180.0;
 
-DirezioneRettangolo direzioneRettangolo(double theta)
+DirezioneRettangolo calcolaDirezioneRettangolo(double theta)
 {
     // theta - 90 is formed in degrees and converted like any other heading.
     const double t = theta * GradiInRadianti;
@@ -26,5 +26,5 @@ std::array<PuntoF, 3> CalcolaRettangolo(PuntoF c0, const DirezioneRettangolo& r,
 
 std::array<PuntoF, 3> CalcolaRettangolo(PuntoF c0, double theta, double a, double b)
 {
-    return CalcolaRettangolo(c0, direzioneRettangolo(theta), a, b);
+    return CalcolaRettangolo(c0, calcolaDirezioneRettangolo(theta), a, b);
 }

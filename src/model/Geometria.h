@@ -15,7 +15,7 @@ struct DirezioneRettangolo {
 };
 
 /// The trigonometry of CalcolaRettangolo for the heading theta [degrees].
-DirezioneRettangolo direzioneRettangolo(double theta);
+DirezioneRettangolo calcolaDirezioneRettangolo(double theta);
 
 /// Corners 1 to 3 (c1, c2, c3) of a rectangle with corner 0 at c0, heading theta [degrees],
 /// side a along the heading and b across it (towards theta - 90). Each coordinate is rounded
