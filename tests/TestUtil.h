@@ -79,16 +79,16 @@ inline bool datiCondivisiObbligatori()
     return env && std::string(env) == "1";
 }
 
-/// Ends the current test when `path` (a file or folder of the sample data) is missing: a skip on
-/// a developer's machine, a failure where LP_REQUIRE_SHARED_DATA=1. Every test that needs the
-/// sample data checks it through this, so none can drop out of CI unnoticed.
-#define LP_NEEDS_SHARED_DATA(path)                                                                     \
-    do {                                                                                               \
-        const std::filesystem::path lpDatoCondiviso_ = (path);                                         \
-        if (!std::filesystem::exists(lpDatoCondiviso_)) {                                              \
-            if (datiCondivisiObbligatori())                                                            \
-                FAIL() << "sample data missing: " << lpDatoCondiviso_.string()                         \
-                       << " (LP_REQUIRE_SHARED_DATA=1; LP_SHARED_DATA names the folder)";              \
-            GTEST_SKIP() << "no sample data at " << lpDatoCondiviso_.string();                         \
-        }                                                                                              \
+/// Ends the current test when `richiesto` (a file or folder of the sample data) is missing: a
+/// skip on a developer's machine, a failure where LP_REQUIRE_SHARED_DATA=1. Every test that needs
+/// the sample data checks it through this, so none can drop out of CI unnoticed.
+#define LP_NEEDS_SHARED_DATA(richiesto)                                                      \
+    do {                                                                                     \
+        const std::filesystem::path lpDatoCondiviso_ = (richiesto);                          \
+        if (!std::filesystem::exists(lpDatoCondiviso_)) {                                    \
+            if (datiCondivisiObbligatori())                                                  \
+                FAIL() << "sample data missing: " << lpDatoCondiviso_.string()               \
+                       << " (LP_REQUIRE_SHARED_DATA=1; LP_SHARED_DATA names the folder)";    \
+            GTEST_SKIP() << "no sample data at " << lpDatoCondiviso_.string();               \
+        }                                                                                    \
     } while (0)
