@@ -28,6 +28,9 @@ public:
 
 class Caricamento : public ::testing::Test {
 protected:
+    // The loads switch the process-wide separator; the other tests of the binary expect it back.
+    NumberFormat::SeparatorGuard mGuard;
+
     void SetUp() override
     {
         s.Ui = &ui;

@@ -100,6 +100,7 @@ const Caso kCasi[] = {
 
 TEST(InputMalformati, EachFileEndsInAClearOutcomeAndTheSessionStaysUsable)
 {
+    NumberFormat::SeparatorGuard guard;  // the loads switch it; other tests expect it back
     for (const Caso& c : kCasi) {
         SCOPED_TRACE(c.file);
         InterazioneRegistrata ui;
@@ -146,6 +147,7 @@ TEST(InputMalformati, EachFileEndsInAClearOutcomeAndTheSessionStaysUsable)
 
 TEST(InputMalformati, EveryLineEndAndAByteOrderMarkGiveTheSameDataset)
 {
+    NumberFormat::SeparatorGuard guard;  // the loads switch it; other tests expect it back
     auto righe = [](const std::string& file) {
         InterazioneRegistrata ui;
         Sessione s;
