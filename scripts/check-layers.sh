@@ -43,12 +43,14 @@ declare -A USES=(
   [app]="ui analyses readers engine maps model base"
 )
 
-# One entry per line:
+# One entry per line, after a comment line with the reason:
 #   link LAYER -> LAYER          a target_link_libraries edge outside the table
 #   include FILE -> LAYER/FILE   an include outside the table
 #   loop LAYER: MODULE MODULE..  an include loop between these modules of LAYER
 ALLOWED="
+# No maps file includes the engine any more; the link goes once the run no longer needs it.
 link maps -> engine
+# Pittura.cpp draws the network through DisegnoRete, which paints with Pittura's helpers.
 loop maps: DisegnoRete Pittura
 "
 
@@ -139,7 +141,7 @@ done
 
 # An allowed break that is gone must leave the list, so that it cannot come back unnoticed.
 while IFS= read -r entry; do
-  [ -z "$entry" ] || [ -n "${USED[$entry]+x}" ] || fail "\"$entry\" is allowed but no longer found: remove it from ALLOWED"
+  [ -z "$entry" ] || [[ $entry == \#* ]] || [ -n "${USED[$entry]+x}" ] || fail "\"$entry\" is allowed but no longer found: remove it from ALLOWED"
 done <<< "$ALLOWED"
 
 if [ "$failures" -gt 0 ]; then
