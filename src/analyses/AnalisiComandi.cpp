@@ -167,7 +167,8 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
     salvaUscite(s, cartella, "");
 }
 
-void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
+void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti,
+                          const DopoDataset& dopo)
 {
     s.Dataset.AnalisiMultiplaInCorso = false;
     const std::string cartellaDati = s.Dataset.CartellaDataset;
@@ -187,10 +188,13 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
         if (fermata) break;
+        // Only a dataset analysed to its end is reported.
+        if (dopo) dopo(s, lista[i]);
     }
 }
 
-void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti)
+void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti,
+                           const DopoDataset& dopo = {})
 {
     s.Campi.FermaAnalisi = false;
     // Without a loaded dataset there is no folder to list or to write beside.
@@ -202,7 +206,7 @@ void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool le
     const std::vector<std::string> lista = s.Dataset.ListaFile;
     Caricamenti caricamenti(s, carica, leggiAvanti);
     if (s.Imp.AnalizzaFileSingolarmente)
-        analisiSingolarmente(s, lista, caricamenti);
+        analisiSingolarmente(s, lista, caricamenti, dopo);
     else
         analisiCongiunta(s, lista, caricamenti);
 }
@@ -224,3 +228,9 @@ void analisiSingola(Sessione& s)
 void analisiMultipla(Sessione& s) { eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
 
 void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica) { eseguiAnalisiMultipla(s, carica, false); }
+
+void analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo)
+{
+    s.Campi.AnalizzaFileSingolarmente = true;
+    eseguiAnalisiMultipla(s, caricaDatasetDaLista, true, dopo);
+}

@@ -46,6 +46,11 @@ void analisiSingola(Sessione& s);
 void analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
 void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
+/// The multiple analysis with AnalizzaFileSingolarmente ticked; `dopo` is called after each
+/// dataset analysed to its end (not the one a stop cut short), its files written, with the
+/// list entry.
+using DopoDataset = std::function<void(const Sessione&, const std::string& voce)>;
+void analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

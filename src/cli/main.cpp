@@ -2,6 +2,7 @@
 #include "analyses/SoglieLegenda.h"
 #include "cli/CliInterazione.h"
 #include "cli/ComandoAnalisi.h"
+#include "cli/ComandoConfronto.h"
 #include "cli/ComandoFrequenze.h"
 #include "cli/ComandoInfo.h"
 #include "cli/ComandoZone.h"
@@ -31,6 +32,11 @@ const char* const kUsage =
     "  multiple                      analysis of every dataset of the trajectory file's folder\n"
     "  zones ZONFILE PREVIOUS_FOLDER [--flow] [--save-table OUT] [--export OUT]\n"
     "                                zone analysis over the grid files of a previous analysis\n"
+    "  compare --a FOLDER_A [--network-a FILE] --b FOLDER_B [--network-b FILE]\n"
+    "          [--kind kestrel|ssam] [--out DIR]\n"
+    "                                analyse every dataset of both folders one by one and\n"
+    "                                compare design B against design A into DIR\n"
+    "                                (default: \"Confronto\" beside FOLDER_A)\n"
     "  frequency TABLE [--thresholds default|uniform|\"T1;...;Tn\"] [--save-all BASE]\n"
     "                                frequency classes of an occurrence table\n"
     "\n"
@@ -113,6 +119,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.command == "export-table") return comandoExportTable(s, o);
     if (o.command == "single") return comandoSingle(s, o);
     if (o.command == "multiple") return comandoMultiple(s, o);
+    if (o.command == "compare") return comandoCompare(s, o);
     if (o.command == "zones") return comandoZones(s, o, ui);
     if (o.command == "frequency") return comandoFrequency(s, o);
     throw UsageError("unknown command '" + o.command + "'");

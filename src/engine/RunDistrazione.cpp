@@ -48,6 +48,7 @@ void azzeraRisultati(RisultatiAnalisi& r)
 {
     r.NumCollisioniFR = r.NumCollisioniSX = r.NumCollisioniDX = 0;
     r.CoppieAnalizzate = 0;
+    r.VeicoliIstantiEsaminati = 0;
     for (ListaF* l : {&r.EnergieFR, &r.EnergieSX, &r.EnergieDX, &r.DurateFR, &r.DurateSX, &r.DurateDX, &r.GravitaFR,
                       &r.GravitaSX, &r.GravitaDX, &r.EnergieVeicoloEsame, &r.EnergieVeicoloColliso,
                       &r.ProbMortiSenzaCinture, &r.ProbMortiConCinture, &r.ProbFeritiSenzaCinture,
@@ -102,6 +103,7 @@ void RunDistrazione::proietta(Esito& e) const
 void RunDistrazione::applica(const Esito& e)
 {
     if (!e.Esaminato) return;
+    r.VeicoliIstantiEsaminati += 1;
     if (e.ErroreVeicoli) std::rethrow_exception(e.ErroreVeicoli);
     copiaEsito(e.CollisioneVeicoli, r.CollisioneVeicoli);
     if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J, e.UrtiVeicoli.get());

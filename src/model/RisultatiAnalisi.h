@@ -60,6 +60,8 @@ struct Griglia {
 struct RisultatiAnalisi {
     int32_t NumCollisioniFR = 0, NumCollisioniSX = 0, NumCollisioniDX = 0;
     int64_t CoppieAnalizzate = 0;
+    /// Vehicle-instants the run examined (projected), for the collision rate per examined hour.
+    int64_t VeicoliIstantiEsaminati = 0;
     ListaF EnergieFR, EnergieSX, EnergieDX;
     ListaF DurateFR, DurateSX, DurateDX;
     ListaF GravitaFR, GravitaSX, GravitaDX;

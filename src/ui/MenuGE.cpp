@@ -3,6 +3,7 @@
 #include "analyses/Comandi.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
+#include "ui/Confronto.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/Dettaglio_Aree.h"
@@ -314,6 +315,15 @@ void TMenuGEN::MenuItem1Click()
 void TMenuGEN::Frequenze_MENClick()
 {
     mostraFinestra(mFinestre.Frequenze);
+}
+
+void TMenuGEN::ConfrontaDesign_MENClick()
+{
+    if (!mConfronto) {
+        mConfronto = new TConfronto(this);
+        mConfronto->setSessione(&mSessione);
+    }
+    mostraFinestra(mConfronto);
 }
 
 void TMenuGEN::Dettaglio_Aree_MENClick()

@@ -27,6 +27,7 @@ class QWidget;
 
 class Tinformazioni;
 class TAnimazione;
+class TConfronto;
 class TFrequenze;
 class TScalaLegenda;
 class TAreeDiCollisione;
@@ -108,6 +109,7 @@ public slots:
     void Analisi_singola_MENClick();
     void MenuItem1Click();
     void Frequenze_MENClick();
+    void ConfrontaDesign_MENClick();
     void Dettaglio_Aree_MENClick();
     void SalvaImmagini_MENClick();
     void SalvaRisultati_MENClick();
@@ -159,6 +161,8 @@ private:
     FinestreSecondarie mFinestre;
     bool mComandoInCorso = false;
     bool mChiudiAllaFine = false;
+    /// "Compare designs", made at its first use.
+    TConfronto* mConfronto = nullptr;
 
     QLineEdit* TempoDistrazione_TXT = nullptr;
     QLineEdit* Angolo_TXT = nullptr;

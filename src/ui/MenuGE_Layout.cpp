@@ -300,7 +300,8 @@ void TMenuGEN::creaMenu()
             {"CambiaScalaLegenda_MEN", "Change scale legend", &TMenuGEN::CambiaScalaLegenda_MENClick}}},
         {"Analisi_MEN", "Analysis", {
             {"Analisi_multipla_MEN", "Multiple dataset analysis", &TMenuGEN::Analisi_multipla_MENClick},
-            {"Analisi_singola_MEN", "Single dataset analysis", &TMenuGEN::Analisi_singola_MENClick}}},
+            {"Analisi_singola_MEN", "Single dataset analysis", &TMenuGEN::Analisi_singola_MENClick},
+            {"ConfrontaDesign_MEN", "Compare designs…", &TMenuGEN::ConfrontaDesign_MENClick}}},
         {"Risultati_MEN", "Results", {
             {"MenuItem1", "Collision animation", &TMenuGEN::MenuItem1Click},
             {"Frequenze_MEN", "Frequency analysis", &TMenuGEN::Frequenze_MENClick},

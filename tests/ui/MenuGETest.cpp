@@ -246,6 +246,7 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
         {"Option", "CambiaScalaLegenda_MEN", "Change scale legend"},
         {"Analysis", "Analisi_multipla_MEN", "Multiple dataset analysis"},
         {"Analysis", "Analisi_singola_MEN", "Single dataset analysis"},
+        {"Analysis", "ConfrontaDesign_MEN", "Compare designs…"},
         {"Results", "MenuItem1", "Collision animation"},
         {"Results", "Frequenze_MEN", "Frequency analysis"},
         {"Results", "Dettaglio_Aree_MEN", "Details areas"},

@@ -1,0 +1,267 @@
+#include "ui/Confronto.h"
+
+#include "analyses/ReportConfronto.h"
+
+#include <QApplication>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
+{
+    auto* b = new QPushButton(testo, parent);
+    b->setObjectName(nome);
+    return b;
+}
+
+QLineEdit* campo(QWidget* parent, const char* nome)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    return e;
+}
+
+} // namespace
+
+TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("Confronto");
+    setWindowTitle("Compare designs");
+    resize(1100, 760);
+
+    CartellaA_TXT = campo(this, "CartellaA_TXT");
+    ReteA_TXT = campo(this, "ReteA_TXT");
+    CartellaB_TXT = campo(this, "CartellaB_TXT");
+    ReteB_TXT = campo(this, "ReteB_TXT");
+    SfogliaA_BTN = pulsante(this, "SfogliaA_BTN", "Folder…");
+    SfogliaReteA_BTN = pulsante(this, "SfogliaReteA_BTN", "Network…");
+    SfogliaB_BTN = pulsante(this, "SfogliaB_BTN", "Folder…");
+    SfogliaReteB_BTN = pulsante(this, "SfogliaReteB_BTN", "Network…");
+    Tipo_LST = new QComboBox(this);
+    Tipo_LST->setObjectName("Tipo_LST");
+    Tipo_LST->addItems({"kestrel", "ssam"});
+    Esegui_BTN = pulsante(this, "Esegui_BTN", "Run");
+    Ferma_BTN = pulsante(this, "Ferma_BTN", "Stop");
+    Ferma_BTN->setEnabled(false);
+    SalvaReport_BTN = pulsante(this, "SalvaReport_BTN", "Save report");
+    SalvaReport_BTN->setEnabled(false);
+    Avanzamento_PB = new QProgressBar(this);
+    Avanzamento_PB->setObjectName("Avanzamento_PB");
+    Stato_LBL = new QLabel(this);
+    Stato_LBL->setObjectName("Stato_LBL");
+
+    Statistiche_TAB = new QTableWidget(int(NumeroMetriche), 16, this);
+    Statistiche_TAB->setObjectName("Statistiche_TAB");
+    Statistiche_TAB->setHorizontalHeaderLabels({"Metrica", "nA", "MediaA", "DevStdA", "nB", "MediaB", "DevStdB",
+                                                "Differenza", "IC95Inf", "IC95Sup", "t", "gdl", "p", "g", "U", "pU"});
+    Statistiche_TAB->verticalHeader()->setVisible(false);
+    Statistiche_TAB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    Metrica_LST = new QComboBox(this);
+    Metrica_LST->setObjectName("Metrica_LST");
+    for (const std::string& n : nomiMetriche()) Metrica_LST->addItem(qs(n));
+    Grafico = new QChartView(new QChart(), this);
+    Grafico->setObjectName("Grafico");
+    Grafico->setMinimumHeight(260);
+
+    auto* griglia = new QGridLayout();
+    griglia->addWidget(new QLabel("Design A folder", this), 0, 0);
+    griglia->addWidget(CartellaA_TXT, 0, 1);
+    griglia->addWidget(SfogliaA_BTN, 0, 2);
+    griglia->addWidget(new QLabel("network", this), 0, 3);
+    griglia->addWidget(ReteA_TXT, 0, 4);
+    griglia->addWidget(SfogliaReteA_BTN, 0, 5);
+    griglia->addWidget(new QLabel("Design B folder", this), 1, 0);
+    griglia->addWidget(CartellaB_TXT, 1, 1);
+    griglia->addWidget(SfogliaB_BTN, 1, 2);
+    griglia->addWidget(new QLabel("network", this), 1, 3);
+    griglia->addWidget(ReteB_TXT, 1, 4);
+    griglia->addWidget(SfogliaReteB_BTN, 1, 5);
+    auto* comandi = new QHBoxLayout();
+    comandi->addWidget(new QLabel("Trajectories", this));
+    comandi->addWidget(Tipo_LST);
+    comandi->addWidget(Esegui_BTN);
+    comandi->addWidget(Ferma_BTN);
+    comandi->addWidget(Avanzamento_PB, 1);
+    comandi->addWidget(SalvaReport_BTN);
+    auto* metrica = new QHBoxLayout();
+    metrica->addWidget(new QLabel("Box plot of", this));
+    metrica->addWidget(Metrica_LST, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(griglia);
+    v->addLayout(comandi);
+    v->addWidget(Stato_LBL);
+    v->addWidget(Statistiche_TAB, 1);
+    v->addLayout(metrica);
+    v->addWidget(Grafico, 1);
+
+    sceltaCartella = [this](const QString& titolo, const QString& iniziale) {
+        return QFileDialog::getExistingDirectory(this, titolo, iniziale);
+    };
+    sceltaFile = [this](const QString& titolo, const QString& iniziale) {
+        return QFileDialog::getOpenFileName(this, titolo, iniziale, "file di testo (*.txt);;All files (*)");
+    };
+    mostraErrore = [this](const QString& testo) { QMessageBox::critical(this, windowTitle(), testo); };
+
+    auto sfoglia = [this](QLineEdit* destinazione, bool cartella, const QString& titolo) {
+        const QString scelto =
+            cartella ? sceltaCartella(titolo, destinazione->text()) : sceltaFile(titolo, destinazione->text());
+        if (!scelto.isEmpty()) destinazione->setText(scelto);
+    };
+    connect(SfogliaA_BTN, &QPushButton::clicked, this, [=] { sfoglia(CartellaA_TXT, true, "Design A folder"); });
+    connect(SfogliaB_BTN, &QPushButton::clicked, this, [=] { sfoglia(CartellaB_TXT, true, "Design B folder"); });
+    connect(SfogliaReteA_BTN, &QPushButton::clicked, this, [=] { sfoglia(ReteA_TXT, false, "Design A network"); });
+    connect(SfogliaReteB_BTN, &QPushButton::clicked, this, [=] { sfoglia(ReteB_TXT, false, "Design B network"); });
+    connect(Esegui_BTN, &QPushButton::clicked, this, &TConfronto::Esegui_BTNClick);
+    connect(Ferma_BTN, &QPushButton::clicked, this, &TConfronto::Ferma_BTNClick);
+    connect(SalvaReport_BTN, &QPushButton::clicked, this, &TConfronto::SalvaReport_BTNClick);
+    connect(Metrica_LST, &QComboBox::currentIndexChanged, this, &TConfronto::Metrica_LSTChange);
+}
+
+TConfronto::~TConfronto() = default;
+
+OpzioniConfronto TConfronto::opzioni() const
+{
+    OpzioniConfronto o;
+    o.CartellaA = CartellaA_TXT->text().toStdString();
+    o.ReteA = ReteA_TXT->text().toStdString();
+    o.CartellaB = CartellaB_TXT->text().toStdString();
+    o.ReteB = ReteB_TXT->text().toStdString();
+    o.Tipo = Tipo_LST->currentText().toStdString();
+    return o;
+}
+
+void TConfronto::Esegui_BTNClick()
+{
+    if (mInCorso) return;
+    mInCorso = true;
+    // A session of its own: the main window's dataset and results stay as they are.
+    mSessione = std::make_unique<Sessione>();
+    if (mPrincipale) {
+        mSessione->Campi = mPrincipale->Campi;
+        mSessione->Classi = mPrincipale->Classi;
+    }
+    mSessione->Ui = this;
+    mRisultato.reset();
+    Esegui_BTN->setEnabled(false);
+    SalvaReport_BTN->setEnabled(false);
+    Ferma_BTN->setEnabled(true);
+    std::optional<QString> errore;
+    try {
+        RisultatoConfronto r = eseguiConfronto(*mSessione, opzioni());
+        if (r.Interrotto)
+            Stato_LBL->setText("Stopped by the user: nothing was compared");
+        else
+            mRisultato = std::move(r);
+    } catch (const std::exception& e) {
+        errore = qs(e.what());
+    }
+    Ferma_BTN->setEnabled(false);
+    Esegui_BTN->setEnabled(true);
+    mInCorso = false;
+    if (mRisultato) {
+        Stato_LBL->setText(QString("Compared %1 datasets").arg(mRisultato->Dataset.size()) +
+                           (mRisultato->Saltati.empty() ? QString()
+                                                        : QString(", %1 left out (unreadable)").arg(mRisultato->Saltati.size())));
+        SalvaReport_BTN->setEnabled(true);
+    }
+    riempiTabella();
+    Metrica_LSTChange(Metrica_LST->currentIndex());
+    if (errore) {
+        Stato_LBL->setText(*errore);
+        mostraErrore(*errore);
+    }
+}
+
+void TConfronto::Ferma_BTNClick()
+{
+    if (mSessione) mSessione->Campi.FermaAnalisi = true;
+}
+
+void TConfronto::SalvaReport_BTNClick()
+{
+    if (!mRisultato) return;
+    const QString cartella = sceltaCartella("Save report into", qs(cartellaUscitaConfronto(opzioni())));
+    if (cartella.isEmpty()) return;
+    try {
+        scriviConfronto(*mRisultato, cartella.toStdString());
+        scriviReportConfronto(*mRisultato, cartella.toStdString());
+        Stato_LBL->setText("Report saved in " + cartella);
+    } catch (const std::exception& e) {
+        mostraErrore(qs(e.what()));
+    }
+}
+
+void TConfronto::riempiTabella()
+{
+    Statistiche_TAB->clearContents();
+    if (!mRisultato) return;
+    // The same text as Confronto.txt, so the window and the file agree to the digit.
+    const std::vector<std::string> righe = righeConfronto(*mRisultato);
+    for (size_t i = 1; i < righe.size(); ++i) {
+        const std::vector<std::string> campi = NumberFormat::splitFields(righe[i]);
+        for (size_t c = 0; c < campi.size() && c < 16; ++c)
+            Statistiche_TAB->setItem(int(i - 1), int(c), new QTableWidgetItem(qs(campi[c])));
+    }
+    Statistiche_TAB->resizeColumnsToContents();
+}
+
+void TConfronto::Metrica_LSTChange(int indice)
+{
+    QChart* chart = Grafico->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* asse : chart->axes()) chart->removeAxis(asse);
+    if (!mRisultato || indice < 0 || size_t(indice) >= NumeroMetriche) return;
+    auto* serie = new QBoxPlotSeries();
+    for (char scenario : {'A', 'B'}) {
+        std::vector<double> valori;
+        for (const DatasetConfronto& d : mRisultato->Dataset)
+            if (d.Scenario == scenario) valori.push_back(d.Metriche[size_t(indice)]);
+        const RiassuntoBox b = riassuntoBox(valori);
+        if (b.Vuoto) continue;
+        serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, QString("Design %1").arg(scenario)));
+    }
+    chart->addSeries(serie);
+    chart->createDefaultAxes();
+    chart->setTitle(Metrica_LST->itemText(indice));
+    chart->legend()->hide();
+}
+
+void TConfronto::setRange(long long minimum, long long maximum)
+{
+    Avanzamento_PB->setRange(int(std::max<long long>(minimum, INT32_MIN)), int(std::min<long long>(maximum, INT32_MAX)));
+}
+
+void TConfronto::setPosition(long long position)
+{
+    Avanzamento_PB->setValue(int(std::clamp<long long>(position, INT32_MIN, INT32_MAX)));
+}
+
+void TConfronto::processEvents() { QApplication::processEvents(); }
+
+void TConfronto::stato(const std::string& text)
+{
+    Stato_LBL->setText(qs(text));
+    QApplication::processEvents();
+}
