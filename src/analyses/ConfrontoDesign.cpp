@@ -147,6 +147,12 @@ std::string campo(double v, NumberFormat::Format formato)
     return std::isfinite(v) ? NumberFormat::formatGeneral(v, formato) : std::string();
 }
 
+void aggiungiCampo(std::string& riga, const std::string& testo)
+{
+    riga += '\t';
+    riga += testo;
+}
+
 } // namespace
 
 std::string cartellaUscitaConfronto(const OpzioniConfronto& o)
@@ -201,11 +207,13 @@ std::vector<std::string> righeConfronto(const RisultatoConfronto& r)
     for (size_t k = 0; k < NumeroMetriche; ++k) {
         const StatisticheConfronto& s = r.Statistiche[k];
         std::string riga = nomi[k];
-        riga += "\t" + std::to_string(s.nA);
-        for (double v : {s.MediaA, s.DevStdA}) riga += "\t" + campo(v, f);
-        riga += "\t" + std::to_string(s.nB);
+        riga += '\t';
+        riga += std::to_string(s.nA);
+        for (double v : {s.MediaA, s.DevStdA}) aggiungiCampo(riga, campo(v, f));
+        riga += '\t';
+        riga += std::to_string(s.nB);
         for (double v : {s.MediaB, s.DevStdB, s.Differenza, s.IC95Inf, s.IC95Sup, s.t, s.gdl, s.p, s.g, s.U, s.pU})
-            riga += "\t" + campo(v, f);
+            aggiungiCampo(riga, campo(v, f));
         righe.push_back(riga);
     }
     return righe;
@@ -214,11 +222,12 @@ std::vector<std::string> righeConfronto(const RisultatoConfronto& r)
 std::vector<std::string> righeDatasetConfronto(const RisultatoConfronto& r)
 {
     std::string intestazione = "Scenario\tFile";
-    for (const std::string& n : nomiMetriche()) intestazione += "\t" + n;
+    for (const std::string& n : nomiMetriche()) aggiungiCampo(intestazione, n);
     std::vector<std::string> righe{intestazione};
     for (const DatasetConfronto& d : r.Dataset) {
-        std::string riga = std::string(1, d.Scenario) + "\t" + d.File;
-        for (double v : d.Metriche) riga += "\t" + campo(v, r.Formato);
+        std::string riga(1, d.Scenario);
+        aggiungiCampo(riga, d.File);
+        for (double v : d.Metriche) aggiungiCampo(riga, campo(v, r.Formato));
         righe.push_back(riga);
     }
     return righe;

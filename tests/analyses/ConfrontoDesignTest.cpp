@@ -2,7 +2,7 @@
 #include "analyses/ConfrontoDesign.h"
 #include "analyses/ReportConfronto.h"
 #include "base/NumberFormat.h"
-#include "TestUtil.h"
+#include "../TestUtil.h"
 
 #include <gtest/gtest.h>
 

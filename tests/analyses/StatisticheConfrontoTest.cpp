@@ -31,9 +31,9 @@ TEST(StatisticheConfronto, WelchAndHedgesMatchTheSleepDataReference)
     EXPECT_EQ(s.nB, 10u);
     attesoA6Cifre(0.75, s.MediaA, "MediaA");
     attesoA6Cifre(2.33, s.MediaB, "MediaB");
-    // Hand-checked: sum of squares of A about 0.75 is 28.805, of B about 2.33 is 40.581.
+    // Hand-checked: sum of squares of A about 0.75 is 28.805, of B about 2.33 is 36.081.
     attesoA6Cifre(std::sqrt(28.805 / 9), s.DevStdA, "DevStdA");
-    attesoA6Cifre(std::sqrt(40.581 / 9), s.DevStdB, "DevStdB");
+    attesoA6Cifre(std::sqrt(36.081 / 9), s.DevStdB, "DevStdB");
     attesoA6Cifre(1.58, s.Differenza, "Differenza");
     attesoA6Cifre(1.860813467, s.t, "t");
     attesoA6Cifre(17.77647352, s.gdl, "gdl");
@@ -63,7 +63,7 @@ TEST(StatisticheConfronto, SwappingTheDesignsMirrorsTheStatistics)
 TEST(MannWhitney, ExactOrApproximateByTiesAndSize)
 {
     auto serie = [](int da, int n) {
-        std::vector<double> v(size_t(n));
+        std::vector<double> v(static_cast<size_t>(n));
         std::iota(v.begin(), v.end(), double(da));
         return v;
     };

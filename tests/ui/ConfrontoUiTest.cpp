@@ -110,7 +110,7 @@ TEST(TConfronto, StopEndsTheRunWithoutComparing)
     compila(w, c);
     // Clicked at the first moment the run lets the window handle its events.
     QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.Ferma_BTN, Qt::LeftButton); });
-    QTest::mouseClick(w.Esegui_BTN, Qt::LeftButton);
+    w.Esegui_BTNClick();
     EXPECT_FALSE(w.risultato().has_value());
     EXPECT_TRUE(w.Stato_LBL->text().startsWith("Stopped")) << w.Stato_LBL->text().toStdString();
     EXPECT_FALSE(w.SalvaReport_BTN->isEnabled());
