@@ -4,8 +4,10 @@
 #include "maps/DisegnoRete.h"
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
+#include "readers/LettoreFcd.h"
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreRete.h"
+#include "readers/LettoreReteSumo.h"
 #include "readers/LettoreSsam.h"
 #include "readers/TabellaKestrel.h"
 
@@ -14,6 +16,55 @@
 const char* const FiltroTabellaConvertita = "file di testo|*.txt";
 
 namespace {
+
+void disegnaReteCaricata(Sessione& s, double scala);
+
+bool finisceCon(const std::string& testo, const std::string& fine)
+{
+    return testo.size() >= fine.size() && testo.compare(testo.size() - fine.size(), fine.size(), fine) == 0;
+}
+
+// SUMO writes its inputs with these endings beside its outputs; they are no trajectories.
+const char* const kIngressiSumo[] = {".net.xml", ".rou.xml", ".add.xml", ".poly.xml", ".sumocfg",
+                                     ".net.xml.gz", ".rou.xml.gz", ".add.xml.gz", ".poly.xml.gz"};
+
+// The trajectory files of a simulator kind in a folder, sorted as elencaFile sorts.
+std::vector<std::string> elencaFileTipo(const std::string& cartella, const std::string& tipo)
+{
+    if (tipo != "SUMO") return elencaFile(cartella, ".csv");
+    std::vector<std::string> nomi = elencaFile(cartella, ".xml");
+    for (std::string& n : elencaFile(cartella, ".xml.gz")) nomi.push_back(std::move(n));
+    std::erase_if(nomi, [](const std::string& n) {
+        for (const char* e : kIngressiSumo)
+            if (finisceCon(n, e)) return true;
+        return false;
+    });
+    auto minuscolo = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return t;
+    };
+    std::sort(nomi.begin(), nomi.end(), [&](const std::string& a, const std::string& b) {
+        const std::string la = minuscolo(a), lb = minuscolo(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return nomi;
+}
+
+// The name of a simulator file without its kind's ending (".xml.gz", ".xml", "_tracks.csv",
+// ".csv").
+std::string nomeSimulatore(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string nome = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const char* e : {".xml.gz", ".xml", "_tracks.csv", ".csv"}) {
+        if (finisceCon(nome, e) && nome.size() > std::char_traits<char>::length(e)) {
+            nome.resize(nome.size() - std::char_traits<char>::length(e));
+            break;
+        }
+    }
+    return nome;
+}
 
 // The file name without its folder and without its last four characters (whatever they are).
 std::string nomeSenzaEstensione(const std::string& path)
@@ -62,15 +113,30 @@ void preparaCaricamento(Sessione& s, const std::string& path, const std::string&
     }
 }
 
+// As preparaCaricamento, for the simulator kinds: the name without the kind's ending, the
+// folder's files of the kind.
+void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const std::string& tipo)
+{
+    StatoDataset& d = s.Dataset;
+    d.NomeDataset = nomeSimulatore(path);
+    s.TitoloFinestra = "Analisi distrazione alla guida - " + d.NomeDataset;
+    if (!(d.AnalisiMultiplaInCorso && s.Campi.AnalizzaFileSingolarmente)) {
+        d.CartellaDataset = cartellaDi(path);
+        d.ListaFile = elencaFileTipo(d.CartellaDataset + d.SeparatoreCartelle, tipo);
+    }
+}
+
 template <typename Lettore>
 void carica(Sessione& s, Lettore lettore)
 {
     // A failed load leaves no dataset; freeing the old one first also halves the peak memory.
     s.Dataset.Istanti = ListeIstanti();
+    s.Dataset.NomiVeicoli.clear();
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
         d.Istanti = std::move(letto.Dataset.Istanti);
+        d.NomiVeicoli = std::move(letto.Dataset.NomiVeicoli);
         d.EstensioneX = letto.Dataset.EstensioneX;
         d.EstensioneY = letto.Dataset.EstensioneY;
         d.LarghezzaDisegno = letto.Dataset.LarghezzaDisegno;
@@ -152,12 +218,30 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
     });
 }
 
+void caricaDatasetFcd(Sessione& s, const std::string& path)
+{
+    // Every simulator load leaves the comma in force, as a KESTREL load does.
+    NumberFormat::setDecimalSeparator(',');
+    preparaCaricamentoSimulatore(s, path, "SUMO");
+    carica(s, [&] { return leggiFcd(path, scalaDa(s.Campi, ','), s.Simulatore); });
+}
+
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
 {
-    if (s.Dataset.TipoSorgente == "KESTREL")
+    const std::string& tipo = s.Dataset.TipoSorgente;
+    if (tipo == "KESTREL")
         caricaDatasetKestrel(s, path);
+    else if (tipo == "SUMO")
+        caricaDatasetFcd(s, path);
     else
         caricaDatasetSsam(s, path);
+}
+
+void caricaTraiettorieFcd(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "SUMO";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetFcd(s, path);
 }
 
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path)
@@ -179,6 +263,28 @@ void caricaRete(Sessione& s, const std::string& path)
     Rete rete = leggiRete(path);
     const double scala = scalaDa(s.Campi, NumberFormat::decimalSeparator());
     s.Rete = std::move(rete);
+    s.Simulatore.Cornice.reset();
+    disegnaReteCaricata(s, scala);
+}
+
+void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& polyPath,
+                    const std::string& tipiPoligoniTesto)
+{
+    const TipiPoligoni tipi = tipiPoligoni(tipiPoligoniTesto);
+    Rete rete = leggiReteSumo(netPath, polyPath, tipi);
+    const double scala = scalaDa(s.Campi, NumberFormat::decimalSeparator());
+    s.Simulatore.Cornice = rete.Localizzazione->Cornice;
+    s.Rete = std::move(rete);
+    disegnaReteCaricata(s, scala);
+}
+
+void ridisegnaRete(Sessione& s) { disegnaReteCaricata(s, scalaDa(s.Campi, NumberFormat::decimalSeparator())); }
+
+namespace {
+
+// Fresh drawings of the dataset's extents at `scala`, with the network on them.
+void disegnaReteCaricata(Sessione& s, double scala)
+{
     s.Imp.Scala = scala;
     const int width = NumberFormat::rnd(s.Dataset.EstensioneX * scala);
     const int height = NumberFormat::rnd(s.Dataset.EstensioneY * scala);
@@ -187,6 +293,8 @@ void caricaRete(Sessione& s, const std::string& path)
     disegnaRete(s.Disegni.Disegno_IMG, s.Rete, scala);
     disegnaRete(s.Disegni.Sbandamenti_IMG, s.Rete, scala);
 }
+
+} // namespace
 
 void esportaTabellaKestrel(const Sessione& s, const std::string& path)
 {
