@@ -5,7 +5,9 @@
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
 #include "readers/LettoreFcd.h"
+#include "readers/LettoreHighD.h"
 #include "readers/LettoreKestrel.h"
+#include "readers/LettoreNgsim.h"
 #include "readers/LettoreRete.h"
 #include "readers/LettoreReteSumo.h"
 #include "readers/LettoreSsam.h"
@@ -31,6 +33,7 @@ const char* const kIngressiSumo[] = {".net.xml", ".rou.xml", ".add.xml", ".poly.
 // The trajectory files of a simulator kind in a folder, sorted as elencaFile sorts.
 std::vector<std::string> elencaFileTipo(const std::string& cartella, const std::string& tipo)
 {
+    if (tipo == "HIGHD") return elencaFile(cartella, "_tracks.csv");
     if (tipo != "SUMO") return elencaFile(cartella, ".csv");
     std::vector<std::string> nomi = elencaFile(cartella, ".xml");
     for (std::string& n : elencaFile(cartella, ".xml.gz")) nomi.push_back(std::move(n));
@@ -226,6 +229,20 @@ void caricaDatasetFcd(Sessione& s, const std::string& path)
     carica(s, [&] { return leggiFcd(path, scalaDa(s.Campi, ','), s.Simulatore); });
 }
 
+void caricaDatasetHighD(Sessione& s, const std::string& path)
+{
+    NumberFormat::setDecimalSeparator(',');
+    preparaCaricamentoSimulatore(s, path, "HIGHD");
+    carica(s, [&] { return leggiHighD(path, scalaDa(s.Campi, ','), s.Simulatore.OgniN); });
+}
+
+void caricaDatasetNgsim(Sessione& s, const std::string& path)
+{
+    NumberFormat::setDecimalSeparator(',');
+    preparaCaricamentoSimulatore(s, path, "NGSIM");
+    carica(s, [&] { return leggiNgsim(path, scalaDa(s.Campi, ',')); });
+}
+
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
 {
     const std::string& tipo = s.Dataset.TipoSorgente;
@@ -233,8 +250,26 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
         caricaDatasetKestrel(s, path);
     else if (tipo == "SUMO")
         caricaDatasetFcd(s, path);
+    else if (tipo == "HIGHD")
+        caricaDatasetHighD(s, path);
+    else if (tipo == "NGSIM")
+        caricaDatasetNgsim(s, path);
     else
         caricaDatasetSsam(s, path);
+}
+
+void caricaTraiettorieHighD(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "HIGHD";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetHighD(s, path);
+}
+
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "NGSIM";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetNgsim(s, path);
 }
 
 void caricaTraiettorieFcd(Sessione& s, const std::string& path)

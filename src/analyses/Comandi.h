@@ -17,6 +17,10 @@ void caricaTraiettorieSsam(Sessione& s, const std::string& path);
 /// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
 /// SUMO network's frame when one is loaded).
 void caricaTraiettorieFcd(Sessione& s, const std::string& path);
+/// highD (a tracks file with its meta files beside it, one frame in s.Simulatore.OgniN) and
+/// NGSIM trajectories: TipoSorgente "HIGHD" and "NGSIM".
+void caricaTraiettorieHighD(Sessione& s, const std::string& path);
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path);
 /// "Open SUMO network": reads the network (and the obstacles of `polyPath` when given, their
 /// kinds by `tipiPoligoniTesto`, "type=kind,..."), keeps its frame for the FCD loads that follow,
 /// replaces the network and draws it. The previous network stays on failure.
@@ -40,7 +44,9 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
 void caricaDatasetFcd(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", otherwise SSAM).
+void caricaDatasetHighD(Sessione& s, const std::string& path);
+void caricaDatasetNgsim(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;

@@ -14,6 +14,9 @@ struct OpzioniCli {
     std::optional<std::string> network;
     std::optional<std::string> fcd;
     std::vector<std::string> vtypes;
+    std::optional<std::string> highd;
+    std::optional<std::string> ngsim;
+    std::optional<std::string> every;
     std::optional<std::string> sumoNet;
     std::optional<std::string> sumoPolys;
     std::optional<std::string> polyKinds;

@@ -238,4 +238,27 @@ TEST(CorpusMalformato, SimulatorFiles)
         caricaTraiettorieFcd(s, buono);
         EXPECT_EQ(s.Dataset.osservazioni(), 7) << c.file;
     }
+    // The dataset kinds: text in a number column, a highD file without its meta files.
+    struct CasoDataset {
+        const char* file;
+        void (*carica)(Sessione&, const std::string&);
+        const char* messaggio;
+    };
+    const CasoDataset dataset[] = {
+        {"ngsim_testo_in_numero.csv", caricaTraiettorieNgsim, ", line 5, column 'Local_Y': 'cento' is not a valid number"},
+        {"highd_senza_meta/01_tracks.csv", caricaTraiettorieHighD, "01_tracksMeta.csv is missing"},
+    };
+    for (const CasoDataset& c : dataset) {
+        Sessione s;
+        caricaTraiettorieFcd(s, buono);
+        std::string messaggio;
+        try {
+            c.carica(s, malformato(c.file));
+        } catch (const std::exception& e) {
+            messaggio = e.what();
+        }
+        EXPECT_NE(messaggio.find(malformato(c.file)), std::string::npos) << messaggio;
+        EXPECT_NE(messaggio.find(c.messaggio), std::string::npos) << messaggio;
+        EXPECT_TRUE(s.Dataset.Istanti.empty()) << c.file;
+    }
 }
