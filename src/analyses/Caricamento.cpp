@@ -12,6 +12,7 @@
 #include "readers/LettoreReteSumo.h"
 #include "readers/LettoreSsam.h"
 #include "readers/TabellaKestrel.h"
+#include "readers/TipoTraiettorie.h"
 
 #include <algorithm>
 
@@ -256,6 +257,17 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
         caricaDatasetNgsim(s, path);
     else
         caricaDatasetSsam(s, path);
+}
+
+std::string tipoTraiettorie(const std::string& path) { return riconosciTipoTraiettorie(path); }
+
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path)
+{
+    const std::string tipo = riconosciTipoTraiettorie(path);
+    if (tipo == "SUMO") caricaTraiettorieFcd(s, path);
+    else if (tipo == "HIGHD") caricaTraiettorieHighD(s, path);
+    else caricaTraiettorieNgsim(s, path);
+    return tipo;
 }
 
 void caricaTraiettorieHighD(Sessione& s, const std::string& path)

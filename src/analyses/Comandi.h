@@ -21,6 +21,11 @@ void caricaTraiettorieFcd(Sessione& s, const std::string& path);
 /// NGSIM trajectories: TipoSorgente "HIGHD" and "NGSIM".
 void caricaTraiettorieHighD(Sessione& s, const std::string& path);
 void caricaTraiettorieNgsim(Sessione& s, const std::string& path);
+/// "Open simulator trajectories...": the kind told by the file's content (SUMO, HIGHD, NGSIM),
+/// then its load; returns the kind.
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path);
+/// The kind a file would load as, without loading it.
+std::string tipoTraiettorie(const std::string& path);
 /// "Open SUMO network": reads the network (and the obstacles of `polyPath` when given, their
 /// kinds by `tipiPoligoniTesto`, "type=kind,..."), keeps its frame for the FCD loads that follow,
 /// replaces the network and draws it. The previous network stays on failure.
