@@ -7,6 +7,7 @@
 #include "readers/XmlStream.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -54,10 +55,33 @@ struct Raccolta {
     std::vector<std::string> tipi;
 };
 
+// The text of an attribute as UTF-8 in a buffer kept between calls (no allocation once grown).
+const std::string& utf8(QStringView testo, std::string& buffer)
+{
+    buffer.clear();
+    for (const QChar c : testo) {
+        if (c.unicode() >= 0x80) {
+            buffer = testo.toString().toStdString();
+            return buffer;
+        }
+        buffer.push_back(char(c.unicode()));
+    }
+    return buffer;
+}
+
 double numero(XmlStream& xml, QStringView testo, std::u16string_view nome)
 {
-    bool ok = false;
-    const double v = testo.toDouble(&ok);
+    thread_local std::string buffer;
+    const std::string& t = utf8(testo, buffer);
+    double v = 0;
+    // from_chars takes no leading '+' nor white space; XML attributes may carry them.
+    const char* inizio = t.data();
+    const char* fine = t.data() + t.size();
+    while (inizio != fine && (*inizio == ' ' || *inizio == '\t' || *inizio == '\n' || *inizio == '\r')) ++inizio;
+    while (fine != inizio && (fine[-1] == ' ' || fine[-1] == '\t' || fine[-1] == '\n' || fine[-1] == '\r')) --fine;
+    if (inizio != fine && *inizio == '+') ++inizio;
+    const auto [p, errore] = std::from_chars(inizio, fine, v);
+    const bool ok = inizio != fine && errore == std::errc() && p == fine;
     if (!ok || !std::isfinite(v))
         xml.fail("vehicle attribute '" + QStringView(nome).toString().toStdString() + "': '" +
                  testo.toString().toStdString() + "' is not a valid number");
@@ -83,6 +107,7 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
     std::unordered_map<std::string, uint32_t> numeriTipi;
     bool dentroPasso = false;
     size_t elementi = 0;
+    std::string chiave;  // reused for every id and type
     for (auto token = xml.next(); token != QXmlStreamReader::EndDocument; token = xml.next()) {
         if (token == QXmlStreamReader::EndElement && r.name() == u"timestep") {
             dentroPasso = false;
@@ -107,13 +132,21 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
             for (const QXmlStreamAttribute& at : r.attributes()) {
                 const QStringView n = at.name();
                 for (size_t k = 0; k < kAttributi.size(); ++k) {
-                    if (n != QStringView(kAttributi[k].nome)) continue;
+                    // Length and first letter first: most attributes are passed over here.
+                    const std::u16string_view nomeK = kAttributi[k].nome;
+                    if (size_t(n.size()) != nomeK.size() || n.front().unicode() != nomeK.front() ||
+                        n != QStringView(nomeK))
+                        continue;
                     visti[k] = true;
                     const QStringView v = at.value();
                     switch (kAttributi[k].attributo) {
                     case Attributo::Id: {
-                        const auto [it, nuovo] = numeri.try_emplace(v.toString().toStdString(), uint32_t(numeri.size()));
-                        if (nuovo) g.nomi.push_back(it->first);
+                        const std::string& testo = utf8(v, chiave);
+                        auto it = numeri.find(testo);
+                        if (it == numeri.end()) {
+                            it = numeri.emplace(testo, uint32_t(numeri.size())).first;
+                            g.nomi.push_back(testo);
+                        }
                         o.veicolo = it->second;
                         break;
                     }
@@ -121,8 +154,12 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
                     case Attributo::Y: o.y = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Angolo: o.angolo = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Tipo: {
-                        const auto [it, nuovo] = numeriTipi.try_emplace(v.toString().toStdString(), uint32_t(numeriTipi.size()));
-                        if (nuovo) g.tipi.push_back(it->first);
+                        const std::string& testo = utf8(v, chiave);
+                        auto it = numeriTipi.find(testo);
+                        if (it == numeriTipi.end()) {
+                            it = numeriTipi.emplace(testo, uint32_t(numeriTipi.size())).first;
+                            g.tipi.push_back(testo);
+                        }
                         o.tipo = it->second + 1;  // 0: no type given
                         break;
                     }
@@ -194,6 +231,8 @@ DatasetLetto leggiFcd(const std::string& path, double scala, const OpzioniSimula
         if (g.passi[p].prima == fine) continue;
         const double t = relativo(g.passi[p].tempo, t0);
         auto& voci = d.Istanti[costruttore.colloca(t)].Voci;
+        // Records are large: one allocation per instant, no moves.
+        voci.reserve(voci.size() + (fine - g.passi[p].prima));
         for (size_t i = g.passi[p].prima; i < fine; ++i) {
             const Osservazione& o = g.osservazioni[i];
             const TipoVeicoloSumo& tipo = tipi[o.tipo];

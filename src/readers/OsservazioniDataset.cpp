@@ -21,10 +21,17 @@ DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazion
     if (osservazioni.empty()) return result;
     const int64_t primo = osservazioni.front().fotogramma;
     CostruttoreIstanti costruttore(d.Istanti, dt, 0.0, ',');
-    for (const OsservazioneDataset& o : osservazioni) {
+    for (size_t i = 0; i < osservazioni.size(); ++i) {
+        const OsservazioneDataset& o = osservazioni[i];
         // Times from whole frames, rounded to the microsecond: no drift over long recordings.
         const double t = std::round(double(o.fotogramma - primo) * dt * 1e6) / 1e6;
         auto& voci = d.Istanti[costruttore.colloca(t)].Voci;
+        if (voci.empty()) {
+            // Records are large: the frame's rows counted, one allocation per instant.
+            size_t n = i;
+            while (n < osservazioni.size() && osservazioni[n].fotogramma == o.fotogramma) ++n;
+            voci.reserve(n - i);
+        }
         voci.emplace_back();
         Voce& voce = voci.back();
         voce.Chiave = std::to_string(o.identificativo);
