@@ -55,7 +55,7 @@ double CsvTable::numero(size_t colonna) const
 {
     const std::string_view t = testo(colonna);
     double v;
-    if (!NumberFormat::tryParseDouble(t, v, '.') || !std::isfinite(v))
+    if (!NumberFormat::tryParseDouble(t, v, NumberFormat::Point) || !std::isfinite(v))
         throw ParseError(describeField(mPath, riga(), mNomi[colonna], notValid(t, "number")));
     return v;
 }

@@ -186,7 +186,7 @@ double relativo(double t, double t0) { return std::round((t - t0) * 1e6) / 1e6; 
 
 } // namespace
 
-DatasetLetto leggiFcd(const std::string& path, double scala, const OpzioniSimulatore& opzioni,
+DatasetLetto leggiFcd(const std::string& path, const OpzioniSimulatore& opzioni,
                       const LetturaOpzioni& lettura)
 {
     // The types first: a faulty type file fails before the long read.
@@ -225,7 +225,7 @@ DatasetLetto leggiFcd(const std::string& path, double scala, const OpzioniSimula
     result.PassoTemporale = dt;
     StatoDataset& d = result.Dataset;
     d.NomiVeicoli = g.nomi;
-    CostruttoreIstanti costruttore(d.Istanti, dt, 0.0, ',');
+    CostruttoreIstanti costruttore(d.Istanti, dt, 0.0, NumberFormat::Comma);
     for (size_t p = primo; p < g.passi.size(); ++p) {
         const size_t fine = p + 1 < g.passi.size() ? g.passi[p + 1].prima : g.osservazioni.size();
         if (g.passi[p].prima == fine) continue;
@@ -259,6 +259,7 @@ DatasetLetto leggiFcd(const std::string& path, double scala, const OpzioniSimula
             applicaPesoPredefinito(v);
         }
     }
-    result.Messaggio = completaDataset(d, dt, scala, ',');
+    result.Formato = NumberFormat::Comma;
+    result.Messaggio = completaDataset(d, dt, NumberFormat::Comma);
     return result;
 }

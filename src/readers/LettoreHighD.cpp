@@ -63,7 +63,7 @@ int32_t intero(const CsvTable& t, size_t colonna)
 std::string metaTracceHighD(const std::string& tracksPath) { return conSuffisso(tracksPath, "_tracksMeta.csv"); }
 std::string metaRegistrazioneHighD(const std::string& tracksPath) { return conSuffisso(tracksPath, "_recordingMeta.csv"); }
 
-DatasetLetto leggiHighD(const std::string& tracksPath, double scala, int ogniN)
+DatasetLetto leggiHighD(const std::string& tracksPath, int ogniN)
 {
     if (ogniN < 1) throw CommandError("every N frames: " + std::to_string(ogniN) + " is not a whole number from 1 on");
     const std::string metaTracce = metaTracceHighD(tracksPath);
@@ -133,5 +133,5 @@ DatasetLetto leggiHighD(const std::string& tracksPath, double scala, int ogniN)
         std::erase_if(osservazioni, [&](const OsservazioneDataset& o) { return (o.fotogramma - primo) % ogniN != 0; });
         for (OsservazioneDataset& o : osservazioni) o.fotogramma = primo + (o.fotogramma - primo) / ogniN;
     }
-    return datasetDaOsservazioni(osservazioni, double(ogniN) / frequenza, scala, PuntoD{10.0, 20.0});
+    return datasetDaOsservazioni(osservazioni, double(ogniN) / frequenza, PuntoD{10.0, 20.0});
 }

@@ -17,4 +17,4 @@ std::string metaRegistrazioneHighD(const std::string& tracksPath);
 /// 2: +x). The footprint is the box turned by the heading about its centre, moved by (10, 20) m so
 /// that the image's origin lies where the drawing's margins end. Throws IoError (a meta file
 /// missing, named), ParseError (file, line, column, text) or CommandError (ogniN below 1).
-DatasetLetto leggiHighD(const std::string& tracksPath, double scala, int ogniN);
+DatasetLetto leggiHighD(const std::string& tracksPath, int ogniN);

@@ -50,7 +50,7 @@ double angolo(PuntoD da, PuntoD a) { return normalizza360(std::atan2(a.Y - da.Y,
 
 } // namespace
 
-DatasetLetto leggiNgsim(const std::string& path, double scala)
+DatasetLetto leggiNgsim(const std::string& path)
 {
     CsvTable t(path);
     std::array<long, kColonne.size()> indici;
@@ -117,7 +117,7 @@ DatasetLetto leggiNgsim(const std::string& path, double scala)
         i = fine;
     }
     const PuntoD spostamento = spostamentoDaLimiti(osservazioni);
-    DatasetLetto letto = datasetDaOsservazioni(osservazioni, kPassoFotogramma, scala, spostamento);
+    DatasetLetto letto = datasetDaOsservazioni(osservazioni, kPassoFotogramma, spostamento);
     if (ripetute > 0) {
         const std::string avviso = "ATTENZIONE.\r\n" + std::to_string(ripetute) +
                                    " righe ripetute per lo stesso veicolo e fotogramma: tenuta la prima";

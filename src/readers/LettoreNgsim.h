@@ -13,4 +13,4 @@
 /// first frame; a standing vehicle keeps its last heading). A row repeated for the same vehicle
 /// and frame is kept once, and the repeats are counted in the returned message. Throws IoError
 /// or ParseError (file, line, column, text).
-DatasetLetto leggiNgsim(const std::string& path, double scala);
+DatasetLetto leggiNgsim(const std::string& path);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazioni, double dt, double scala,
+DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazioni, double dt,
                                    PuntoD spostamento)
 {
     std::stable_sort(osservazioni.begin(), osservazioni.end(), [](const auto& a, const auto& b) {
@@ -20,7 +20,7 @@ DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazion
     StatoDataset& d = result.Dataset;
     if (osservazioni.empty()) return result;
     const int64_t primo = osservazioni.front().fotogramma;
-    CostruttoreIstanti costruttore(d.Istanti, dt, 0.0, ',');
+    CostruttoreIstanti costruttore(d.Istanti, dt, 0.0, NumberFormat::Comma);
     for (size_t i = 0; i < osservazioni.size(); ++i) {
         const OsservazioneDataset& o = osservazioni[i];
         // Times from whole frames, rounded to the microsecond: no drift over long recordings.
@@ -52,7 +52,8 @@ DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazion
         estendi(d, v);
         applicaPesoPredefinito(v);
     }
-    result.Messaggio = completaDataset(d, dt, scala, ',');
+    result.Formato = NumberFormat::Comma;
+    result.Messaggio = completaDataset(d, dt, NumberFormat::Comma);
     return result;
 }
 

@@ -22,9 +22,8 @@ struct OsservazioneDataset {
 
 /// Builds the dataset from observations in any order: instants by frame (the first frame is time
 /// 0, `dt` seconds per frame), rows of one frame by identifier, the corners moved by `spostamento`
-/// and stored in single precision; then placeholders, extents, image sizes at `scala` and the
-/// gap check, as every reader finishes.
-DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazioni, double dt, double scala,
+/// and stored in single precision; then placeholders, extents and the gap check, as every reader finishes.
+DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazioni, double dt,
                                    PuntoD spostamento);
 
 /// The shift that brings the footprints to 3 m inside (10 m, 20 m), rounded to centimetres, as

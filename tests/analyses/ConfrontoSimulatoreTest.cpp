@@ -39,7 +39,6 @@ Esito analizza(Sessione& s)
 
 TEST(ConfrontoSimulatore, FcdReadDirectlyMatchesTheConvertedKestrelFile)
 {
-    NumberFormat::SeparatorGuard guard;
     CartellaTemporanea dati;
     fs::create_directories(dati / "fcd");
     fs::create_directories(dati / "kestrel");
@@ -76,7 +75,6 @@ TEST(ConfrontoSimulatore, FcdReadDirectlyMatchesTheConvertedKestrelFile)
 
 TEST(ConfrontoSimulatore, FrameFromTheTrajectoriesWithoutANetworkFindsTheSameCollisions)
 {
-    NumberFormat::SeparatorGuard guard;
     Sessione conRete;
     conRete.Simulatore.FileTipi = {sumo("rotatoria.rou.xml")};
     caricaReteSumo(conRete, sumo("rotatoria.net.xml"));

@@ -41,7 +41,7 @@ std::string gzip(const std::string& testo)
 
 TEST(LettoreFcd, BuildsInstantsFromTheFirstTimestepWithVehiclesSkippingPersons)
 {
-    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), 2, conTipi());
+    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), conTipi());
     const StatoDataset& d = r.Dataset;
     // Times count from 10.5 s: 0, 0.5, (1.0 empty: a placeholder), 1.5.
     EXPECT_EQ(r.PassoTemporale, 0.5);
@@ -67,7 +67,7 @@ TEST(LettoreFcd, BuildsInstantsFromTheFirstTimestepWithVehiclesSkippingPersons)
 
 TEST(LettoreFcd, SizesFromVTypesClassDefaultsOrFiveByOnePointEight)
 {
-    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), 2, conTipi());
+    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), conTipi());
     struct Caso {
         size_t istante, k;
         double lunghezza, larghezza, peso;
@@ -96,7 +96,7 @@ TEST(LettoreFcd, FootprintFromTheFrontBumperInTheNetworkFrameOrOwnBounds)
 {
     OpzioniSimulatore o = conTipi();
     o.Cornice = CorniceSumo{5, 200};
-    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), 2, o);
+    const DatasetLetto r = leggiFcd(fixture("sumo/fcd_piccolo.xml"), o);
     // veh.a heads east (SUMO angle 90: heading 0), front at (100, 50): x + 5, 200 - y.
     const Veicolo& a = veicolo(r, 0, 0);
     EXPECT_EQ(a.AngoloRotazione, 0);
@@ -111,7 +111,7 @@ TEST(LettoreFcd, FootprintFromTheFrontBumperInTheNetworkFrameOrOwnBounds)
     EXPECT_EQ(veicolo(r, 3, 2).AngoloRotazione, 180);
 
     // Without a network: 3 m of margin, then 10 m in X and 20 m in Y from the footprints.
-    const DatasetLetto proprio = leggiFcd(fixture("sumo/fcd_piccolo.xml"), 2, conTipi());
+    const DatasetLetto proprio = leggiFcd(fixture("sumo/fcd_piccolo.xml"), conTipi());
     float minX = 1e9f, minY = 1e9f;
     for (const auto& l : proprio.Dataset.Istanti)
         for (const Voce& v : l.Voci)
@@ -129,11 +129,11 @@ TEST(LettoreFcd, GzipByContentReadsAsThePlainFile)
     // A compressed file without ".gz" in its name is still told by its first bytes.
     const std::string compresso = dir.scrivi("fcd_compresso.xml", gzip(testo));
     const std::string semplice = dir.scrivi("fcd_semplice.xml", testo);
-    EXPECT_EQ(impronta(leggiFcd(compresso, 2, conTipi())), impronta(leggiFcd(semplice, 2, conTipi())));
+    EXPECT_EQ(impronta(leggiFcd(compresso, conTipi())), impronta(leggiFcd(semplice, conTipi())));
     // Two gzip members one after the other are one stream.
     const size_t meta = testo.size() / 2;
     const std::string doppio = dir.scrivi("doppio.xml.gz", gzip(testo.substr(0, meta)) + gzip(testo.substr(meta)));
-    EXPECT_EQ(impronta(leggiFcd(doppio, 2, conTipi())), impronta(leggiFcd(semplice, 2, conTipi())));
+    EXPECT_EQ(impronta(leggiFcd(doppio, conTipi())), impronta(leggiFcd(semplice, conTipi())));
 }
 
 TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
@@ -155,7 +155,7 @@ TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
     };
     for (const Caso& c : casi) {
         const std::string path = fixture(std::string("malformed/") + c.file);
-        const std::string m = messaggioParseError([&] { leggiFcd(path, 2, {}); });
+        const std::string m = messaggioParseError([&] { leggiFcd(path, {}); });
         EXPECT_NE(m.find(path + ", " + c.dove), std::string::npos) << m;
         EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
     }
@@ -163,8 +163,8 @@ TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
     CartellaTemporanea dir;
     OpzioniSimulatore o;
     o.FileTipi = {dir.scrivi("t.rou.xml", "<routes>\n  <vType id=\"a\" length=\"lungo\"/>\n</routes>\n")};
-    const std::string m = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), 2, o); });
+    const std::string m = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), o); });
     EXPECT_NE(m.find("t.rou.xml, line 2"), std::string::npos) << m;
     EXPECT_NE(m.find("'lungo' is not a valid number"), std::string::npos) << m;
-    EXPECT_THROW(leggiFcd(dir.path().string() + "/manca.xml", 2, {}), IoError);
+    EXPECT_THROW(leggiFcd(dir.path().string() + "/manca.xml", {}), IoError);
 }

@@ -25,9 +25,7 @@ TEST(LettoreReteSumo, LanesMatchTheConvertersLinksInTheSameFrame)
     EXPECT_EQ(l.ProjParameter, "!");
 
     // The converter's KESTREL network of the same file: the same links, corner by corner.
-    NumberFormat::setDecimalSeparator(',');
-    const Rete convertita = leggiRete(fixture("sumo/rotatoria_rete.txt"));
-    NumberFormat::setDecimalSeparator('.');
+    const Rete convertita = leggiRete(fixture("sumo/rotatoria_rete.txt"), NumberFormat::Comma);
     ASSERT_EQ(rete.Archi.size(), convertita.Archi.size());
     for (size_t i = 0; i < rete.Archi.size(); ++i)
         for (size_t k = 0; k < 4; ++k) {

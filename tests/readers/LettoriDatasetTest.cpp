@@ -28,7 +28,7 @@ void centroAtteso(const Veicolo& v, double x, double y)
 
 TEST(LettoreHighD, FramesAtTheRecordingRateBoxesTurnedAboutTheirCentre)
 {
-    const DatasetLetto r = leggiHighD(fixture("highd/01_tracks.csv"), 2, 1);
+    const DatasetLetto r = leggiHighD(fixture("highd/01_tracks.csv"), 1);
     // 25 Hz from the recording meta; frames 1..4 are instants 0..3.
     EXPECT_EQ(r.PassoTemporale, 0.04);
     ASSERT_EQ(r.Dataset.Istanti.size(), 4u);
@@ -62,20 +62,20 @@ TEST(LettoreHighD, FramesAtTheRecordingRateBoxesTurnedAboutTheirCentre)
 
 TEST(LettoreHighD, EveryNFramesKeepsOneInNFromTheFirst)
 {
-    const DatasetLetto r = leggiHighD(fixture("highd/01_tracks.csv"), 2, 2);
+    const DatasetLetto r = leggiHighD(fixture("highd/01_tracks.csv"), 2);
     // Frames 1 and 3 at 25 / 2 Hz.
     EXPECT_EQ(r.PassoTemporale, 0.08);
     ASSERT_EQ(r.Dataset.Istanti.size(), 2u);
     EXPECT_EQ(r.Dataset.Istanti[1].count(), 3);
     EXPECT_NEAR(trova(r, 1, 1)->MinX, 110.0f + 2 * 1.28f, 1e-4);
-    EXPECT_THROW(leggiHighD(fixture("highd/01_tracks.csv"), 2, 0), CommandError);
+    EXPECT_THROW(leggiHighD(fixture("highd/01_tracks.csv"), 0), CommandError);
 }
 
 TEST(LettoreHighD, MissingMetaFilesAreNamed)
 {
     const std::string tracks = fixture("malformed/highd_senza_meta/01_tracks.csv");
     try {
-        leggiHighD(tracks, 2, 1);
+        leggiHighD(tracks, 1);
         FAIL() << "loaded without its tracks meta file";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("01_tracksMeta.csv is missing"), std::string::npos) << e.what();
@@ -85,7 +85,7 @@ TEST(LettoreHighD, MissingMetaFilesAreNamed)
 
 TEST(LettoreNgsim, FeetToMetresHeadingsFromPositionsRepeatsCounted)
 {
-    const DatasetLetto r = leggiNgsim(fixture("ngsim/ngsim_piccolo.csv"), 2);
+    const DatasetLetto r = leggiNgsim(fixture("ngsim/ngsim_piccolo.csv"));
     EXPECT_EQ(r.PassoTemporale, 0.1);
     ASSERT_EQ(r.Dataset.Istanti.size(), 4u);  // frames 100..103
     ASSERT_TRUE(r.Messaggio.has_value());
@@ -117,10 +117,10 @@ TEST(LettoreNgsim, FeetToMetresHeadingsFromPositionsRepeatsCounted)
 TEST(LettoreNgsim, TextInANumberColumnNamesLineAndColumn)
 {
     const std::string path = fixture("malformed/ngsim_testo_in_numero.csv");
-    const std::string m = messaggioParseError([&] { leggiNgsim(path, 2); });
+    const std::string m = messaggioParseError([&] { leggiNgsim(path); });
     EXPECT_NE(m.find(path + ", line 5, column 'Local_Y': 'cento' is not a valid number"), std::string::npos) << m;
     CartellaTemporanea dir;
     const std::string senza = dir.scrivi("s.csv", "Vehicle_ID,Frame_ID,Local_X\n1,2,3\n");
-    EXPECT_NE(messaggioParseError([&] { leggiNgsim(senza, 2); }).find("line 1, column 'Local_Y': the column is missing"),
+    EXPECT_NE(messaggioParseError([&] { leggiNgsim(senza); }).find("line 1, column 'Local_Y': the column is missing"),
               std::string::npos);
 }
