@@ -114,6 +114,8 @@ public:
     {
         mLettura.reset();
         if (!mLeggiAvanti) return;
+        // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
+        if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
         std::error_code errore;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it

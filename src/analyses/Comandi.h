@@ -14,6 +14,26 @@
 /// an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
+/// SUMO network's frame when one is loaded).
+void caricaTraiettorieFcd(Sessione& s, const std::string& path);
+/// highD (a tracks file with its meta files beside it, one frame in s.Simulatore.OgniN) and
+/// NGSIM trajectories: TipoSorgente "HIGHD" and "NGSIM".
+void caricaTraiettorieHighD(Sessione& s, const std::string& path);
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path);
+/// "Open simulator trajectories...": the kind told by the file's content (SUMO, HIGHD, NGSIM),
+/// then its load; returns the kind.
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path);
+/// The kind a file would load as, without loading it.
+std::string tipoTraiettorie(const std::string& path);
+/// "Open SUMO network": reads the network (and the obstacles of `polyPath` when given, their
+/// kinds by `tipiPoligoniTesto`, "type=kind,..."), keeps its frame for the FCD loads that follow,
+/// replaces the network and draws it. The previous network stays on failure.
+void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& polyPath = {},
+                    const std::string& tipiPoligoniTesto = {});
+/// Draws the loaded network again on fresh drawings of the current extents (after a trajectory
+/// load that followed the network).
+void ridisegnaRete(Sessione& s);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
@@ -28,7 +48,10 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// converted table unless AnalisiMultiplaInCorso is set.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", otherwise SSAM).
+void caricaDatasetFcd(Sessione& s, const std::string& path);
+void caricaDatasetHighD(Sessione& s, const std::string& path);
+void caricaDatasetNgsim(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;

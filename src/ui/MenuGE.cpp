@@ -1,5 +1,7 @@
 #include "ui/MenuGE.h"
 
+#include "ui/DialogoSimulatore.h"
+
 #include "analyses/Comandi.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
@@ -256,6 +258,46 @@ void TMenuGEN::Carica_Ostacoli_MENClick()
     eseguiComando([this] {
         if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt"))
             caricaRete(mSessione, *path);
+    });
+}
+
+bool TMenuGEN::chiediOpzioniSimulatore(const std::string& tipo)
+{
+    if (tipo == "NGSIM") return true;
+    DialogoSimulatore dialogo(tipo, mSessione.Simulatore, this);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    dialogo.applica(mSessione.Simulatore);
+    return true;
+}
+
+void TMenuGEN::CaricaTraiettorie_SUMO_MENClick()
+{
+    eseguiComando([this] {
+        mSessione.Dataset.TipoSorgente = "SUMO";
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        const auto path = scegliFileApertura(".xml", "File SUMO FCD|*.xml *.xml.gz");
+        if (path && chiediOpzioniSimulatore("SUMO")) caricaTraiettorieFcd(mSessione, *path);
+    });
+}
+
+void TMenuGEN::Carica_Rete_SUMO_MENClick()
+{
+    eseguiComando([this] {
+        const auto rete = scegliFileApertura(".xml", "Rete SUMO|*.net.xml *.net.xml.gz");
+        if (!rete) return;
+        // The polygons are optional: cancelling this second dialog loads the lanes only.
+        const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz");
+        caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
+    });
+}
+
+void TMenuGEN::CaricaTraiettorie_Simulatore_MENClick()
+{
+    eseguiComando([this] {
+        const auto path = scegliFileApertura(".xml", "Traiettorie di simulatori e dataset|*.xml *.xml.gz *.csv");
+        if (!path) return;
+        const std::string tipo = tipoTraiettorie(*path);
+        if (chiediOpzioniSimulatore(tipo)) caricaTraiettorieSimulatore(mSessione, *path);
     });
 }
 

@@ -103,6 +103,9 @@ public slots:
     void CaricaTraiettorie_KESTREL_MENClick();
     void CaricaTraiettorie_SSAM_MENClick();
     void Carica_Ostacoli_MENClick();
+    void CaricaTraiettorie_SUMO_MENClick();
+    void Carica_Rete_SUMO_MENClick();
+    void CaricaTraiettorie_Simulatore_MENClick();
     void CambiaScalaLegenda_MENClick();
     void Analisi_multipla_MENClick();
     void Analisi_singola_MENClick();
@@ -151,6 +154,8 @@ private:
                                                   const std::string& filter);
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
                            void (*carica)(Sessione&, const std::string&));
+    /// The options dialog of a simulator kind (none for NGSIM); false when cancelled.
+    bool chiediOpzioniSimulatore(const std::string& tipo);
     void salvaCon(const char* infisso, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
     void mostraFinestra(QWidget* finestra);

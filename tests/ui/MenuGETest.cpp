@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -243,6 +244,9 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
         {"Main", "CaricaTraiettorie_KESTREL_MEN", "Open KESTREL trajectories"},
         {"Main", "CaricaTraiettorie_SSAM_MEN", "Open SSAM trajectories"},
         {"Main", "Carica_Ostacoli_MEN", "Open KESTREL network"},
+        {"Main", "CaricaTraiettorie_SUMO_MEN", "Open SUMO FCD trajectories"},
+        {"Main", "Carica_Rete_SUMO_MEN", "Open SUMO network"},
+        {"Main", "CaricaTraiettorie_Simulatore_MEN", "Open simulator trajectories..."},
         {"Option", "CambiaScalaLegenda_MEN", "Change scale legend"},
         {"Analysis", "Analisi_multipla_MEN", "Multiple dataset analysis"},
         {"Analysis", "Analisi_singola_MEN", "Single dataset analysis"},
@@ -395,6 +399,11 @@ TEST_F(MenuGETest, OpenDialogsOfEachLoadCommand)
         {"CaricaTraiettorie_SSAM_MEN", "csv", "File SSAM con le traiettorie (*.csv)", "SSAM"},
         // The network leaves the source type alone.
         {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "SSAM"},
+        {"CaricaTraiettorie_SUMO_MEN", "xml", "File SUMO FCD (*.xml *.xml.gz)", "SUMO"},
+        {"Carica_Rete_SUMO_MEN", "xml", "Rete SUMO (*.net.xml *.net.xml.gz)", "SUMO"},
+        // The kind is told by the file picked, so a cancelled pick changes nothing.
+        {"CaricaTraiettorie_Simulatore_MEN", "xml", "Traiettorie di simulatori e dataset (*.xml *.xml.gz *.csv)",
+         "SUMO"},
     };
     risposta.reset();  // the user cancels every dialog
     for (const Caso& c : casi) {
@@ -643,4 +652,67 @@ TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommand
             EXPECT_EQ(testo, atteso) << nome.toStdString();
         }
     }
+}
+
+// The options dialog of "Open simulator trajectories...", driven as a user would: the kind comes
+// from the file, only its options are enabled, and they reach the load.
+TEST_F(MenuGETest, SimulatorTrajectoriesAskTheKindsOptions)
+{
+    struct Caso {
+        const char* file;
+        const char* tipo;
+        const char* campoAttivo;    // the option field that must be enabled ("" for none)
+        const char* testo;          // typed into it
+        size_t istanti;
+    };
+    const std::string dati = LP_TEST_DATA;
+    const std::string tipi = dati + "/sumo/tipi_piccolo.rou.xml";
+    const Caso casi[] = {
+        {"/highd/01_tracks.csv", "HIGHD", "OgniN_TXT", "2", 2},
+        {"/sumo/fcd_piccolo.xml", "SUMO", "FileTipi_TXT", tipi.c_str(), 4},
+        {"/ngsim/ngsim_piccolo.csv", "NGSIM", "", "", 4},  // no options: no dialog
+    };
+    for (const Caso& c : casi) {
+        risposta = QString::fromStdString(dati + c.file);
+        bool dialogoVisto = false;
+        // No timer left behind when no dialog is expected: it would answer a later one.
+        if (*c.campoAttivo) QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != "DialogoSimulatore") return;
+            dialogoVisto = true;
+            auto* n = d->findChild<QSpinBox*>("OgniN_TXT");
+            auto* t = d->findChild<QLineEdit*>("FileTipi_TXT");
+            EXPECT_EQ(n->isEnabled(), std::string(c.campoAttivo) == "OgniN_TXT");
+            EXPECT_EQ(t->isEnabled(), std::string(c.campoAttivo) == "FileTipi_TXT");
+            QWidget* campo = std::string(c.campoAttivo) == "OgniN_TXT" ? static_cast<QWidget*>(n) : t;
+            if (auto* spin = qobject_cast<QSpinBox*>(campo)) spin->selectAll();
+            if (auto* edit = qobject_cast<QLineEdit*>(campo)) edit->clear();
+            QTest::keyClicks(campo, c.testo);
+            QTest::keyClick(campo, Qt::Key_Return);  // the default button: OK
+        });
+        attiva("CaricaTraiettorie_Simulatore_MEN");
+        EXPECT_EQ(dialogoVisto, std::string(c.campoAttivo) != "") << c.file;
+        const Sessione& s = w->sessione();
+        EXPECT_EQ(s.Dataset.TipoSorgente, c.tipo) << c.file;
+        EXPECT_EQ(s.Dataset.Istanti.size(), c.istanti) << c.file;
+        QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+        ASSERT_EQ(lista->count(), 1) << c.file;
+        EXPECT_EQ("/" + lista->item(0)->text().toStdString(), std::string(c.file).substr(std::string(c.file).rfind('/')));
+    }
+    // The SUMO vType file typed reached the load: the car is 4.5 m long.
+    EXPECT_EQ(w->sessione().Simulatore.FileTipi, std::vector<std::string>{tipi});
+    EXPECT_EQ(w->sessione().Simulatore.OgniN, 2);
+    // NGSIM warns about its repeated row.
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_TRUE(messaggi.back().testo.contains("righe ripetute")) << messaggi.back().testo.toStdString();
+
+    // Cancelling the options loads nothing.
+    messaggi.clear();
+    risposta = QString::fromStdString(dati + "/highd/01_tracks.csv");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    attiva("CaricaTraiettorie_Simulatore_MEN");
+    EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "NGSIM");
+    EXPECT_TRUE(messaggi.empty());
 }
