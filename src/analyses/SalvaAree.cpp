@@ -1,5 +1,6 @@
 #include "analyses/SalvaAree.h"
 
+#include "analyses/NomiFile.h"
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
@@ -20,25 +21,19 @@ ParametriMappe parametri(const Sessione& s)
     return p;
 }
 
-std::string nomeFile(const Sessione& s, const std::string& cartella, const std::string& prefisso,
-                     const std::string& estensione)
-{
-    return nomeFileAree(cartella, prefisso, s.Campi.TempoDistrazione_TXT, s.Campi.LimiteEnergiaMinima_TXT, estensione);
-}
-
 bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, const std::string& nome)
 {
     if (!im.Disegnate) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
+        salvaPng(im.Mappe[size_t(t)], fileMappaAree(cartella, finestra, TipoMappa(t), suffisso));
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Legende[size_t(t)],
-                 nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png"));
+        salvaPng(im.Legende[size_t(t)], fileLegendaAree(cartella, finestra, TipoMappa(t), suffisso));
     return true;
 }
 
@@ -54,13 +49,14 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
     for (int t = 0; t < 3; ++t)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
                                         valori.Colonne, g.LatoArea);
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        writeFileAtomically(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+        writeFileAtomically(fileMatriceAree(cartella, finestra, TipoMappa(t), suffisso), testi[size_t(t)]);
     if (finestra == FinestraAree::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
-            writeFileAtomically(nomeFile(s, cartella, m.Prefisso, ".txt"),
+            writeFileAtomically(fileMatriceExtra(cartella, m.Quantita, suffisso),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
                                     m.Formato));
     return true;

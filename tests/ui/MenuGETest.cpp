@@ -1,4 +1,6 @@
 #include "../TestUtil.h"
+#include "DialoghiFinti.h"
+#include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -31,27 +33,7 @@
 
 namespace {
 
-struct Messaggio {
-    QMessageBox::Icon icona;
-    QString titolo;
-    QString testo;
-};
-
-/// What a dialog looked like when the handler opened it.
-struct Dialogo {
-    QString nome;
-    QFileDialog::AcceptMode modo;
-    QString suffisso;
-    QStringList filtri;
-    QString nomeProposto;
-};
-
-QString nomeNelDialogo(QFileDialog& d)
-{
-    if (auto* edit = d.findChild<QLineEdit*>("fileNameEdit"))
-        return edit->text();
-    return d.selectedFiles().isEmpty() ? QString() : QFileInfo(d.selectedFiles().first()).fileName();
-}
+using Messaggio = DialoghiFinti::Messaggio;
 
 QByteArray leggi(const QString& path)
 {
@@ -71,13 +53,7 @@ protected:
     void SetUp() override
     {
         w = std::make_unique<TMenuGEN>();
-        w->mostraMessaggioOverride = [this](QMessageBox::Icon icona, const QString& titolo, const QString& testo) {
-            messaggi.push_back({icona, titolo, testo});
-        };
-        w->eseguiDialogoOverride = [this](QFileDialog& d) -> std::optional<QString> {
-            dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
-            return risposta;
-        };
+        w->setDialoghi(finti);
     }
 
     template <class T>
@@ -110,10 +86,11 @@ protected:
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
     }
 
+    DialoghiFinti finti;
     std::unique_ptr<TMenuGEN> w;
-    std::vector<Messaggio> messaggi;
-    std::vector<Dialogo> dialoghi;
-    std::optional<QString> risposta;
+    std::vector<Messaggio>& messaggi = finti.messaggi;
+    std::vector<DialoghiFinti::Dialogo>& dialoghi = finti.dialoghi;
+    std::optional<QString>& risposta = finti.risposta;
 };
 
 const char* const Titoli38[] = {
@@ -430,7 +407,7 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
 
 TEST_F(MenuGETest, ErrorBoxOfTheRealWindowCanBeClosedByTheUser)
 {
-    w->mostraMessaggioOverride = nullptr;
+    w->setDialoghi(dialoghiQt());
     QString mostrato;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
