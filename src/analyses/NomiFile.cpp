@@ -19,10 +19,10 @@ std::string nomeAree(const std::string& prefisso, const SuffissoUscite& s, const
     return prefisso + s.TempoDistrazione + SeparatoreSogliaAree + s.LimiteEnergiaMinima + estensione;
 }
 
-std::string prefissoAree(FinestraAree finestra, TipoMappa tipo)
+std::string prefissoAree(MappeDi mappe, TipoMappa tipo)
 {
     static const std::array<const char*, 3> nomi{"Veicolo-Veicolo ", "Veicolo-Ostacolo ", "Totale "};
-    return std::string(finestra == FinestraAree::Collisioni ? "Aree collisioni " : "Aree energia totale ") +
+    return std::string(mappe == MappeDi::Collisioni ? "Aree collisioni " : "Aree energia totale ") +
            nomi[size_t(tipo)];
 }
 
@@ -38,8 +38,8 @@ const char* prefissoExtra(QuantitaExtra quantita)
 std::string prefissoGriglia(GrigliaZone griglia)
 {
     switch (griglia) {
-    case GrigliaZone::EnergiaTotale: return prefissoAree(FinestraAree::Energia, Totale);
-    case GrigliaZone::Collisioni: return prefissoAree(FinestraAree::Collisioni, Totale);
+    case GrigliaZone::EnergiaTotale: return prefissoAree(MappeDi::Energia, Totale);
+    case GrigliaZone::Collisioni: return prefissoAree(MappeDi::Collisioni, Totale);
     default: return prefissoExtra(QuantitaExtra(int(griglia) - int(GrigliaZone::EnergiaMedia)));
     }
 }
@@ -49,7 +49,7 @@ std::string prefissoGriglia(GrigliaZone griglia)
 std::vector<std::string> prefissiAree()
 {
     std::vector<std::string> out;
-    for (FinestraAree f : {FinestraAree::Collisioni, FinestraAree::Energia})
+    for (MappeDi f : {MappeDi::Collisioni, MappeDi::Energia})
         for (int t = 0; t < 3; ++t) {
             out.push_back(prefissoAree(f, TipoMappa(t)) + "Legenda ");
             out.push_back(prefissoAree(f, TipoMappa(t)));
@@ -117,22 +117,22 @@ std::string fileOccorrenze(const std::string& cartellaDataset, const std::string
     return cartellaTabelle(cartellaDataset) + "/Occorrenze - " + nomeTabella + " " + suffisso(s, ".txt");
 }
 
-std::string fileMappaAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileMappaAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                           const SuffissoUscite& s)
 {
-    return cartella + "/" + nomeAree(prefissoAree(finestra, tipo), s, ".png");
+    return cartella + "/" + nomeAree(prefissoAree(mappe, tipo), s, ".png");
 }
 
-std::string fileLegendaAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileLegendaAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                             const SuffissoUscite& s)
 {
-    return cartella + "/" + nomeAree(prefissoAree(finestra, tipo) + "Legenda ", s, ".png");
+    return cartella + "/" + nomeAree(prefissoAree(mappe, tipo) + "Legenda ", s, ".png");
 }
 
-std::string fileMatriceAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileMatriceAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                             const SuffissoUscite& s)
 {
-    return cartella + "/" + nomeAree(prefissoAree(finestra, tipo), s, ".txt");
+    return cartella + "/" + nomeAree(prefissoAree(mappe, tipo), s, ".txt");
 }
 
 std::string fileMatriceExtra(const std::string& cartella, QuantitaExtra quantita, const SuffissoUscite& s)

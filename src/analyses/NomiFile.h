@@ -44,14 +44,18 @@ std::string fileDisegno(const std::string& cartella, DisegnoSalvato disegno, con
 std::string fileOccorrenze(const std::string& cartellaDataset, const std::string& nomeTabella,
                            const SuffissoUscite& s);
 
+/// Which area window's files: the collision counts (TAreeDiCollisione) or the energies
+/// (TAreeDiEnergiaTotale).
+enum class MappeDi { Collisioni, Energia };
+
 /// The area windows' files: "<prefix><T>  L.<E>.png" (two spaces: the prefix and the time
 /// are followed by one each), the legends with "Legenda " after the prefix, the matrices
 /// in ".txt". Prefixes run from "Aree collisioni Veicolo-Veicolo " to "Aree energia totale Totale ".
-std::string fileMappaAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileMappaAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                           const SuffissoUscite& s);
-std::string fileLegendaAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileLegendaAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                             const SuffissoUscite& s);
-std::string fileMatriceAree(const std::string& cartella, FinestraAree finestra, TipoMappa tipo,
+std::string fileMatriceAree(const std::string& cartella, MappeDi mappe, TipoMappa tipo,
                             const SuffissoUscite& s);
 /// The energy window's six further Totale matrices ("Aree energia media Totale ..." to
 /// "Aree Feriti Totale ...").

@@ -21,7 +21,7 @@ ParametriMappe parametri(const Sessione& s)
     return p;
 }
 
-bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, const std::string& nome)
+bool salvaImmagini(Sessione& s, const ImmaginiAree& im, MappeDi mappe, const std::string& nome)
 {
     if (!im.Disegnate) {
         s.Ui->messaggio(NienteDaSalvare);
@@ -31,20 +31,20 @@ bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, c
     const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Mappe[size_t(t)], fileMappaAree(cartella, finestra, TipoMappa(t), suffisso));
+        salvaPng(im.Mappe[size_t(t)], fileMappaAree(cartella, mappe, TipoMappa(t), suffisso));
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Legende[size_t(t)], fileLegendaAree(cartella, finestra, TipoMappa(t), suffisso));
+        salvaPng(im.Legende[size_t(t)], fileLegendaAree(cartella, mappe, TipoMappa(t), suffisso));
     return true;
 }
 
-bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
+bool salvaMatrici(Sessione& s, MappeDi mappe, const std::string& nome)
 {
     const Griglia& g = s.Risultati.Griglia;
     if (g.vuota()) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const ValoriAree valori = finestra == FinestraAree::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
+    const ValoriAree valori = mappe == MappeDi::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
     std::array<std::string, 3> testi;
     for (int t = 0; t < 3; ++t)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
@@ -53,8 +53,8 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
     const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        writeFileAtomically(fileMatriceAree(cartella, finestra, TipoMappa(t), suffisso), testi[size_t(t)]);
-    if (finestra == FinestraAree::Energia)
+        writeFileAtomically(fileMatriceAree(cartella, mappe, TipoMappa(t), suffisso), testi[size_t(t)]);
+    if (mappe == MappeDi::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
             writeFileAtomically(fileMatriceExtra(cartella, m.Quantita, suffisso),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
@@ -79,20 +79,20 @@ void DisegnaAreeEnergia(Sessione& s)
 
 bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeCollisioni, FinestraAree::Collisioni, nome);
+    return salvaImmagini(s, s.AreeCollisioni, MappeDi::Collisioni, nome);
 }
 
 bool SalvaImmaginiEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeEnergia, FinestraAree::Energia, nome);
+    return salvaImmagini(s, s.AreeEnergia, MappeDi::Energia, nome);
 }
 
 bool SalvaMatriciCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Collisioni, nome);
+    return salvaMatrici(s, MappeDi::Collisioni, nome);
 }
 
 bool SalvaMatriciEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Energia, nome);
+    return salvaMatrici(s, MappeDi::Energia, nome);
 }

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-/// Which area window a file belongs to: file names and header words differ.
-enum class FinestraAree { Collisioni, Energia };
-
 /// Header word of a matrix: "VehicleVehicle", "VehicleObject" or "Total".
 const char* intestazioneMatrice(TipoMappa tipo);
 

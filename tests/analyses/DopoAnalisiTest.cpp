@@ -66,9 +66,10 @@ DopoAnalisi esegui(const Caso& c, const CartellaTemporanea& dati)
     s.Dataset.EstensioneY = 40;
     s.Campi.AnalizzaFileSingolarmente = c.modo == ModoAnalisi::MultiplaSingolarmente;
     const DopoAnalisi dopo = analisiMultiplaCon(s, caricaPiccolo);
-    if (c.esito == Esito::Fermata)
+    if (c.esito == Esito::Fermata) {
         EXPECT_NE(std::find(s.Console.begin(), s.Console.end(), "Analisi interrotta dall'utente"), s.Console.end())
             << "the run was not stopped";
+    }
     return dopo;
 }
 

@@ -54,8 +54,8 @@ TEST(NomiFile, EveryOutputNameCarriesTheTextsAsTyped)
         EXPECT_EQ(fileDisegno(cartella, DisegnoSalvato::Collisioni, s), d + c.collisioni);
         EXPECT_EQ(fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, s), d + c.legendaTipi);
         EXPECT_EQ(fileOccorrenze("/d", "Energia", s), d + c.occorrenze);
-        EXPECT_EQ(fileMatriceAree(cartella, FinestraAree::Collisioni, Totale, s), d + c.matriceTotale);
-        EXPECT_EQ(fileLegendaAree(cartella, FinestraAree::Energia, VeicoloVeicolo, s), d + c.legendaAree);
+        EXPECT_EQ(fileMatriceAree(cartella, MappeDi::Collisioni, Totale, s), d + c.matriceTotale);
+        EXPECT_EQ(fileLegendaAree(cartella, MappeDi::Energia, VeicoloVeicolo, s), d + c.legendaAree);
         EXPECT_EQ(fileMatriceExtra(cartella, QuantitaExtra::Feriti, s), d + c.extra);
         // The zone analysis reads exactly the files the area windows write.
         EXPECT_EQ(d + nomeFileGriglia(GrigliaZone::Collisioni, s), d + c.matriceTotale);
@@ -80,23 +80,23 @@ TEST(NomiFile, FoldersAndTheRestOfTheFixedPieces)
         {DisegnoSalvato::LegendaCollisioni, "/Collisioni - Legenda 3 L.0.png"}};
     for (const auto& [disegno, nome] : disegni) EXPECT_EQ(fileDisegno(r, disegno, s), r + nome);
 
-    struct Area { FinestraAree finestra; TipoMappa tipo; const char* mappa; const char* legenda; };
+    struct Area { MappeDi mappe; TipoMappa tipo; const char* mappa; const char* legenda; };
     const Area aree[] = {
-        {FinestraAree::Collisioni, VeicoloVeicolo, "Aree collisioni Veicolo-Veicolo 3  L.0",
+        {MappeDi::Collisioni, VeicoloVeicolo, "Aree collisioni Veicolo-Veicolo 3  L.0",
          "Aree collisioni Veicolo-Veicolo Legenda 3  L.0"},
-        {FinestraAree::Collisioni, VeicoloOstacolo, "Aree collisioni Veicolo-Ostacolo 3  L.0",
+        {MappeDi::Collisioni, VeicoloOstacolo, "Aree collisioni Veicolo-Ostacolo 3  L.0",
          "Aree collisioni Veicolo-Ostacolo Legenda 3  L.0"},
-        {FinestraAree::Collisioni, Totale, "Aree collisioni Totale 3  L.0", "Aree collisioni Totale Legenda 3  L.0"},
-        {FinestraAree::Energia, VeicoloVeicolo, "Aree energia totale Veicolo-Veicolo 3  L.0",
+        {MappeDi::Collisioni, Totale, "Aree collisioni Totale 3  L.0", "Aree collisioni Totale Legenda 3  L.0"},
+        {MappeDi::Energia, VeicoloVeicolo, "Aree energia totale Veicolo-Veicolo 3  L.0",
          "Aree energia totale Veicolo-Veicolo Legenda 3  L.0"},
-        {FinestraAree::Energia, VeicoloOstacolo, "Aree energia totale Veicolo-Ostacolo 3  L.0",
+        {MappeDi::Energia, VeicoloOstacolo, "Aree energia totale Veicolo-Ostacolo 3  L.0",
          "Aree energia totale Veicolo-Ostacolo Legenda 3  L.0"},
-        {FinestraAree::Energia, Totale, "Aree energia totale Totale 3  L.0",
+        {MappeDi::Energia, Totale, "Aree energia totale Totale 3  L.0",
          "Aree energia totale Totale Legenda 3  L.0"}};
     for (const Area& a : aree) {
-        EXPECT_EQ(fileMappaAree(r, a.finestra, a.tipo, s), r + "/" + a.mappa + ".png");
-        EXPECT_EQ(fileMatriceAree(r, a.finestra, a.tipo, s), r + "/" + a.mappa + ".txt");
-        EXPECT_EQ(fileLegendaAree(r, a.finestra, a.tipo, s), r + "/" + a.legenda + ".png");
+        EXPECT_EQ(fileMappaAree(r, a.mappe, a.tipo, s), r + "/" + a.mappa + ".png");
+        EXPECT_EQ(fileMatriceAree(r, a.mappe, a.tipo, s), r + "/" + a.mappa + ".txt");
+        EXPECT_EQ(fileLegendaAree(r, a.mappe, a.tipo, s), r + "/" + a.legenda + ".png");
     }
 
     // The main window's save dialogs and the companions of "Save images".
@@ -176,11 +176,12 @@ TEST(NomiFile, AnAreaFileGivesTheSuffixOfItsAnalysis)
     for (const Case& c : cases) EXPECT_EQ(suffissoDaFileAree(c.file), c.atteso) << c.file;
 
     // Whatever the texts, the suffix read back names the same grid files, which is what the
-    // zone analysis needs.
+    // zone analysis needs. (A time text beginning "Legenda " would make a map's name a legend's:
+    // the run only accepts numbers there.)
     const SuffissoUscite scritti[] = {{"3", "0"}, {"2,5", "1000"}, {"", ""}, {"3  L.0", "1"}, {" ", "  L."},
-                                      {"Legenda 3", "0"}, {"3.5", "0,0"}};
+                                      {"3.5", "0,0"}, {"1e3", "-0"}};
     for (const SuffissoUscite& s : scritti)
-        for (FinestraAree f : {FinestraAree::Collisioni, FinestraAree::Energia})
+        for (MappeDi f : {MappeDi::Collisioni, MappeDi::Energia})
             for (TipoMappa t : {VeicoloVeicolo, VeicoloOstacolo, Totale})
                 for (const std::string& file : {fileMappaAree("/d", f, t, s), fileLegendaAree("/d", f, t, s),
                                                 fileMatriceAree("/d", f, t, s)}) {

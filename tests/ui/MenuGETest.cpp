@@ -468,6 +468,27 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
         EXPECT_TRUE(QFile::exists(cartella.filePath(nome))) << nome;
 }
 
+TEST_F(MenuGETest, RealSaveDialogIsTheWindowsOwnSetUpForTheCommand)
+{
+    w->setDialoghi(dialoghiQt());
+    w->sessione().Dataset.NomeDataset = "rete1";
+    QString nome, proposto;
+    QStringList filtri;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            nome = d->objectName();
+            filtri = d->nameFilters();
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) proposto = edit->text();
+            d->reject();
+        }
+    });
+    attiva("SalvaTabellaCollisioniSingole_MEN");
+    EXPECT_EQ(nome, "DialogoSalva");
+    EXPECT_EQ(filtri, QStringList{"file di testo (*.txt)"});
+    EXPECT_EQ(proposto, "rete1 - tabella 3");
+    EXPECT_FALSE(w->comandoInCorso());
+}
+
 TEST_F(MenuGETest, CancelledSaveWritesNothing)
 {
     QTemporaryDir cartella;
