@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 /// The names of every file and folder the commands write. Names join fixed pieces with the
 /// distraction-time and energy-threshold texts exactly as the user typed them, and folders

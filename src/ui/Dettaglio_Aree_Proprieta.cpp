@@ -80,7 +80,8 @@ void TDettaglioAree_Proprieta::Conferma_BTNClick()
     c.Larghezza = mLarghezza->text().toStdString();
     c.Altezza = mAltezza->text().toStdString();
     // After an error the dialog stays open so the field can be corrected.
-    if (!eseguiConAvviso(*mDialoghi, {this, "Zone settings"}, [&] { applicaProprietaZona(*mSessione, IndiceZona, c); }))
+    const auto applica = [&] { applicaProprietaZona(*mSessione, IndiceZona, c); };
+    if (!eseguiConAvviso(*mDialoghi, {this, "Zone settings"}, applica))
         return;
     emit zonaModificata(IndiceZona);
     close();

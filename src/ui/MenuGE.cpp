@@ -212,7 +212,8 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         return false;
     }
     mComandoInCorso = true;
-    const bool riuscito = eseguiConAvviso(*mDialoghi, {this, "Lantern Pilot"}, comando, [this] { aggiornaDaSessione(); });
+    const bool riuscito =
+        eseguiConAvviso(*mDialoghi, {this, "Lantern Pilot"}, comando, [this] { aggiornaDaSessione(); });
     mComandoInCorso = false;
     if (mChiudiAllaFine) {
         mChiudiAllaFine = false;

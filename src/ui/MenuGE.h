@@ -67,8 +67,8 @@ public:
     const FinestreSecondarie& finestre() const { return mFinestre; }
 
     /// Runs a command with the fields synced into the session (eseguiConAvviso); any error
-    /// is shown in a critical message box and the window stays usable. Returns false on error, and when
-    /// another command is still running (a command lets the window process events, so the
+    /// is shown in a critical message box and the window stays usable. Returns false on
+    /// error, and when another command is still running (a command lets the window process events, so the
     /// menus can be used meanwhile; a second command would change the data under the first).
     bool eseguiComando(const std::function<void()>& comando);
     bool comandoInCorso() const { return mComandoInCorso; }

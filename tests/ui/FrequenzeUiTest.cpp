@@ -153,7 +153,8 @@ TEST(TFrequenze, OpenButtonAsksThroughTheDialogsAndShowsAFailure)
     ASSERT_EQ(finti.messaggi.size(), 1u);
     EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
     EXPECT_EQ(finti.messaggi[0].titolo, "Frequency");
-    EXPECT_TRUE(finti.messaggi[0].testo.contains("manca.txt")) << finti.messaggi[0].testo.toStdString();
+    const QString testo = finti.messaggi[0].testo;
+    EXPECT_TRUE(testo.contains("manca.txt")) << testo.toStdString();
     EXPECT_EQ(w.Max_TXT->text(), "2500");
 }
 
