@@ -2,6 +2,8 @@
 
 #include "base/Errors.h"
 
+#include <vector>
+
 namespace {
 
 // Between the time and the threshold texts: " L." in most names; the area names put one
