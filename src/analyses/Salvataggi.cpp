@@ -2,7 +2,7 @@
 #include "analyses/NomiFile.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
-#include "model/TitoliTabella.h"
+#include "analyses/TabellaCollisioni.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialo
 void TScalaLegenda::riempi()
 {
     if (!mSessione) return;
-    mostraCelle(celleDaSoglie(mSessione->Classi));
+    mostraCelle(celleDaSoglie(mSessione->Classi, mSessione->Formato));
 }
 
 void TScalaLegenda::mostraCelle(const CelleSoglie& celle)
@@ -63,7 +63,8 @@ void TScalaLegenda::ImpostaSoglie_BTNClick()
     CelleSoglie celle;
     for (int r = 0; r < 9; ++r) celle[size_t(r)] = Soglie_TAB->item(r, 0)->text().toStdString();
     // After a bad cell the thresholds before it are already set; the dialog stays open.
-    if (eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] { impostaSoglie(mSessione->Classi, celle); }))
+    const auto imposta = [&] { impostaSoglie(mSessione->Classi, celle, mSessione->Formato); };
+    if (eseguiConAvviso(*mDialoghi, {this, windowTitle()}, imposta))
         accept();
 }
 
