@@ -51,7 +51,7 @@ QStringList colonna(QTableWidget* t, int c)
 
 } // namespace
 
-TEST(TFrequenze, ButtonsTableAndChartAsDescribed)
+TEST(TFrequenze, ButtonsTableAndChartLayout)
 {
     TFrequenze w(nullptr);
     const std::pair<const char*, const char*> bottoni[] = {
