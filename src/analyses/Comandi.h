@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/DopoAnalisi.h"
 #include "analyses/Sessione.h"
 
 #include <functional>
@@ -59,16 +60,17 @@ extern const char* const FiltroTabellaConvertita;
 
 /// "Single dataset analysis": prepares the drawings, clears the stop box, parses the
 /// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
-/// Showing the total-energy area window is left to the window that called it.
-void analisiSingola(Sessione& s);
+/// Returns what the window shows next (dopoAnalisi).
+DopoAnalisi analisiSingola(Sessione& s);
 /// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
 /// "Tabelle " + name per dataset. The stop box ends the whole command after the current
 /// dataset. analisiMultipla reads the next file on a second thread while the current dataset
 /// is analysed, when both fit in memory, and writes the same files and messages as loading
 /// each in its turn; analisiMultiplaCon loads each file in its turn with `carica`.
-void analisiMultipla(Sessione& s);
+/// Both return what the window shows next (dopoAnalisi).
+DopoAnalisi analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
-void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
+DopoAnalisi analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

@@ -3,12 +3,15 @@
 #include "ui/DialogoSimulatore.h"
 
 #include "analyses/Comandi.h"
+#include "analyses/NomiFile.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 #include "ui/FinestraAree.h"
 #include "ui/Frequenz.h"
 #include "ui/Scala_Legenda.h"
@@ -51,7 +54,7 @@ void mostraImmagine(QLabel* label, const QImage& image)
 
 }  // namespace
 
-TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent)
+TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent), mDialoghi(&dialoghiQt())
 {
     setObjectName("MenuGEN");
     setWindowTitle(QString::fromStdString(mSessione.TitoloFinestra));
@@ -211,22 +214,14 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         return false;
     }
     mComandoInCorso = true;
-    std::optional<QString> errore;
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        errore = QString::fromStdString(e.what());
-    }
-    // Show what was done, before a failure's reason.
-    aggiornaDaSessione();
-    if (errore)
-        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", *errore);
+    const bool riuscito =
+        eseguiConAvviso(*mDialoghi, {this, "Lantern Pilot"}, comando, [this] { aggiornaDaSessione(); });
     mComandoInCorso = false;
     if (mChiudiAllaFine) {
         mChiudiAllaFine = false;
         close();
     }
-    return !errore;
+    return riuscito;
 }
 
 // Menu handlers
@@ -310,9 +305,27 @@ void TMenuGEN::mostraFinestra(QWidget* finestra)
     finestra->activateWindow();
 }
 
+void TMenuGEN::setDialoghi(Dialoghi& dialoghi)
+{
+    mDialoghi = &dialoghi;
+    passaDialoghi();
+}
+
+void TMenuGEN::passaDialoghi()
+{
+    const FinestreSecondarie& f = mFinestre;
+    if (f.Frequenze) f.Frequenze->setDialoghi(*mDialoghi);
+    if (f.ScalaLegenda) f.ScalaLegenda->setDialoghi(*mDialoghi);
+    if (f.AreeDiCollisione) f.AreeDiCollisione->setDialoghi(*mDialoghi);
+    if (f.AreeDiEnergiaTotale) f.AreeDiEnergiaTotale->setDialoghi(*mDialoghi);
+    if (f.DettaglioAree) f.DettaglioAree->setDialoghi(*mDialoghi);
+    if (f.DettaglioAree_Proprieta) f.DettaglioAree_Proprieta->setDialoghi(*mDialoghi);
+}
+
 void TMenuGEN::impostaFinestre(const FinestreSecondarie& finestre)
 {
     mFinestre = finestre;
+    passaDialoghi();
     if (mFinestre.Frequenze) mFinestre.Frequenze->setSessione(&mSessione);
     if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->setSessione(&mSessione);
     for (FinestraAree* f : {static_cast<FinestraAree*>(mFinestre.AreeDiCollisione),
@@ -336,16 +349,24 @@ void TMenuGEN::CambiaScalaLegenda_MENClick()
 
 void TMenuGEN::Analisi_multipla_MENClick()
 {
-    const bool pooled = !mSessione.Campi.AnalizzaFileSingolarmente;
-    const bool riuscito = eseguiComando([this] { analisiMultipla(mSessione); });
-    // A pooled analysis ends by showing the total-energy areas; the individual one shows nothing.
-    if (riuscito && pooled && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+    DopoAnalisi dopo = DopoAnalisi::Niente;
+    eseguiComando([&] { dopo = analisiMultipla(mSessione); });
+    esegui(dopo);
 }
 
 void TMenuGEN::Analisi_singola_MENClick()
 {
-    const bool riuscito = eseguiComando([this] { analisiSingola(mSessione); });
-    if (riuscito && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+    DopoAnalisi dopo = DopoAnalisi::Niente;
+    eseguiComando([&] { dopo = analisiSingola(mSessione); });
+    esegui(dopo);
+}
+
+void TMenuGEN::esegui(DopoAnalisi dopo)
+{
+    switch (dopo) {
+    case DopoAnalisi::Niente: break;
+    case DopoAnalisi::MostraAreeEnergiaTotale: mostraFinestra(mFinestre.AreeDiEnergiaTotale); break;
+    }
 }
 
 void TMenuGEN::MenuItem1Click()
@@ -368,12 +389,12 @@ void TMenuGEN::Dettaglio_Aree_MENClick()
                                               QString::fromStdString(mSessione.Campi.scala_TXT));
 }
 
-void TMenuGEN::salvaCon(const char* infisso, const char* estensione, const char* filtro,
+void TMenuGEN::salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                         const std::function<void(const std::string&)>& salva)
 {
     eseguiComando([&] {
         const std::string proposto =
-            mSessione.Dataset.NomeDataset + infisso + mSessione.Campi.TempoDistrazione_TXT;
+            nomePropostoSalvataggio(voce, mSessione.Dataset.NomeDataset, mSessione.Campi.TempoDistrazione_TXT);
         if (auto path = chiediFileSalvataggio(estensione, filtro, proposto))
             salva(*path);
     });
@@ -381,19 +402,19 @@ void TMenuGEN::salvaCon(const char* infisso, const char* estensione, const char*
 
 void TMenuGEN::SalvaImmagini_MENClick()
 {
-    salvaCon(" - collisioni ", ".png", "Immagine PNG|*.png",
+    salvaCon(SalvataggioMenu::Immagini, ".png", "Immagine PNG|*.png",
              [this](const std::string& path) { salvaImmagini(mSessione, path); });
 }
 
 void TMenuGEN::SalvaRisultati_MENClick()
 {
-    salvaCon(" - riepilogo ", ".txt", "file di testo|*.txt",
+    salvaCon(SalvataggioMenu::Risultati, ".txt", "file di testo|*.txt",
              [this](const std::string& path) { salvaRisultati(mSessione, path); });
 }
 
 void TMenuGEN::SalvaTabellaCollisioniSingole_MENClick()
 {
-    salvaCon(" - tabella ", ".txt", "file di testo|*.txt",
+    salvaCon(SalvataggioMenu::TabellaCollisioni, ".txt", "file di testo|*.txt",
              [this](const std::string& path) { salvaTabellaCollisioni(mSessione, path); });
 }
 

@@ -1,4 +1,6 @@
 #include "../TestUtil.h"
+#include "DialoghiFinti.h"
+#include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -32,27 +34,7 @@
 
 namespace {
 
-struct Messaggio {
-    QMessageBox::Icon icona;
-    QString titolo;
-    QString testo;
-};
-
-/// What a dialog looked like when the handler opened it.
-struct Dialogo {
-    QString nome;
-    QFileDialog::AcceptMode modo;
-    QString suffisso;
-    QStringList filtri;
-    QString nomeProposto;
-};
-
-QString nomeNelDialogo(QFileDialog& d)
-{
-    if (auto* edit = d.findChild<QLineEdit*>("fileNameEdit"))
-        return edit->text();
-    return d.selectedFiles().isEmpty() ? QString() : QFileInfo(d.selectedFiles().first()).fileName();
-}
+using Messaggio = DialoghiFinti::Messaggio;
 
 QByteArray leggi(const QString& path)
 {
@@ -72,13 +54,7 @@ protected:
     void SetUp() override
     {
         w = std::make_unique<TMenuGEN>();
-        w->mostraMessaggioOverride = [this](QMessageBox::Icon icona, const QString& titolo, const QString& testo) {
-            messaggi.push_back({icona, titolo, testo});
-        };
-        w->eseguiDialogoOverride = [this](QFileDialog& d) -> std::optional<QString> {
-            dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
-            return risposta;
-        };
+        w->setDialoghi(finti);
     }
 
     template <class T>
@@ -111,10 +87,11 @@ protected:
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
     }
 
+    DialoghiFinti finti;
     std::unique_ptr<TMenuGEN> w;
-    std::vector<Messaggio> messaggi;
-    std::vector<Dialogo> dialoghi;
-    std::optional<QString> risposta;
+    std::vector<Messaggio>& messaggi = finti.messaggi;
+    std::vector<DialoghiFinti::Dialogo>& dialoghi = finti.dialoghi;
+    std::optional<QString>& risposta = finti.risposta;
 };
 
 const char* const Titoli38[] = {
@@ -438,7 +415,7 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
 
 TEST_F(MenuGETest, ErrorBoxOfTheRealWindowCanBeClosedByTheUser)
 {
-    w->mostraMessaggioOverride = nullptr;
+    w->setDialoghi(dialoghiQt());
     QString mostrato;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -497,6 +474,27 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
                              "rete1 - collisioni 3 - Tipi sbandamenti.png",
                              "rete1 - collisioni 3 - Tipi sbandamenti - Legenda.png"})
         EXPECT_TRUE(QFile::exists(cartella.filePath(nome))) << nome;
+}
+
+TEST_F(MenuGETest, RealSaveDialogIsTheWindowsOwnSetUpForTheCommand)
+{
+    w->setDialoghi(dialoghiQt());
+    w->sessione().Dataset.NomeDataset = "rete1";
+    QString nome, proposto;
+    QStringList filtri;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            nome = d->objectName();
+            filtri = d->nameFilters();
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) proposto = edit->text();
+            d->reject();
+        }
+    });
+    attiva("SalvaTabellaCollisioniSingole_MEN");
+    EXPECT_EQ(nome, "DialogoSalva");
+    EXPECT_EQ(filtri, QStringList{"file di testo (*.txt)"});
+    EXPECT_EQ(proposto, "rete1 - tabella 3");
+    EXPECT_FALSE(w->comandoInCorso());
 }
 
 TEST_F(MenuGETest, CancelledSaveWritesNothing)
