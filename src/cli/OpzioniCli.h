@@ -53,3 +53,4 @@ int comandoSingle(Sessione& s, const OpzioniCli& o);
 int comandoMultiple(Sessione& s, const OpzioniCli& o);
 int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui);
 int comandoFrequency(Sessione& s, const OpzioniCli& o);
+int comandoFrame(Sessione& s, const OpzioniCli& o);

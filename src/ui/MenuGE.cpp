@@ -311,6 +311,15 @@ void TMenuGEN::MenuItem1Click()
     mostraFinestra(mFinestre.Animazione);
 }
 
+void TMenuGEN::Tabella_TXTDblClick(int riga)
+{
+    if (riga < 0 || size_t(riga) >= mSessione.Tabella_TXT.size() || !mFinestre.Animazione) return;
+    const auto collisione = collisioneDaRiga(mSessione.Tabella_TXT[size_t(riga)], mSessione.Dataset.Istanti);
+    if (!collisione) return;
+    mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
+    mostraFinestra(mFinestre.Animazione);
+}
+
 void TMenuGEN::Frequenze_MENClick()
 {
     mostraFinestra(mFinestre.Frequenze);
