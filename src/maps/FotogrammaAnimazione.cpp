@@ -165,7 +165,7 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
             painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
             painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
             testoSchermo(painter, c,
-                         QStringLiteral("%1 %2 %3 s").arg(NomiDirezioni[ds], cosa, QString::number(tempo, 'g', 6)),
+                         QStringLiteral("%1 %2 %3 s").arg(QLatin1String(NomiDirezioni[ds]), QString::fromUtf8(cosa), QString::number(tempo, 'g', 6)),
                          colore.darker(130));
         };
         if (colpitoVeicolo) {

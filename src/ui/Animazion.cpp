@@ -239,6 +239,8 @@ void TAnimazione::aggiorna()
     if (dati != mDatiAdattati || size_t(n) != mIstantiAdattati) {
         mDatiAdattati = dati;
         mIstantiAdattati = size_t(n);
+        // A hidden view has no size yet: it is fitted when shown.
+        mDaAdattare = !isVisible();
         Vista_GRA->fitInView(riquadro, Qt::KeepAspectRatio);
     }
     if (n == 0) mTimer->stop();
@@ -294,11 +296,13 @@ void TAnimazione::ridisegna()
                 const int k = mProiezioni.Veicoli.IstanteCollisione[d];
                 colpi << QStringLiteral("vehicle %1 at %2 s")
                              .arg(QString::fromStdString(ist[size_t(k)].chiave(mProiezioni.Veicoli.Indice[d])))
-                             .arg(mProiezioni.Veicoli.Tempo[d]);
+                             .arg(QString::number(mProiezioni.Veicoli.Tempo[d], 'g', 6));
             }
             if (mProiezioni.Ostacoli.Trovata[d])
-                colpi << QStringLiteral("obstacle %1 at %2 s").arg(mProiezioni.Ostacoli.Indice[d]).arg(mProiezioni.Ostacoli.Tempo[d]);
-            sel += QStringLiteral("   %1: %2").arg(nomi[d], colpi.isEmpty() ? QStringLiteral("no hit") : colpi.join(", "));
+                colpi << QStringLiteral("obstacle %1 at %2 s")
+                         .arg(mProiezioni.Ostacoli.Indice[d])
+                         .arg(QString::number(mProiezioni.Ostacoli.Tempo[d], 'g', 6));
+            sel += QStringLiteral("   %1: %2").arg(QLatin1String(nomi[d]), colpi.isEmpty() ? QStringLiteral("no hit") : colpi.join(", "));
         }
     }
     Selezione_LAB->setText(sel);
@@ -352,6 +356,15 @@ void TAnimazione::IndietroPasso_BTNClick() { vaiA(mIstante - 1); }
 
 void TAnimazione::AvantiPasso_BTNClick() { vaiA(mIstante + 1); }
 
+void TAnimazione::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mDaAdattare) {
+        mDaAdattare = false;
+        Adatta_BTNClick();
+    }
+}
+
 void TAnimazione::Adatta_BTNClick()
 {
     Vista_GRA->fitInView(mElemento->boundingRect(), Qt::KeepAspectRatio);
@@ -398,11 +411,14 @@ QRectF TAnimazione::riquadroSelezione() const
 void TAnimazione::mostraCollisione(int k, const std::string& chiave)
 {
     if (mTimer->isActive()) Riproduci_BTNClick();
+    // Shown first, so that the view is zoomed at its real size.
+    show();
     aggiorna();
     mSelezionato = chiave;
     vaiA(k);
     const QRectF r = riquadroSelezione();
     if (!r.isNull()) {
+        mDaAdattare = false;
         // The projections and some of the road around them.
         const double lato = std::max({r.width(), r.height(), 30.0}) * 1.6;
         Vista_GRA->fitInView(QRectF(r.center() - QPointF(lato / 2, lato / 2), QSizeF(lato, lato)), Qt::KeepAspectRatio);

@@ -58,6 +58,9 @@ public slots:
     void Adatta_BTNClick();
     void SalvaFotogramma_BTNClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     class Vista;
     class ElementoScena;
@@ -81,6 +84,7 @@ private:
     /// What the view was last fitted to, to fit again only when the dataset changes.
     const void* mDatiAdattati = nullptr;
     size_t mIstantiAdattati = 0;
+    bool mDaAdattare = false;
 
     Vista* Vista_GRA = nullptr;
     QGraphicsScene* mScenaGrafica = nullptr;
