@@ -27,7 +27,7 @@ void confrontaCollisione(const TCollisione& a, const TCollisione& b, const char*
 
 TEST(ProiezioniAnimazione, HitsAreTheRunsAndEveryStepOfTheDistractionTimeIsDrawn)
 {
-    ScenaProva s;
+    ScenaProva s(50);
     const int i = 11;
     const ProiezioniVeicolo p = ProiezioniAnimazione(s.istanti, s.rete.Ostacoli, i, 0, s.Angolo, s.Tempo);
     ASSERT_TRUE(p.Proiettata);

@@ -121,10 +121,9 @@ TEST(FotogrammaAnimazione, AClickFindsTheFootprintUnderIt)
         double x, y;
         int voce;
     };
-    const Caso casi[] = {{110, 99}, {130, 99.5}, {120, 99}, {142, 99}, {108.01, 98.01}};
-    const int attese[] = {0, 1, -1, -1, 0};
-    for (size_t c = 0; c < std::size(casi); ++c)
-        EXPECT_EQ(voceNelPunto(lista, casi[c].x, casi[c].y), attese[c]) << casi[c].x << ", " << casi[c].y;
+    // Inside each car, a corner's neighbourhood, the road between them, the placeholder.
+    const Caso casi[] = {{110, 99, 0}, {130, 99.5, 1}, {108.01, 98.01, 0}, {120, 99, -1}, {142, 99, -1}};
+    for (const Caso& c : casi) EXPECT_EQ(voceNelPunto(lista, c.x, c.y), c.voce) << c.x << ", " << c.y;
 }
 
 TEST(FotogrammaAnimazione, SpeedClassesChangeAtTheirBounds)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -161,9 +162,18 @@ TEST(AnimazioneUi, DoubleClickOnATableRowOpensItsCollision)
     auto* tabella = r.menu.findChild<QTableView*>("Tabella_TXT");
     ASSERT_NE(tabella, nullptr);
     r.menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.menu));
     const QModelIndex cella = tabella->model()->index(1, 2);
     tabella->scrollTo(cella);
-    QTest::mouseDClick(tabella->viewport(), Qt::LeftButton, {}, tabella->visualRect(cella).center());
+    ASSERT_TRUE(tabella->viewport()->rect().contains(tabella->visualRect(cella).center()))
+        << tabella->visualRect(cella).x() << "," << tabella->visualRect(cella).y() << " in "
+        << tabella->viewport()->width() << "x" << tabella->viewport()->height();
+    QSignalSpy doppio(tabella, &QAbstractItemView::doubleClicked);
+    // A double click is a press and a release, then the double click: as a user's hand makes it.
+    const QPoint punto = tabella->visualRect(cella).center();
+    QTest::mouseClick(tabella->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(tabella->viewport(), Qt::LeftButton, {}, punto);
+    ASSERT_EQ(doppio.count(), 1);
 
     EXPECT_TRUE(r.animazione.isVisible());
     EXPECT_EQ(r.animazione.istante(), 10);
