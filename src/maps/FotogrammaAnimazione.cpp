@@ -59,7 +59,7 @@ void testoSchermo(QPainter& painter, QPointF punto, const QString& testo, const 
     f.setPixelSize(12);
     f.setBold(true);
     painter.setFont(f);
-    const QRectF box(d + QPointF(8, -18), QSizeF(200, 16));
+    const QRectF box(d + QPointF(12, -20), QSizeF(220, 16));
     const QRectF usato = painter.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, testo);
     painter.fillRect(usato.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 210));
     painter.setPen(colore);
@@ -96,7 +96,7 @@ void disegnaVeicoli(QPainter& painter, const ListaIstante& lista)
 
 void disegnaMarcatori(QPainter& painter, const ScenaAnimazione& s)
 {
-    const double r = 6 * metriPerPixel(painter);
+    const double r = 4.5 * metriPerPixel(painter);
     for (const MarcatoreCollisione& m : s.Marcatori) {
         const QColor colore = coloreDaBGR(s.Classi.ColoriEnergia[size_t(ClasseEnergia(m.Energia, s.Classi.SoglieEnergia))]);
         const QPointF c(m.Punto.X, m.Punto.Y);
