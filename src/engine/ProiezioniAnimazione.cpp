@@ -1,6 +1,7 @@
 #include "engine/ProiezioniAnimazione.h"
 
 #include "engine/Analisi_Ostacoli.h"
+#include "engine/IndiceIstanti.h"
 #include "engine/PassiProiezione.h"
 #include "engine/Proiezione.h"
 
@@ -25,6 +26,11 @@ ProiezioniVeicolo ProiezioniAnimazione(const ListeIstanti& istanti, const std::v
     });
     if (!r.Proiettata) return r;
     ProiettaVeicolo(istanti, i, j, alfa, T, r.Veicoli);
-    if (!ostacoli.empty()) ProiettaVersoOstacoli(istanti, ostacoli, alfa, T, i, j, r.Ostacoli);
+    if (!ostacoli.empty()) {
+        // Every obstacle against every step is the slow part of a frame on a large network;
+        // the index gives the same first hits.
+        const IndiceOstacoli indice(ostacoli);
+        ProiettaVersoOstacoli(istanti, ostacoli, alfa, T, i, j, r.Ostacoli, &indice);
+    }
     return r;
 }
