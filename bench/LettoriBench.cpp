@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
 #include "readers/LettoreKestrel.h"
-#include "readers/LineStream.h"
+#include "base/LineStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "analyses/Comandi.h"
 #include "engine/AnalizzaDistrazione.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "TrafficoStrade.h"
 
 #include <benchmark/benchmark.h>

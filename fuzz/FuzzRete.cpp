@@ -1,6 +1,6 @@
 #include "FileTemporaneo.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreRete.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "FileTemporaneo.h"
 
 #include "analyses/Zone.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <stdexcept>
 

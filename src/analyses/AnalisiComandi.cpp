@@ -5,9 +5,9 @@
 #include "analyses/SalvaAree.h"
 #include "engine/AnalizzaDistrazione.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <filesystem>
 #include <memory>
@@ -76,7 +76,7 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
 // summary, the drawings, the occurrence tables and the area windows' files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
-    scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+    writeLinesAtomically(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
     salvaDisegni(s, cartella);
     if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
     if (s.Campi.AnalisiAree) salvaAree(s, nomeDataset);
@@ -160,7 +160,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
 
     // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
-        creaCartella(cartella);
+        createFolder(cartella);
         s.Console = {"Nessun dataset da analizzare", "File analizati:\t0"};
     }
 
@@ -175,7 +175,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
         fermata = fermataRichiesta(s);
         if (fermata) caricamenti.annulla();
         s.Console.push_back("File analizati:\t" + std::to_string(i + 1));
-        creaCartella(cartella);
+        createFolder(cartella);
         salvaTabellaDataset(s, cartella);
     }
     salvaUscite(s, cartella, "");
@@ -199,7 +199,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
-        creaCartella(cartella);
+        createFolder(cartella);
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
         if (fermata) break;

@@ -1,11 +1,11 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "analyses/Zone.h"
 #include "engine/AnalizzaDistrazione.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +57,7 @@ public:
         if (it != mFile.end()) return it->second;
         const std::string path = percorso(nome);
         try {
-            return mFile.emplace(nome, leggiRigheTesto(path)).first->second;
+            return mFile.emplace(nome, readLines(path)).first->second;
         } catch (const IoError& e) {
             std::string testo = std::string(e.what()) +
                                 ". The zone analysis reads the grid files that a multiple dataset analysis "
@@ -308,7 +308,7 @@ std::vector<std::string> righeTabellaZone(const Sessione& s)
     return righe;
 }
 
-void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheFile(path, righeTabellaZone(s)); }
+void salvaTabellaZone(const Sessione& s, const std::string& path) { writeLinesAtomically(path, righeTabellaZone(s)); }
 
 std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 {
@@ -319,5 +319,5 @@ std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 
 void esportaTabellaZone(const Sessione& s, const std::string& path)
 {
-    scriviRigheFile(path, righeEsportazioneZone(s));
+    writeLinesAtomically(path, righeEsportazioneZone(s));
 }

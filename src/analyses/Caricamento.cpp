@@ -2,8 +2,8 @@
 
 #include "analyses/LetturaAnticipata.h"
 #include "maps/DisegnoRete.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreRete.h"
 #include "readers/LettoreSsam.h"

@@ -1,18 +1,18 @@
 #include "analyses/Frequenze.h"
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "maps/GraficoFrequenze.h"
 #include "maps/Piramide.h"
 #include "maps/Pittura.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 
 void apriFrequenze(StatoFrequenze& f, const std::string& path, Interazione& ui)
 {
     NumberFormat::setDecimalSeparator(',');
-    const std::vector<std::string> righe = leggiRigheTesto(path);
+    const std::vector<std::string> righe = readLines(path);
     const size_t n = righe.empty() ? 0 : righe.size() - 1;
     std::vector<double> valori(n, 0.0);
     std::vector<int32_t> conteggi(n, 0);
@@ -132,7 +132,7 @@ std::string testoTabellaFrequenze(const StatoFrequenze& f)
     return testo;
 }
 
-void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { scriviFileAtomico(path, testoTabellaFrequenze(f)); }
+void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { writeFileAtomically(path, testoTabellaFrequenze(f)); }
 
 std::string baseGraficiFrequenze(const std::string& nomeScelto)
 {

@@ -4,7 +4,7 @@
 #include "maps/DisegnoRete.h"
 #include "maps/Legende.h"
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
+#include "base/AtomicFile.h"
 
 const char* const NienteDaSalvare =
     "There is nothing to save yet: run an analysis with \"Analyze dangerous areas\" on first.";
@@ -33,7 +33,7 @@ bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, c
         return false;
     }
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
-    creaCartella(cartella);
+    createFolder(cartella);
     for (int t = 0; t < 3; ++t)
         salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
     for (int t = 0; t < 3; ++t)
@@ -55,12 +55,12 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
                                         valori.Colonne, g.LatoArea);
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
-    creaCartella(cartella);
+    createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        scriviFileAtomico(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+        writeFileAtomically(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
     if (finestra == FinestraAree::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
-            scriviFileAtomico(nomeFile(s, cartella, m.Prefisso, ".txt"),
+            writeFileAtomically(nomeFile(s, cartella, m.Prefisso, ".txt"),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
                                     m.Formato));
     return true;

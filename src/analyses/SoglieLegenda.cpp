@@ -1,6 +1,6 @@
 #include "analyses/SoglieLegenda.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <vector>

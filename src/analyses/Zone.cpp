@@ -1,9 +1,9 @@
 #include "analyses/Zone.h"
-#include "analyses/RigheTesto.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/TextLines.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 #include "model/Istanti.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <ctime>
@@ -184,7 +184,7 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 void salvaZone(Sessione& s, const std::string& path)
 {
     rettificaZone(s);
-    scriviRigheFile(path, righeFileZone(s));
+    writeLinesAtomically(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)
@@ -194,7 +194,7 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
         return;
     }
     const std::string& file = *path;
-    std::vector<std::string> righe = leggiRigheTesto(file);
+    std::vector<std::string> righe = readLines(file);
     if (righe.size() < 6)
         throw ParseError(describeField(file, static_cast<long long>(righe.size()) + 1, "",
                                        "the zone file ends before its settings (grid size, scale and dT "

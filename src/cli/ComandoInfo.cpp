@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
 #include "cli/OpzioniCli.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <iostream>
 

@@ -4,12 +4,12 @@
 #include "engine/GrigliaAree.h"
 #include "engine/Impatto.h"
 #include "engine/IndiceIstanti.h"
-#include "engine/ParallelTasks.h"
+#include "base/ParallelTasks.h"
 #include "engine/Probabilita.h"
 #include "engine/Proiezione.h"
 #include "engine/Riepilogo.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "engine/GrigliaAree.h"
 
 #include "engine/Probabilita.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <stdexcept>

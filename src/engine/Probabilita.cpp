@@ -1,6 +1,6 @@
 #include "engine/Probabilita.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "engine/Riepilogo.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "maps/MappeAree.h"
 
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 using NumberFormat::rnd;
 using Pittura::Argento;

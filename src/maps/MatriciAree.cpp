@@ -1,6 +1,6 @@
 #include "maps/MatriciAree.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "maps/Pittura.h"
 
 #include "maps/DisegnoRete.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 
 #include <QFont>
 #include <QPen>
@@ -96,10 +96,10 @@ void salvaPng(const QImage& image, const std::string& path, QSize vuota)
         daSalvare = QImage(vuota, QImage::Format_ARGB32);
         daSalvare.fill(Qt::transparent);
     }
-    const std::string tmp = percorsoTemporaneo(path);
+    const std::string tmp = temporaryPathBeside(path);
     if (!daSalvare.save(QString::fromStdString(tmp), "PNG")) {
         std::remove(tmp.c_str());
         throw IoError("Cannot write image '" + path + "'");
     }
-    sostituisciFile(tmp, path);
+    moveIntoPlace(tmp, path);
 }

@@ -1,7 +1,7 @@
 #include "model/StatoDataset.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "readers/LettoreKestrel.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/LineStream.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/LineStream.h"
 #include "readers/ListeRiservate.h"
-#include "readers/TextLines.h"
+#include "base/TextLines.h"
 
 #include <array>
 #include <exception>

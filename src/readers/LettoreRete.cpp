@@ -1,8 +1,8 @@
 #include "readers/LettoreRete.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/TextLines.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/TextLines.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "readers/LettoreSsam.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
-#include "readers/LineStream.h"
-#include "readers/TextLines.h"
+#include "base/NumberFormat.h"
+#include "base/LineStream.h"
+#include "base/TextLines.h"
 
 #include <cmath>
 #include <stdexcept>

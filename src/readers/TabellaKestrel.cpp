@@ -1,7 +1,7 @@
 #include "readers/TabellaKestrel.h"
 
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 namespace {
 
@@ -42,15 +42,15 @@ void riga(std::string& out, const Veicolo& v)
 void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
 {
     // Written in pieces: a table of millions of rows is never held whole in memory.
-    ScritturaAtomica file(path);
+    AtomicFileWriter file(path);
     std::string out = kIntestazione;
     for (const auto& lista : istanti) {
         for (const auto& voce : lista.Voci) riga(out, voce.V);
         if (out.size() > (1u << 20)) {
-            file.scrivi(out);
+            file.write(out);
             out.clear();
         }
     }
-    file.scrivi(out);
-    file.chiudi();
+    file.write(out);
+    file.close();
 }

@@ -1,7 +1,7 @@
 #include "ui/Frequenz.h"
 #include "analyses/Sessione.h"
 #include "maps/GraficoFrequenze.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/Componenti.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>

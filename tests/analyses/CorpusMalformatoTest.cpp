@@ -6,7 +6,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/Frequenze.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
 #include "analyses/LetturaAnticipata.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include "../TestUtil.h"
 

@@ -2,7 +2,7 @@
 
 #include "../TestUtil.h"
 #include "model/Interazione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <fstream>
 #include <string>

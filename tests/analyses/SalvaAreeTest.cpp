@@ -1,7 +1,7 @@
 #include "../TestUtil.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

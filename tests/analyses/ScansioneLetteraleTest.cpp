@@ -4,7 +4,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/Sessione.h"
 #include "engine/AnalizzaDistrazione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include "../RisultatiRun.h"
 #include "../TestUtil.h"

@@ -8,8 +8,8 @@
 #include "analyses/Occorrenze.h"
 #include "analyses/Zone.h"
 #include "maps/Pittura.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 #include "readers/TabellaKestrel.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ struct Scrittore {
 std::vector<Scrittore> scrittori()
 {
     return {
-        {"text", [](const std::string& p) { scriviFileAtomico(p, std::string(20000, 'x')); }},
+        {"text", [](const std::string& p) { writeFileAtomically(p, std::string(20000, 'x')); }},
         {"results", [](const std::string& p) {
              Sessione s;
              s.Console.assign(2000, "Energia\t123456789");

@@ -1,7 +1,7 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/SoglieLegenda.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

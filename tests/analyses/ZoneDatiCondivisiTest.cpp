@@ -1,6 +1,6 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +250,7 @@ TEST(RigheTesto, EveryLineBreakEndsALine)
 {
     CartellaTemporanea dir;
     scriviFile(dir.file("r.txt"), "a\r\nb\rc\n\nd");
-    EXPECT_EQ(leggiRigheTesto(dir.file("r.txt")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(readLines(dir.file("r.txt")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
     scriviFile(dir.file("e.txt"), "");
-    EXPECT_TRUE(leggiRigheTesto(dir.file("e.txt")).empty());
+    EXPECT_TRUE(readLines(dir.file("e.txt")).empty());
 }

@@ -1,7 +1,7 @@
 #include "CliUtil.h"
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

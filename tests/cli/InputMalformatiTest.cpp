@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 
 #include <gtest/gtest.h>

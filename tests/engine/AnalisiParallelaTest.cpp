@@ -1,5 +1,5 @@
 #include "engine/AnalizzaDistrazione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include "../RisultatiRun.h"
 #include "StatoRun.h"

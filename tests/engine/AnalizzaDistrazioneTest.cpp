@@ -1,7 +1,7 @@
 #include "engine/AnalizzaDistrazione.h"
 #include "engine/IndiceIstanti.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include "StatoRun.h"
 

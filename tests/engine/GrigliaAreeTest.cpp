@@ -1,5 +1,5 @@
 #include "engine/GrigliaAree.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/IndiceIstanti.h"
 #include "engine/Proiezione.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "model/StatoDataset.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/Riepilogo.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

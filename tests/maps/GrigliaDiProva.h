@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../TestUtil.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "model/RisultatiAnalisi.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
-#include "model/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -92,21 +92,21 @@ TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
 {
     CartellaTemporanea dir;
     const std::string cartella = dir.path() + "/Tabelle";
-    creaCartella(cartella);
-    creaCartella(cartella);  // already there: fine
-    scriviFileAtomico(cartella + "/a.txt", "long old content\n");
-    scriviFileAtomico(cartella + "/a.txt", "x\n");
+    createFolder(cartella);
+    createFolder(cartella);  // already there: fine
+    writeFileAtomically(cartella + "/a.txt", "long old content\n");
+    writeFileAtomically(cartella + "/a.txt", "x\n");
     std::ifstream in(cartella + "/a.txt", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "x\n");
     // One level only: a missing parent folder is an error.
     try {
-        creaCartella(dir.path() + "/missing/Tabelle");
+        createFolder(dir.path() + "/missing/Tabelle");
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/Tabelle"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(scriviFileAtomico(dir.path() + "/missing/a.txt", "x"), IoError);
+    EXPECT_THROW(writeFileAtomically(dir.path() + "/missing/a.txt", "x"), IoError);
     EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.path() + "/missing/a.png"), IoError);
 }

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreRete.h"
 
 #include <gtest/gtest.h>

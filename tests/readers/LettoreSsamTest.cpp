@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreSsam.h"
 
 #include <gtest/gtest.h>

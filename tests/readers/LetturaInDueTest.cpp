@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "analyses/Sessione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "Mouse.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"

@@ -1,5 +1,5 @@
 #include "analyses/Sessione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/Frequenz.h"
 #include "ui/Scala_Legenda.h"
 
