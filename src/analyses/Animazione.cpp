@@ -1,8 +1,8 @@
 #include "analyses/Animazione.h"
 
 #include "maps/Pittura.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "analyses/CollisioniAnimazione.h"
 
 #include "engine/Proiezione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

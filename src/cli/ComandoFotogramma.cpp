@@ -1,7 +1,7 @@
 #include "analyses/Animazione.h"
 #include "cli/OpzioniCli.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "analyses/Animazione.h"
 #include "engine/Proiezione.h"
 #include "maps/DisegnoRete.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include "../ScenaAnimazioneProva.h"
 #include "../TestUtil.h"

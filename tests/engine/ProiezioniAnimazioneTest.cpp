@@ -1,7 +1,7 @@
 #include "engine/Analisi_Ostacoli.h"
 #include "engine/Proiezione.h"
 #include "engine/ProiezioniAnimazione.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include "../ScenaAnimazioneProva.h"
 
