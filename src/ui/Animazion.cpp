@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -123,6 +124,8 @@ TAnimazione::TAnimazione(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent
         b->setIcon(style()->standardIcon(icona));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(b, &QToolButton::clicked, this, slot);
+        // The keys belong to the replay's shortcuts, not to whichever button was pressed last.
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     IndietroPasso_BTN = pulsante("IndietroPasso_BTN", "Step back", QStyle::SP_MediaSeekBackward, &TAnimazione::IndietroPasso_BTNClick);
@@ -136,10 +139,12 @@ TAnimazione::TAnimazione(TMenuGEN* mainWindow, QWidget* parent) : QWidget(parent
     for (const Velocita& v : Velocita_) Velocita_LST->addItem(v.Testo, v.Fattore);
     Velocita_LST->setCurrentIndex(2);
     Velocita_LST->setToolTip("Playback speed");
+    Velocita_LST->setFocusPolicy(Qt::NoFocus);
 
     Tempo_SLI = new QSlider(Qt::Horizontal, this);
     Tempo_SLI->setObjectName("Tempo_SLI");
     Tempo_SLI->setRange(0, 0);
+    Tempo_SLI->setFocusPolicy(Qt::NoFocus);
     connect(Tempo_SLI, &QSlider::valueChanged, this, [this](int k) {
         if (k != mIstante) vaiA(k);
     });
@@ -237,8 +242,11 @@ void TAnimazione::aggiorna()
     mScenaGrafica->setSceneRect(riquadro.adjusted(-riquadro.width(), -riquadro.height(), riquadro.width(), riquadro.height()));
     const void* dati = mSessione && n > 0 ? static_cast<const void*>(mSessione->Dataset.Istanti.data()) : nullptr;
     if (dati != mDatiAdattati || size_t(n) != mIstantiAdattati) {
+        // Another dataset: its keys name other vehicles.
         mDatiAdattati = dati;
         mIstantiAdattati = size_t(n);
+        mIstante = 0;
+        mSelezionato.clear();
         // A hidden view has no size yet: it is fitted when shown.
         mDaAdattare = !isVisible();
         Vista_GRA->fitInView(riquadro, Qt::KeepAspectRatio);
@@ -356,6 +364,13 @@ void TAnimazione::IndietroPasso_BTNClick() { vaiA(mIstante - 1); }
 
 void TAnimazione::AvantiPasso_BTNClick() { vaiA(mIstante + 1); }
 
+void TAnimazione::hideEvent(QHideEvent* event)
+{
+    // A closed window does not keep playing.
+    if (mTimer->isActive()) Riproduci_BTNClick();
+    QWidget::hideEvent(event);
+}
+
 void TAnimazione::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -373,8 +388,9 @@ void TAnimazione::Adatta_BTNClick()
 void TAnimazione::SalvaFotogramma_BTNClick()
 {
     if (!mSessione) return;
-    const QString file = chiediFileFotogramma();
+    QString file = chiediFileFotogramma();
     if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += ".png";
     RichiestaFotogramma r;
     r.Istante = mIstante;
     if (mScena.Selezionato >= 0) r.Veicolo = mSelezionato;

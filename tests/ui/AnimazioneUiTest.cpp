@@ -100,6 +100,13 @@ TEST(AnimazioneUi, PlayAdvancesWithTheTimerAndPauseStopsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !r.animazione.inRiproduzione(); }, 5000));
     EXPECT_EQ(r.animazione.istante(), 39);
     EXPECT_EQ(r.trova<QToolButton>("Riproduci_BTN")->text(), "Play");
+
+    // Closing the window stops the timer.
+    r.clicca("Riproduci_BTN");
+    EXPECT_EQ(r.animazione.istante(), 0) << "playing from the end starts again";
+    EXPECT_TRUE(r.animazione.inRiproduzione());
+    r.animazione.close();
+    EXPECT_FALSE(r.animazione.inRiproduzione());
 }
 
 TEST(AnimazioneUi, ClickingAVehicleSelectsItAndShowsItsHits)
@@ -209,6 +216,11 @@ TEST(AnimazioneUi, SaveFrameWritesWhatTheViewShows)
     q.Dimensione = r.vista()->viewport()->size();
     q.Vista = r.vista()->mapToScene(r.vista()->viewport()->rect()).boundingRect();
     EXPECT_EQ(salvata.convertToFormat(QImage::Format_RGB32), fotogrammaAnimazione(r.menu.sessione(), q));
+
+    // A name without an extension gets ".png".
+    r.animazione.chiediFileFotogramma = [&] { return QString::fromStdString(dir.file("senza")); };
+    r.clicca("SalvaFotogramma_BTN");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("senza.png")));
 
     r.animazione.chiediFileFotogramma = [] { return QString(); };
     std::filesystem::remove(file.toStdString());
