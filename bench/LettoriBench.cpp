@@ -105,7 +105,7 @@ void BM_LeggiKestrel(benchmark::State& state)
     opzioni.Fili = unsigned(state.range(0));
     long long record = 0;
     for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, "2", opzioni);
+        DatasetLetto d = leggiKestrel(path, opzioni);
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }
@@ -121,7 +121,7 @@ void BM_MemoriaKestrel(benchmark::State& state)
     for (auto _ : state) {
         const double prima = statusKb("VmRSS");
         azzeraPicco();
-        DatasetLetto d = leggiKestrel(path, "2");
+        DatasetLetto d = leggiKestrel(path);
         const double picco = statusKb("VmHWM") - prima;
         const double voci = double(d.Dataset.osservazioni());
         const double byteRecord = voci * double(sizeof(Voce));

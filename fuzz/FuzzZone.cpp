@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = fileTemporaneo(data, size, ".zon");
-    NumberFormat::setDecimalSeparator(size > 0 && (data[0] & 1) ? '.' : ',');
     Sessione s;
+    s.Formato = size > 0 && (data[0] & 1) ? NumberFormat::Point : NumberFormat::Comma;
     try {
         importaZone(s, path);
         // What was imported must survive the next commands on it.

@@ -1,5 +1,7 @@
 #include "analyses/Animazione.h"
 
+#include "analyses/LetturaImpostazioni.h"
+
 #include "maps/Pittura.h"
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
@@ -13,14 +15,6 @@
 
 namespace {
 
-double campo(const std::string& testo, const char* didascalia)
-{
-    double v = 0;
-    if ((NumberFormat::tryParseDouble(testo, v, ',') || NumberFormat::tryParseDouble(testo, v, '.')) && std::isfinite(v))
-        return v;
-    throw CommandError(std::string("'") + testo + "' is not a valid number (" + didascalia + ")");
-}
-
 void controllaDataset(const Sessione& s)
 {
     if (s.Dataset.Istanti.empty()) throw CommandError("No trajectories are loaded: the replay needs a dataset");
@@ -28,7 +22,7 @@ void controllaDataset(const Sessione& s)
 
 std::string testoTempo(const ListeIstanti& istanti, int k)
 {
-    return NumberFormat::formatGeneral(istanti[size_t(k)].veicolo(0).Istante, '.');
+    return NumberFormat::formatGeneral(istanti[size_t(k)].veicolo(0).Istante, NumberFormat::Point);
 }
 
 void controllaRichiesta(const Sessione& s, const RichiestaFotogramma& r)
@@ -57,7 +51,7 @@ int voceRichiesta(const Sessione& s, const RichiestaFotogramma& r, int k)
 }
 
 QImage disegna(const Sessione& s, const RichiestaFotogramma& r, int k, const ParametriProiezione& p,
-               CollisioniAnimazione& collisioni)
+               const CollisioniAnimazione& collisioni)
 {
     ProiezioniVeicolo proiezioni;
     const ScenaAnimazione scena = scenaAnimazione(s, k, voceRichiesta(s, r, k), p, proiezioni, &collisioni);
@@ -67,9 +61,11 @@ QImage disegna(const Sessione& s, const RichiestaFotogramma& r, int k, const Par
 
 } // namespace
 
-ParametriProiezione parametriProiezione(const CampiImpostazioni& campi)
+ParametriProiezione parametriProiezione(const CampiImpostazioni& campi, NumberFormat::Format formato)
 {
-    return {campo(campi.Angolo_TXT, "Angle"), campo(campi.TempoDistrazione_TXT, "Maximum distraction time [s]")};
+    return {leggiCampoNumerico(campi.Angolo_TXT, "Angle", "Angolo_TXT", formato),
+            leggiCampoNumerico(campi.TempoDistrazione_TXT, "Maximum distraction time [s]", "TempoDistrazione_TXT",
+                               formato)};
 }
 
 ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const ParametriProiezione& p)
@@ -82,7 +78,7 @@ ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const Paramet
 }
 
 ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const ParametriProiezione& p,
-                                ProiezioniVeicolo& proiezioni, CollisioniAnimazione* collisioni)
+                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni)
 {
     ScenaAnimazione scena;
     scena.Istanti = &s.Dataset.Istanti;
@@ -98,18 +94,17 @@ ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const Parame
     return scena;
 }
 
-CollisioniAnimazione collisioniSessione(const Sessione& s, const ParametriProiezione& p)
+CollisioniAnimazione collisioniSessione(const Sessione& s)
 {
-    return CollisioniAnimazione(s.Tabella_TXT, s.Dataset.Istanti, s.Rete.Ostacoli, p.Angolo, p.Tempo);
+    return CollisioniAnimazione(s.Collisioni, s.Dataset.Istanti, s.Imp.LimiteEnergiaMinima);
 }
 
 QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r)
 {
     controllaDataset(s);
     controllaRichiesta(s, r);
-    const ParametriProiezione p = parametriProiezione(s.Campi);
-    CollisioniAnimazione collisioni = collisioniSessione(s, p);
-    return disegna(s, r, r.Istante, p, collisioni);
+    const ParametriProiezione p = parametriProiezione(s.Campi, s.Formato);
+    return disegna(s, r, r.Istante, p, collisioniSessione(s));
 }
 
 void salvaFotogramma(const Sessione& s, const RichiestaFotogramma& r, const std::string& path)
@@ -128,8 +123,8 @@ std::vector<std::string> salvaFotogrammi(const Sessione& s, const RichiestaFotog
     controllaRichiesta(s, primo);
     primo.Istante = k1;
     controllaRichiesta(s, primo);
-    const ParametriProiezione p = parametriProiezione(s.Campi);
-    CollisioniAnimazione collisioni = collisioniSessione(s, p);
+    const ParametriProiezione p = parametriProiezione(s.Campi, s.Formato);
+    const CollisioniAnimazione collisioni = collisioniSessione(s);
     std::vector<std::string> scritti;
     int numero = 0;
     for (long long k = k0; k <= k1; k += ogni, ++numero) {
@@ -147,7 +142,7 @@ namespace {
 double numeroPunto(const std::string& testo, const std::string& tutto, const char* cosa)
 {
     double v = 0;
-    if (!NumberFormat::tryParseDouble(testo, v, '.') || !std::isfinite(v))
+    if (!NumberFormat::tryParseDouble(testo, v, NumberFormat::Point) || !std::isfinite(v))
         throw CommandError(std::string("Malformed ") + cosa + " '" + tutto + "': '" + testo + "' is not a number");
     return v;
 }

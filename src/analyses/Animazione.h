@@ -13,13 +13,14 @@
 #include <vector>
 
 /// The look-away settings as the run reads them: drift angle [degrees] and maximum
-/// distraction time [s], from the main window's texts (a comma or a point as separator).
+/// distraction time [s].
 struct ParametriProiezione {
     double Angolo = 15;
     double Tempo = 3;
 };
-/// Throws CommandError naming the field when a text is not a number.
-ParametriProiezione parametriProiezione(const CampiImpostazioni& campi);
+/// The main window's texts in the session's number format; throws CommandError naming the
+/// field when a text is not a number.
+ParametriProiezione parametriProiezione(const CampiImpostazioni& campi, NumberFormat::Format formato);
 
 /// The projections of the vehicle at entry `voce` of instant k if its driver looked away
 /// there: the run examines it at instant k + 1 from its record at k. Not projected (Proiettata
@@ -30,10 +31,11 @@ ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const Paramet
 /// selected vehicle's projections and must outlive the scene; `collisioni` (optional) gives
 /// the markers.
 ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const ParametriProiezione& p,
-                                ProiezioniVeicolo& proiezioni, CollisioniAnimazione* collisioni);
+                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni);
 
-/// The markers of the session's collision table (empty when the table has no rows).
-CollisioniAnimazione collisioniSessione(const Sessione& s, const ParametriProiezione& p);
+/// The markers of the last run's collisions (recorded when the table is shown), above the
+/// minimum energy it ran with.
+CollisioniAnimazione collisioniSessione(const Sessione& s);
 
 /// What a frame shows: the instant (index), the selected vehicle's key text, the picture's
 /// size [pixels] and the area [m] (the whole network and dataset when not given).
@@ -47,7 +49,7 @@ struct RichiestaFotogramma {
 /// Largest picture side [pixels].
 inline constexpr int LatoMassimoFotogramma = 16384;
 
-/// The picture of one replay frame, with the markers of the session's table. Throws
+/// The picture of one replay frame, with the markers of the last run's collisions. Throws
 /// CommandError when no dataset is loaded, for an instant out of range, a vehicle absent
 /// from the instant, a size outside 1..16384 pixels a side or an empty view.
 QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r);

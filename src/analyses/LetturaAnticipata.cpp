@@ -21,10 +21,6 @@ bool firma(const std::string& path, uintmax_t& byte, std::filesystem::file_time_
 std::atomic<long long> gAvviate{0};
 std::atomic<int> gInCorso{0};
 
-// The image sizes are set again at the dataset's turn from the scale typed then; the reader
-// only needs a valid number meanwhile, and "1" is one with either decimal separator.
-const char* const kScalaProvvisoria = "1";
-
 } // namespace
 
 LetturaAnticipata::LetturaAnticipata(std::string tipoSorgente, std::string path)
@@ -50,16 +46,14 @@ LetturaAnticipata::~LetturaAnticipata()
 void LetturaAnticipata::leggi()
 {
     LetturaOpzioni opzioni;
-    opzioni.ImpostaSeparatore = false;
     opzioni.Annulla = &mAnnulla;
     // The analysis of the current dataset keeps the other core.
     opzioni.Fili = 1;
     try {
         if (mTipoSorgente == "KESTREL") {
-            mLetto = leggiKestrel(mPath, kScalaProvvisoria, opzioni);
+            mLetto = leggiKestrel(mPath, opzioni);
         } else {
-            mLetto = leggiSsam(mPath, kScalaProvvisoria,
-                               [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
+            mLetto = leggiSsam(mPath, [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
         }
     } catch (const std::bad_alloc&) {
         mSenzaMemoria = true;

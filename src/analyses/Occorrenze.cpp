@@ -1,5 +1,5 @@
 #include "analyses/Occorrenze.h"
-#include "engine/AnalizzaDistrazione.h"
+#include "analyses/AnalizzaDistrazione.h"
 #include "base/Errors.h"
 #include "base/AtomicFile.h"
 #include "base/NumberFormat.h"
@@ -136,7 +136,7 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     ui.setRange(0, n - 1);
     std::string testo = nomeTabella + "\tOccorrenze\n";
     for (long long i = 0; i < n; ++i) {
-        testo += NumberFormat::formatGeneral(tabella.Valori[size_t(i)]);
+        testo += NumberFormat::formatGeneral(tabella.Valori[size_t(i)], s.Formato);
         testo += '\t';
         testo += std::to_string(tabella.Conteggi[size_t(i)]);
         testo += '\n';

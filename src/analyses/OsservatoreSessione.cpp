@@ -23,9 +23,8 @@ void punto(QImage& image, double scala, PuntoF p, uint32_t colore)
 
 void OsservatoreSessione::disegnaRete()
 {
-    const double scala = NumberFormat::parseDouble(mS.Campi.scala_TXT);
-    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, scala);
-    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, scala);
+    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, mS.Imp.Scala);
+    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, mS.Imp.Scala);
 }
 
 void OsservatoreSessione::puntoSbandamento(PuntoF p, uint32_t colore)

@@ -1,7 +1,7 @@
 #include "analyses/Comandi.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
-#include "model/TitoliTabella.h"
+#include "analyses/TabellaCollisioni.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ namespace {
 double tempo(const std::string& testo, const char* opzione)
 {
     double v = 0;
-    if ((NumberFormat::tryParseDouble(testo, v, '.') || NumberFormat::tryParseDouble(testo, v, ',')) && std::isfinite(v))
+    if ((NumberFormat::tryParseDouble(testo, v, NumberFormat::Point) || NumberFormat::tryParseDouble(testo, v, NumberFormat::Comma))
+        && std::isfinite(v))
         return v;
     throw CommandError(std::string("frame: ") + opzione + " '" + testo + "' is not a time in seconds");
 }
@@ -25,8 +26,8 @@ int istante(const Sessione& s, const std::string& testo, const char* opzione)
     if (k < 0) {
         const ListeIstanti& ist = s.Dataset.Istanti;
         throw CommandError(std::string("frame: no instant at ") + opzione + " " + testo + " s (the dataset runs from "
-                           + NumberFormat::formatGeneral(ist.front().veicolo(0).Istante, '.') + " to "
-                           + NumberFormat::formatGeneral(ist.back().veicolo(0).Istante, '.') + " s)");
+                           + NumberFormat::formatGeneral(ist.front().veicolo(0).Istante, NumberFormat::Point) + " to "
+                           + NumberFormat::formatGeneral(ist.back().veicolo(0).Istante, NumberFormat::Point) + " s)");
     }
     return k;
 }

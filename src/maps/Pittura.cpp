@@ -17,12 +17,14 @@ namespace {
 constexpr int PuntiPerMetro = 3780;
 } // namespace
 
-QImage immagineBianca(int larghezza, int altezza)
+QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione)
 {
     if (larghezza <= 0 || altezza <= 0) return QImage();
     QImage image(larghezza, altezza, QImage::Format_RGB32);
-    image.setDotsPerMeterX(PuntiPerMetro);
-    image.setDotsPerMeterY(PuntiPerMetro);
+    if (risoluzione == Risoluzione::Fissa) {
+        image.setDotsPerMeterX(PuntiPerMetro);
+        image.setDotsPerMeterY(PuntiPerMetro);
+    }
     image.fill(Qt::white);
     return image;
 }

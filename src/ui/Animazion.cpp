@@ -223,10 +223,10 @@ void TAnimazione::aggiorna()
     if (mSessione) {
         // A field that is not a number keeps the last good values: the replay still plays.
         try {
-            mParametri = parametriProiezione(mSessione->Campi);
+            mParametri = parametriProiezione(mSessione->Campi, mSessione->Formato);
         } catch (const std::exception&) {
         }
-        mCollisioni = std::make_unique<CollisioniAnimazione>(collisioniSessione(*mSessione, mParametri));
+        mCollisioni = std::make_unique<CollisioniAnimazione>(collisioniSessione(*mSessione));
     } else {
         mCollisioni.reset();
     }

@@ -313,8 +313,9 @@ void TMenuGEN::MenuItem1Click()
 
 void TMenuGEN::Tabella_TXTDblClick(int riga)
 {
-    if (riga < 0 || size_t(riga) >= mSessione.Tabella_TXT.size() || !mFinestre.Animazione) return;
-    const auto collisione = collisioneDaRiga(mSessione.Tabella_TXT[size_t(riga)], mSessione.Dataset.Istanti);
+    // The table's rows are the run's collision rows, formatted in the same order.
+    if (riga < 0 || size_t(riga) >= mSessione.Collisioni.size() || !mFinestre.Animazione) return;
+    const auto collisione = collisioneDaRiga(mSessione.Collisioni[size_t(riga)], mSessione.Dataset.Istanti);
     if (!collisione) return;
     mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
     mostraFinestra(mFinestre.Animazione);

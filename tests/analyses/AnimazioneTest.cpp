@@ -28,13 +28,21 @@ Sessione sessioneProva()
     return s;
 }
 
-// A table row as the run writes it: time, examined vehicle, and the straight-ahead energy.
-RigaTabella riga(const std::string& tempo, const std::string& veicolo, const std::string& energiaFR)
+// A collision row as the run records it: vehicle "1" looking away at instant 10 (1.0 s) hits
+// the parked car straight ahead, with the run's own time and point.
+RigaCollisione rigaDellaScena(const Sessione& s, double energia)
 {
-    RigaTabella r;
-    r[0] = tempo;
-    r[1] = veicolo;
-    r[9] = energiaFR;
+    TCollisione esito;
+    ProiettaVeicolo(s.Dataset.Istanti, 11, 0, 90, 3, esito);
+    RigaCollisione r;
+    r.Istante = 1.0;
+    r.Chiave = "1";
+    UrtoRiga& u = r.Urti[FR];
+    u.Trovato = esito.Trovata[FR];
+    u.Tempo = esito.Tempo[FR];
+    u.ChiaveAltro = "2";
+    u.Energia = energia;
+    u.Punto = esito.Punto[FR];
     return r;
 }
 
@@ -53,55 +61,61 @@ TEST(Animazione, TimesFindTheNearestInstantWithinHalfAStep)
     EXPECT_EQ(istanteDaTempo(ListeIstanti{}, 0), -1);
 }
 
-TEST(Animazione, TableRowsAreReadWithEitherSeparator)
+TEST(Animazione, CollisionRowsNameTheirInstants)
 {
     const Sessione s = sessioneProva();
+    const RigaCollisione base = rigaDellaScena(s, 5000);
+    ASSERT_TRUE(base.Urti[FR].Trovato);
     struct Caso {
-        RigaTabella r;
-        bool letta;
-        int istante;
-        double energia;
+        const char* nome;
+        double istante;
+        std::string chiave;
+        int atteso;  // -1: not read
     };
     const Caso casi[] = {
-        {riga("1", "1", "1234,5"), true, 10, 1234.5},
-        {riga("1.5", "1", "1234.5"), true, 15, 1234.5},
-        {riga("0,5", "2", "7"), true, 5, 7},
-        {RigaTabella{}, false, 0, 0},
-        {riga("abc", "1", "5"), false, 0, 0},
-        {riga("99", "1", "5"), false, 0, 0},
-        {riga("1", "", "5"), false, 0, 0},
+        {"on an instant", 1.0, "1", 10},
+        {"a hair off it", 1.0000001, "1", 10},
+        {"past the dataset", 99, "1", -1},
+        {"before it", -1, "1", -1},
+        {"no vehicle", 1.0, "", -1},
     };
     for (const Caso& c : casi) {
-        const auto col = collisioneDaRiga(c.r, s.Dataset.Istanti);
-        ASSERT_EQ(col.has_value(), c.letta) << c.r[0] << " / " << c.r[1];
+        RigaCollisione r = base;
+        r.Istante = c.istante;
+        r.Chiave = c.chiave;
+        const auto col = collisioneDaRiga(r, s.Dataset.Istanti);
+        ASSERT_EQ(col.has_value(), c.atteso >= 0) << c.nome;
         if (!col) continue;
-        EXPECT_EQ(col->Istante, c.istante) << c.r[0];
-        EXPECT_EQ(col->Veicolo, c.r[1]);
-        ASSERT_TRUE(col->Energie[FR].has_value());
-        EXPECT_DOUBLE_EQ(*col->Energie[FR], c.energia);
-        EXPECT_FALSE(col->Energie[SX] || col->Energie[DX]) << "empty cells: no collision that way";
+        EXPECT_EQ(col->Istante, c.atteso) << c.nome;
+        EXPECT_EQ(col->Veicolo, "1");
+        ASSERT_TRUE(col->Colpi[FR].has_value());
+        EXPECT_EQ(col->Colpi[FR]->Istante, 27) << "the impact's instant, from its time";
+        EXPECT_EQ(col->Colpi[FR]->Energia, 5000);
+        EXPECT_EQ(col->Colpi[FR]->Punto.X, base.Urti[FR].Punto.X);
+        EXPECT_FALSE(col->Colpi[SX] || col->Colpi[DX]) << "no hit that way";
     }
 }
 
 TEST(Animazione, MarkersLastFromTheLookAwayToTheImpact)
 {
     Sessione s = sessioneProva();
-    s.Tabella_TXT = {riga("1", "1", "5000"), RigaTabella{}};
-    CollisioniAnimazione c = collisioniSessione(s, parametriProiezione(s.Campi));
+    const RigaCollisione riga = rigaDellaScena(s, 5000);
+    s.Collisioni = {riga};
+    const CollisioniAnimazione c = collisioniSessione(s);
     ASSERT_EQ(c.collisioni().size(), 1u);
     // Looking away at instant 10, the straight projection hits the parked car at instant 27.
-    TCollisione atteso;
-    ASSERT_TRUE(ProiettaVeicolo(s.Dataset.Istanti, 11, 0, 90, 3, atteso));
-    ASSERT_EQ(atteso.IstanteCollisione[FR], 27);
     for (int k : {0, 9, 28, 39}) EXPECT_TRUE(c.marcatori(k).empty()) << k;
     for (int k : {10, 20, 26, 27}) {
         const auto m = c.marcatori(k);
         ASSERT_EQ(m.size(), 1u) << k;
         EXPECT_EQ(m[0].Impatto, k == 27) << k;
         EXPECT_EQ(m[0].Energia, 5000);
-        EXPECT_EQ(m[0].Punto.X, atteso.Punto[FR].X);
-        EXPECT_EQ(m[0].Punto.Y, atteso.Punto[FR].Y);
+        EXPECT_EQ(m[0].Punto.X, riga.Urti[FR].Punto.X);
+        EXPECT_EQ(m[0].Punto.Y, riga.Urti[FR].Punto.Y);
     }
+    // As on the drawings, a hit at or under the minimum energy is not shown.
+    s.Imp.LimiteEnergiaMinima = 5000;
+    EXPECT_TRUE(collisioniSessione(s).marcatori(20).empty());
 }
 
 TEST(Animazione, FrameRequestsThatCannotBeDrawnAreRefused)
@@ -152,12 +166,11 @@ TEST(Animazione, FramesShowTheVehicleTheMarkersAndFollowTheView)
     const QImage selezionato = fotogrammaAnimazione(s, r);
     EXPECT_NE(semplice, selezionato);
 
-    s.Tabella_TXT = {riga("1", "1", "5000")};
+    s.Collisioni = {rigaDellaScena(s, 5000)};
     r.Veicolo.reset();
     const QImage marcato = fotogrammaAnimazione(s, r);
-    TCollisione atteso;
-    ASSERT_TRUE(ProiettaVeicolo(s.Dataset.Istanti, 11, 0, 90, 3, atteso));
-    const QPoint p(int((atteso.Punto[FR].X - 90) * 10), int((atteso.Punto[FR].Y - 85) * 10));
+    const PuntoF punto = s.Collisioni[0].Urti[FR].Punto;
+    const QPoint p(int((punto.X - 90) * 10), int((punto.Y - 85) * 10));
     const QColor energia = coloreDaBGR(s.Classi.ColoriEnergia[size_t(ClasseEnergia(5000, s.Classi.SoglieEnergia))]);
     int colorati = 0;
     for (int y = p.y() - 6; y <= p.y() + 6; ++y)

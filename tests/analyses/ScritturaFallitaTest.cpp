@@ -107,7 +107,7 @@ std::vector<Scrittore> scrittori()
              s.Zone.assign(2000, Zona{"Incrocio", 100, 40, 30, 20});
              salvaZone(s, p);
          }},
-        {"converted table", [](const std::string& p) { scriviTabellaKestrel(ListeIstanti(), p); }},
+        {"converted table", [](const std::string& p) { scriviTabellaKestrel(ListeIstanti(), p, NumberFormat::Comma); }},
         {"picture", [](const std::string& p) { salvaPng(rumore(200), p); }},
     };
 }

@@ -14,9 +14,4 @@ inline Griglia grigliaVuota(int numCelleX, int numCelleY, double lato)
     return g;
 }
 
-/// Sets the comma as decimal separator for one test and restores the previous one.
-struct Virgola {
-    NumberFormat::SeparatorGuard guard;
-    Virgola() { NumberFormat::setDecimalSeparator(','); }
-};
 

@@ -12,33 +12,30 @@
 
 TEST(MatriciAree, WorkedExampleOfTheCountMatrix)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(2, 1, 5);
     g.GrigliaNumero[g.indice(0, 1, 0)] = 3;  // three front collisions
     g.GrigliaNumero[g.indice(1, 0, 1)] = 1;  // one left drift
     const ValoriAree v = valoriCollisioni(g);
-    EXPECT_EQ(testoMatrice("VehicleVehicle", v.Valori[VeicoloVeicolo], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("VehicleVehicle", v.Valori[VeicoloVeicolo], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "VehicleVehicle\t0\t5\t10\n"
               "0\t0,0\t3,0\t0,0\n"
               "5\t1,0\t0,0\t0,0\n");
-    EXPECT_EQ(testoMatrice("VehicleObject", v.Valori[VeicoloOstacolo], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("VehicleObject", v.Valori[VeicoloOstacolo], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "VehicleObject\t0\t5\t10\n0\t0,0\t0,0\t0,0\n5\t0,0\t0,0\t0,0\n");
 }
 
 TEST(MatriciAree, EdgesRoundHalfAwayAndEnergiesKeepOneDecimal)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(1, 1, 2.5);
     g.GrigliaEnergia[g.indice(1, 1, 2)] = 10000;
     g.GrigliaEnergia[g.indice(0, 0, 3)] = 0.05;
     const ValoriAree v = valoriEnergia(g);
-    EXPECT_EQ(testoMatrice("Total", v.Valori[Totale], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("Total", v.Valori[Totale], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "Total\t0\t3\n0\t0,1\t0,0\n3\t0,0\t10000,0\n");
 }
 
 TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(1, 0, 5);
     // Cell (0, 1): three raw collisions, two kinds.
     const size_t a = g.indice(0, 1, 0), b = g.indice(0, 1, 3);
@@ -63,7 +60,7 @@ TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
     const char* attesi[] = {"0,0\t150,0", "0,0\t200,0", "0,0\t30,5", "0,0\t10,2", "0,0000\t0,1235", "0,0000\t0,5000"};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(extra[i].Prefisso, prefissi[i]);
-        EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, extra[i].Formato),
+        EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, NumberFormat::Comma, extra[i].Formato),
                   std::string("Total\t0\t5\n0\t") + attesi[i] + "\n")
             << extra[i].Prefisso;
     }

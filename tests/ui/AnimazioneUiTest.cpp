@@ -156,13 +156,18 @@ TEST(AnimazioneUi, WheelZoomsAndDragPans)
 TEST(AnimazioneUi, DoubleClickOnATableRowOpensItsCollision)
 {
     Replay r;
-    RigaTabella prima, seconda;
-    prima[0] = "0,5";
-    prima[1] = "2";
-    seconda[0] = "1";
-    seconda[1] = "1";
-    seconda[9] = "5000";
-    r.menu.sessione().Tabella_TXT = {prima, seconda};
+    // Two rows of a run: the parked car at 0.5 s, and vehicle "1" looking away at 1 s.
+    RigaCollisione prima, seconda;
+    prima.Istante = 0.5;
+    prima.Chiave = "2";
+    seconda.Istante = 1;
+    seconda.Chiave = "1";
+    seconda.Urti[FR].Trovato = true;
+    seconda.Urti[FR].Tempo = 2.7;
+    seconda.Urti[FR].Energia = 5000;
+    Sessione& s = r.menu.sessione();
+    s.Collisioni = {prima, seconda};
+    s.Tabella_TXT = {formattaRiga(prima, s.Formato), formattaRiga(seconda, s.Formato)};
     r.menu.aggiornaDaSessione();
     ASSERT_FALSE(r.animazione.isVisible());
 
