@@ -6,6 +6,7 @@
 #include "model/Collisione.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPen>
 #include <QPolygonF>
 
@@ -49,8 +50,10 @@ double metriPerPixel(const QPainter& painter)
     return s > 0 ? 1.0 / s : 1.0;
 }
 
-// Text in pixels at the device position of a point in metres.
-void testoSchermo(QPainter& painter, QPointF punto, const QString& testo, const QColor& colore)
+// Text in pixels at the device position of a point in metres, moved by `scostamento` pixels
+// (by default up and to the right, clear of a hit's disc).
+void testoSchermo(QPainter& painter, QPointF punto, const QString& testo, const QColor& colore,
+                  QPointF scostamento = QPointF(12, -20))
 {
     const QPointF d = painter.worldTransform().map(punto);
     painter.save();
@@ -59,7 +62,7 @@ void testoSchermo(QPainter& painter, QPointF punto, const QString& testo, const 
     f.setPixelSize(12);
     f.setBold(true);
     painter.setFont(f);
-    const QRectF box(d + QPointF(12, -20), QSizeF(220, 16));
+    const QRectF box(d + scostamento, QSizeF(220, 16));
     const QRectF usato = painter.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, testo);
     painter.fillRect(usato.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 210));
     painter.setPen(colore);
@@ -198,8 +201,15 @@ void disegnaSelezionato(QPainter& painter, const ScenaAnimazione& s)
     painter.drawPolygon(p);
     painter.setPen(pennaSchermo(Qt::black, 2.5));
     painter.drawPolygon(p);
-    testoSchermo(painter, p[TopRight], QStringLiteral("veh. ") + QString::fromStdString(lista.chiave(s.Selezionato)),
-                 Qt::black);
+    // Left of the footprint: the hit labels go to the right of their points.
+    const QRectF schermo = painter.worldTransform().map(p).boundingRect();
+    const QString nome = QStringLiteral("veh. ") + QString::fromStdString(lista.chiave(s.Selezionato));
+    QFont f = painter.font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    const double larghezza = QFontMetricsF(f).horizontalAdvance(nome) + 10;
+    testoSchermo(painter, p[TopLeft], nome, Qt::black,
+                 QPointF(schermo.left() - larghezza, schermo.top() - 8) - painter.worldTransform().map(QPointF(p[TopLeft])));
 }
 
 // A legend box: a coloured square and its text per row, under a title.
