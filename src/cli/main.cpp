@@ -2,6 +2,7 @@
 #include "analyses/SoglieLegenda.h"
 #include "cli/CliInterazione.h"
 #include "cli/ComandoAnalisi.h"
+#include "cli/ComandoFotogramma.h"
 #include "cli/ComandoFrequenze.h"
 #include "cli/ComandoInfo.h"
 #include "cli/ComandoZone.h"
@@ -48,6 +49,14 @@ const char* const kUsage =
     "                                zone analysis over the grid files of a previous analysis\n"
     "  frequency TABLE [--thresholds default|uniform|\"T1;...;Tn\"] [--save-all BASE]\n"
     "                                frequency classes of an occurrence table\n"
+    "  frame --instant T --out FILE.png [--vehicle ID] [--size WxH] [--view X0,Y0,X1,Y1]\n"
+    "                                one replay frame at time T [s]: footprints by speed,\n"
+    "                                network, and with --vehicle its look-away projections\n"
+    "                                and first hits; default size 1280x800, default view\n"
+    "                                the whole network and dataset [m]\n"
+    "  frame --from T1 --to T2 [--every N] --out PREFIX [--vehicle ID] [--size WxH] [--view ...]\n"
+    "                                frames of every N-th instant from T1 to T2, written as\n"
+    "                                PREFIX00000.png, PREFIX00001.png, ...\n"
     "\n"
     "Settings (the main window's fields, as typed):\n"
     "  --time TEXT        maximum distraction time [s] (3)\n"
@@ -156,6 +165,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.command == "multiple") return comandoMultiple(s, o);
     if (o.command == "zones") return comandoZones(s, o, ui);
     if (o.command == "frequency") return comandoFrequency(s, o);
+    if (o.command == "frame") return comandoFrame(s, o);
     throw UsageError("unknown command '" + o.command + "'");
 }
 

@@ -374,6 +374,16 @@ void TMenuGEN::MenuItem1Click()
     mostraFinestra(mFinestre.Animazione);
 }
 
+void TMenuGEN::Tabella_TXTDblClick(int riga)
+{
+    // The table's rows are the run's collision rows, formatted in the same order.
+    if (riga < 0 || size_t(riga) >= mSessione.Collisioni.size() || !mFinestre.Animazione) return;
+    const auto collisione = collisioneDaRiga(mSessione.Collisioni[size_t(riga)], mSessione.Dataset.Istanti);
+    if (!collisione) return;
+    mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
+    mostraFinestra(mFinestre.Animazione);
+}
+
 void TMenuGEN::Frequenze_MENClick()
 {
     mostraFinestra(mFinestre.Frequenze);

@@ -120,6 +120,8 @@ public slots:
     void Informazioni_MENClick();
     void SignificatoRisultati_MENClick();
     void VideoGuida_MENClick();
+    /// A double-click on row `riga` of the collision table opens its collision in the replay.
+    void Tabella_TXTDblClick(int riga);
 
 public:
     /// The legends follow the pointer while the left button is held: the centre of the

@@ -276,6 +276,8 @@ void TMenuGEN::creaTabella()
     Tabella_TXT->horizontalHeader()->setResizeContentsPrecision(200);
     Tabella_TXT->setColumnWidth(0, 12);
     Tabella_TXT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(Tabella_TXT, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& indice) { Tabella_TXTDblClick(indice.row()); });
     Tabella_TXT->setMinimumHeight(60);
 }
 

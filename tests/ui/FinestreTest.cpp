@@ -157,13 +157,12 @@ TEST(Finestre, InformationWindowIsBorderlessOrangeWithWhiteTitle)
     EXPECT_GT(bianchi, 200);
 }
 
-TEST(Finestre, AnimationWindowSaysTheModuleIsMissing)
+TEST(Finestre, AnimationWindowIsTheReplay)
 {
     TAnimazione animazione(nullptr);
     EXPECT_EQ(animazione.windowTitle(), "Animazione");
-    auto* testo = animazione.findChild<QLabel*>();
-    ASSERT_NE(testo, nullptr);
-    EXPECT_EQ(testo->text(), "Modulo non presente");
-    EXPECT_EQ(testo->font().pixelSize(), 24);
-    EXPECT_EQ(testo->palette().color(QPalette::WindowText), QColor(Qt::red));
+    for (const char* nome : {"Vista_GRA", "Riproduci_BTN", "IndietroPasso_BTN", "AvantiPasso_BTN", "Velocita_LST",
+                             "Tempo_SLI", "Tempo_LAB", "Veicoli_LAB", "Adatta_BTN", "SalvaFotogramma_BTN"})
+        EXPECT_NE(animazione.findChild<QWidget*>(nome), nullptr) << nome;
+    EXPECT_EQ(animazione.findChild<QLabel*>("Tempo_LAB")->text(), "No dataset loaded");
 }
