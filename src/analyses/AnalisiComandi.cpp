@@ -127,11 +127,13 @@ public:
         mLettura.reset();
         if (!mLeggiAvanti) return;
         std::error_code errore;
+        const std::string& tipo = mS.Dataset.TipoSorgente;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
         if (errore) corrente = 0;
-        if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
+        if (!anticipoSostenibile(byteInMemoria(prossimo, tipo), byteInMemoria(corrente, tipo), memoriaDisponibile()))
+            return;
         try {
             mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
         } catch (const std::system_error&) {

@@ -7,6 +7,7 @@
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreRete.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 #include "readers/TabellaKestrel.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ void carica(Sessione& s, Lettore lettore)
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
 }
 
-// An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
+// An SSAM load (text or binary) offers to save what it read as a KESTREL table, except in a
+// pooled analysis.
 void offriTabellaConvertita(Sessione& s)
 {
     if (s.Dataset.AnalisiMultiplaInCorso) return;
@@ -103,7 +105,8 @@ DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
 }
 
 // The steps of a KESTREL and of an SSAM load around the reading itself, which `leggi` does
-// (a reader now, or a read done ahead).
+// (a reader now, or a read done ahead). A .trj file is an SSAM file in binary: the same steps,
+// with its own extension for the file list.
 template <typename Lettore>
 void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
 {
@@ -113,9 +116,9 @@ void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
 }
 
 template <typename Lettore>
-void caricaSsam(Sessione& s, const std::string& path, Lettore leggi)
+void caricaSsam(Sessione& s, const std::string& path, const char* estensione, Lettore leggi)
 {
-    preparaCaricamento(s, path, ".csv");
+    preparaCaricamento(s, path, estensione);
     carica(s, leggi);
     offriTabellaConvertita(s);
 }
@@ -129,8 +132,15 @@ void caricaDatasetKestrel(Sessione& s, const std::string& path)
 
 void caricaDatasetSsam(Sessione& s, const std::string& path)
 {
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, ".csv", [&] {
         return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
+    });
+}
+
+void caricaDatasetTrj(Sessione& s, const std::string& path)
+{
+    caricaSsam(s, path, ".trj", [&] {
+        return leggiTrj(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
 }
 
@@ -141,7 +151,7 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
         caricaKestrel(s, path, [&] { return completaLettura(s, lettura); });
         return;
     }
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, lettura.tipoSorgente() == "TRJ" ? ".trj" : ".csv", [&] {
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
@@ -156,6 +166,8 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
 {
     if (s.Dataset.TipoSorgente == "KESTREL")
         caricaDatasetKestrel(s, path);
+    else if (s.Dataset.TipoSorgente == "TRJ")
+        caricaDatasetTrj(s, path);
     else
         caricaDatasetSsam(s, path);
 }
@@ -172,6 +184,13 @@ void caricaTraiettorieSsam(Sessione& s, const std::string& path)
     s.Dataset.TipoSorgente = "SSAM";
     s.Dataset.AnalisiMultiplaInCorso = false;
     caricaDatasetSsam(s, path);
+}
+
+void caricaTraiettorieTrj(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "TRJ";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetTrj(s, path);
 }
 
 void caricaRete(Sessione& s, const std::string& path)

@@ -9,11 +9,12 @@
 /// these, so both write the same files. Each throws std::runtime_error subclasses with a
 /// clear message; the caller shows it (message box or stderr).
 
-/// "Open KESTREL trajectories" / "Open SSAM trajectories" after the user picked `path`:
-/// sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the reader. A failed load leaves
-/// an empty dataset, never half of one.
+/// "Open KESTREL trajectories" / "Open SSAM trajectories" / "Open SSAM binary trajectories"
+/// after the user picked `path`: sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the
+/// reader. A failed load leaves an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
@@ -24,11 +25,12 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
 /// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
 /// the file list change first; the dataset is swapped in on success and left empty on failure.
-/// The gap and missing-column messages go to s.Ui; the SSAM reader then offers to save the
-/// converted table unless AnalisiMultiplaInCorso is set.
+/// The gap and missing-column messages go to s.Ui; the SSAM readers (text and .trj) then offer
+/// to save the converted table unless AnalisiMultiplaInCorso is set.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", otherwise SSAM).
+void caricaDatasetTrj(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;

@@ -2,6 +2,7 @@
 
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 
 #include <fstream>
 #include <sstream>
@@ -55,11 +56,13 @@ void LetturaAnticipata::leggi()
     // The analysis of the current dataset keeps the other core.
     opzioni.Fili = 1;
     try {
+        const auto console = [this](const std::string& riga) { mConsole.push_back(riga); };
         if (mTipoSorgente == "KESTREL") {
             mLetto = leggiKestrel(mPath, kScalaProvvisoria, opzioni);
+        } else if (mTipoSorgente == "TRJ") {
+            mLetto = leggiTrj(mPath, kScalaProvvisoria, console, opzioni);
         } else {
-            mLetto = leggiSsam(mPath, kScalaProvvisoria,
-                               [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
+            mLetto = leggiSsam(mPath, kScalaProvvisoria, console, opzioni);
         }
     } catch (const std::bad_alloc&) {
         mSenzaMemoria = true;
@@ -94,6 +97,13 @@ DatasetLetto LetturaAnticipata::prendi()
 
 long long LetturaAnticipata::avviate() { return gAvviate; }
 int LetturaAnticipata::inCorso() { return gInCorso; }
+
+uintmax_t byteInMemoria(uintmax_t byte, const std::string& tipoSorgente)
+{
+    // A .trj record of 42 bytes (50 with Z) becomes the same record of about 472 bytes that
+    // some 240 bytes of text give.
+    return tipoSorgente == "TRJ" ? byte * 6 : byte;
+}
 
 bool anticipoSostenibile(uintmax_t byteProssimo, uintmax_t byteCorrente, uintmax_t memoriaDisponibile)
 {

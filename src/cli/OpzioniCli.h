@@ -11,6 +11,7 @@
 struct OpzioniCli {
     std::optional<std::string> kestrel;
     std::optional<std::string> ssam;
+    std::optional<std::string> trj;          // SSAM binary trajectories
     std::optional<std::string> network;
     std::optional<std::string> saveConverted;
     std::optional<std::string> thresholds;   // nine energy thresholds "T1;...;T9"

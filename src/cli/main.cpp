@@ -13,10 +13,17 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: lantern-pilot-cli [SETTINGS] [--kestrel FILE | --ssam FILE] [--network FILE]\n"
+    "Usage: lantern-pilot-cli [SETTINGS] [--kestrel FILE | --ssam FILE | --trj FILE] [--network FILE]\n"
     "                         [--save-converted OUT] [--thresholds \"T1;...;T9\"] COMMAND [ARGS]\n"
     "\n"
     "Trajectories are loaded first, then the network, whatever the order of the options.\n"
+    "  --kestrel FILE     KESTREL trajectory file (.txt)\n"
+    "  --ssam FILE        SSAM trajectory export, comma-separated text (.csv)\n"
+    "  --trj FILE         SSAM binary trajectory file (.trj: VISSIM, Aimsun, Paramics, SUMO);\n"
+    "                     feet become metres (x 0.3048), speeds km/h (x 3.6)\n"
+    "  --network FILE     KESTREL network file\n"
+    "  --save-converted OUT  answer to the SSAM load's offer to save the converted table\n"
+    "  --thresholds TEXT  the nine energy thresholds of the legend\n"
     "\n"
     "Commands:\n"
     "  info                          print the loaded dataset's description, tab-separated\n"
@@ -57,6 +64,7 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
         std::string a = argv[i];
         if (a == "--kestrel") o.kestrel = needValue(i, argc, argv);
         else if (a == "--ssam") o.ssam = needValue(i, argc, argv);
+        else if (a == "--trj") o.trj = needValue(i, argc, argv);
         else if (a == "--network") o.network = needValue(i, argc, argv);
         else if (a == "--save-converted") o.saveConverted = needValue(i, argc, argv);
         else if (a == "--thresholds") o.thresholds = needValue(i, argc, argv);
@@ -81,7 +89,8 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
     if (i >= argc) throw UsageError("no command given");
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    if (o.kestrel && o.ssam) throw UsageError("give either --kestrel or --ssam, not both");
+    if (int(o.kestrel.has_value()) + int(o.ssam.has_value()) + int(o.trj.has_value()) > 1)
+        throw UsageError("give one of --kestrel, --ssam and --trj, not several");
 }
 
 /// A wrong command line: the reason and the usage hint on stderr, exit code 2.
@@ -100,6 +109,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     }
     if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
     if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
+    if (o.trj) caricaTraiettorieTrj(s, *o.trj);
     ui.rispostaSalvataggio.reset();
     if (o.network) caricaRete(s, *o.network);
     // After the loads, so the thresholds are read with the separator they set.

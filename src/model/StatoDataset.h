@@ -8,7 +8,7 @@
 
 /// The loaded dataset and the fields that describe it.
 struct StatoDataset {
-    std::string TipoSorgente = "KESTREL";     // "KESTREL" or "SSAM"
+    std::string TipoSorgente = "KESTREL";     // "KESTREL", "SSAM" or "TRJ" (SSAM binary)
     std::string NomeDataset;
     std::string CartellaDataset;
     std::string SeparatoreCartelle = "/";
