@@ -138,8 +138,11 @@ private:
         mPos = 1;
         disponibili(5);
         const unsigned char ordine = mByte[mPos++];
-        if (ordine != 'L' && ordine != 'B')
-            fail("unknown byte order " + std::to_string(ordine) + ": 'L' (little-endian) or 'B' (big-endian)");
+        if (ordine != 'L' && ordine != 'B') {
+            std::string letto = std::to_string(ordine);
+            if (ordine >= 0x20 && ordine < 0x7F) letto += std::string(" ('") + char(ordine) + "')";
+            fail("unknown byte order " + letto + ": 'L' (little-endian) or 'B' (big-endian)");
+        }
         constexpr bool nativoLittle = std::endian::native == std::endian::little;
         mIntestazione.Invertito = (ordine == 'L') != nativoLittle;
         // The single-precision version against the double 1.04: a file declaring 1.04 has no Z.

@@ -87,9 +87,9 @@ TEST(LettoreTrj, GivesTheDatasetOfTheSameRecordsWrittenAsText)
             leggiSsam(base + ".csv", "2", [](const std::string& riga) { console.push_back(riga); });
         EXPECT_EQ(impronta(binario), impronta(testo));
         EXPECT_EQ(consoleBinario, console);
-        // Steps 0 to 3 by 0.5, 2.5 missing: a placeholder fills it.
-        EXPECT_EQ(binario.Dataset.Istanti.size(), 7u);
-        EXPECT_EQ(binario.Dataset.osservazioni(), 22);
+        // Steps 0 to 7.5 by 0.5, 6.0 missing: a placeholder fills it.
+        EXPECT_EQ(binario.Dataset.Istanti.size(), 16u);
+        EXPECT_EQ(binario.Dataset.osservazioni(), 53);
         EXPECT_EQ(binario.Dataset.segnaposto(), 1);
     }
 }
