@@ -137,3 +137,18 @@ TEST_F(TrjCli, OptionsHelpAndErrors)
     EXPECT_EQ(e.rc, 1);
     EXPECT_NE(e.err.find(rotto + ", byte 75: unknown record type 9"), std::string::npos) << e.err;
 }
+
+// Written by SUMO's trace exporter (version 3.0, Z option, metres): it loads and analyses.
+TEST_F(TrjCli, SumoTraceExporterFileLoadsAndAnalyses)
+{
+    const std::string sumo = std::string(LP_TEST_DATA) + "/trj/sumo_griglia.trj";
+    const EsitoCli info = esegui({"--trj", sumo, "info"});
+    ASSERT_EQ(info.rc, 0) << info.err;
+    EXPECT_NE(info.out.find("Istanti\t181\nOsservazioni\t3221\nSegnaposto\t1\n"), std::string::npos) << info.out;
+    const EsitoCli single = esegui({"--trj", sumo, "single"});
+    ASSERT_EQ(single.rc, 0) << single.err;
+    const size_t pos = single.out.find("Collisioni:\t");
+    ASSERT_NE(pos, std::string::npos) << single.out;
+    EXPECT_GT(std::stoi(single.out.substr(pos + 12)), 0) << single.out.substr(pos, 40);
+    EXPECT_NE(single.out.find("Traiettorie:\tsumo_griglia"), std::string::npos);
+}
