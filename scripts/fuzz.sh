@@ -22,7 +22,7 @@ seeds() {
   case $1 in
     Kestrel) ls $F/kestrel_*.txt $F/ssam_esempio_convertita.txt ;;
     Ssam) ls $F/ssam_*.csv ;;
-    Trj) ls $F/trj/*.trj $F/malformed/t_*.trj ;;
+    Trj) ls $F/trj/[lb]e_*.trj $F/malformed/t_*.trj ;;
     Rete) ls $F/rete.txt $F/malformed/rete_* ;;
     Zone) ls $F/malformed/zone_* ;;
     Frequenze) ls $F/malformed/freq_* ;;

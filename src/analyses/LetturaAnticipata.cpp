@@ -5,6 +5,7 @@
 #include "readers/LettoreTrj.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -102,7 +103,10 @@ uintmax_t byteInMemoria(uintmax_t byte, const std::string& tipoSorgente)
 {
     // A .trj record of 42 bytes (50 with Z) becomes the same record of about 472 bytes that
     // some 240 bytes of text give.
-    return tipoSorgente == "TRJ" ? byte * 6 : byte;
+    constexpr uintmax_t kFattore = 6;
+    if (tipoSorgente != "TRJ") return byte;
+    return byte > std::numeric_limits<uintmax_t>::max() / kFattore ? std::numeric_limits<uintmax_t>::max()
+                                                                   : byte * kFattore;
 }
 
 bool anticipoSostenibile(uintmax_t byteProssimo, uintmax_t byteCorrente, uintmax_t memoriaDisponibile)
