@@ -4,6 +4,7 @@
 #include "model/Geometria.h"
 #include "model/NumberFormat.h"
 #include "readers/LettoreSsam.h"
+#include "readers/ListeRiservate.h"
 
 #include <cmath>
 
@@ -54,13 +55,27 @@ CostruttoreSsam::CostruttoreSsam(const MinimiSsam& minimi, const PassoSsam& pass
     mLetto.PassoTemporale = passo.passo();
 }
 
+void CostruttoreSsam::riserva(const std::vector<uint32_t>& conteggi)
+{
+    mRiservate = ListeIstanti(conteggi.size());
+    allocaIstanti(mRiservate, conteggi);
+    // Lists too large for the heap are mapped one by one: collapsed into huge pages here.
+    riservaIstanti(mRiservate, conteggi, 0, conteggi.size());
+}
+
 void CostruttoreSsam::tempo(double t) { mCorrente = mIstanti.colloca(t); }
 
 void CostruttoreSsam::veicolo(const RigaVeicoloSsam& riga)
 {
     auto& istanti = mLetto.Dataset.Istanti;
     auto& voci = istanti[mCorrente].Voci;
-    if (voci.empty() && mCorrente > 0) voci.reserve(istanti[mCorrente - 1].Voci.size() + 4);
+    if (voci.empty()) {
+        // An instant's lines come one after another: its list is taken when the first arrives.
+        if (mCorrente < mRiservate.size() && mRiservate[mCorrente].Voci.capacity() > 0)
+            voci.swap(mRiservate[mCorrente].Voci);
+        else if (mCorrente > 0)
+            voci.reserve(istanti[mCorrente - 1].Voci.size() + 4);
+    }
     voci.emplace_back();
     Voce& voce = voci.back();
     voce.Chiave.assign(riga.Chiave);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The values of one SSAM vehicle line, as the reader uses them: SAM's plane (Y up), metres,
 /// the speed taken as km/h. The text and the binary SSAM readers both reduce a record to this.
@@ -60,6 +61,10 @@ public:
     /// caller names the place) when they are too many.
     CostruttoreSsam(const MinimiSsam& minimi, const PassoSsam& passo,
                     std::function<void(const std::string&)> console);
+    /// Room for `conteggi[k]` vehicle lines in instant k, taken at once (in huge pages where the
+    /// system gives them): a reader that counted its lines first saves the page faults of lists
+    /// that grow one record at a time. Optional; call it before the first line.
+    void riserva(const std::vector<uint32_t>& conteggi);
     /// A time line: later times open instants. Throws std::runtime_error with the reason
     /// when the step cannot reach `t`.
     void tempo(double t);
@@ -72,6 +77,7 @@ public:
 
 private:
     DatasetLetto mLetto;
+    ListeIstanti mRiservate;  // lists taken by riserva, handed over as their instants fill
     CostruttoreIstanti mIstanti;
     double mOffsetX, mOffsetY;
     size_t mCorrente = 0;

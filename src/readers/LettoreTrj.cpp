@@ -22,23 +22,68 @@ const char* const kNomiRecord[] = {"FORMAT", "DIMENSIONS", "TIMESTEP", "VEHICLE"
 
 constexpr double kMetriPerPiede = 0.3048;
 
-std::vector<unsigned char> leggiByte(const std::string& path)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
-    std::vector<unsigned char> byte;
-    constexpr size_t kBlocco = size_t(1) << 20;
-    size_t letti = 0;
-    for (;;) {
-        byte.resize(letti + kBlocco);
-        const size_t n = std::fread(byte.data() + letti, 1, kBlocco, file.get());
-        letti += n;
-        if (n < kBlocco) break;
+// The file a block at a time: each pass streams it again, so only one block is held. A record
+// is far shorter than a block.
+class FlussoByte {
+public:
+    explicit FlussoByte(const std::string& path)
+        : mPath(path), mFile(std::fopen(path.c_str(), "rb"), &std::fclose), mBuffer(kBlocco)
+    {
+        if (!mFile) throw IoError(path + ": cannot open the file: " + std::strerror(errno));
     }
-    if (std::ferror(file.get())) throw IoError(path + ": cannot read the file: " + std::strerror(errno));
-    byte.resize(letti);
-    return byte;
-}
+
+    void riavvolgi()
+    {
+        if (mBuffer.empty()) mBuffer.resize(kBlocco);
+        if (std::fseek(mFile.get(), 0, SEEK_SET) != 0)
+            throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
+        mBase = mPos = mFine = 0;
+        mEof = false;
+    }
+
+    /// The bytes from the current one on that are at hand: at least `n` unless the file ends first.
+    size_t disponibili(size_t n)
+    {
+        if (mFine - mPos < n) riempi();
+        return mFine - mPos;
+    }
+    /// Gives the block back until the next riavvolgi().
+    void libera() { std::vector<unsigned char>().swap(mBuffer); }
+    /// Offset of the current byte in the file.
+    size_t posizione() const { return mBase + mPos; }
+    unsigned char byte() { return mBuffer[mPos++]; }
+    const unsigned char* avanza(size_t n)
+    {
+        const unsigned char* p = mBuffer.data() + mPos;
+        mPos += n;
+        return p;
+    }
+
+private:
+    static constexpr size_t kBlocco = size_t(1) << 20;
+
+    void riempi()
+    {
+        std::memmove(mBuffer.data(), mBuffer.data() + mPos, mFine - mPos);
+        mBase += mPos;
+        mFine -= mPos;
+        mPos = 0;
+        while (!mEof && mFine < mBuffer.size()) {
+            const size_t n = std::fread(mBuffer.data() + mFine, 1, mBuffer.size() - mFine, mFile.get());
+            if (n == 0) {
+                if (std::ferror(mFile.get())) throw IoError(mPath + ": cannot read the file: " + std::strerror(errno));
+                mEof = true;
+            }
+            mFine += n;
+        }
+    }
+
+    const std::string& mPath;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> mFile;
+    std::vector<unsigned char> mBuffer;
+    size_t mBase = 0, mPos = 0, mFine = 0;
+    bool mEof = false;
+};
 
 // What the FORMAT and DIMENSIONS records declare, as far as the records that follow need it.
 struct Intestazione {
@@ -48,11 +93,11 @@ struct Intestazione {
     double Scala = 1;
 };
 
-// Walks the records of a .trj file held in memory, checking each as it goes.
+// Walks the records of a .trj file, checking each as it goes.
 class Scansione {
 public:
-    Scansione(const std::string& path, const std::vector<unsigned char>& byte, const LetturaOpzioni& opzioni)
-        : mPath(path), mByte(byte), mOpzioni(opzioni)
+    Scansione(const std::string& path, FlussoByte& in, const LetturaOpzioni& opzioni)
+        : mPath(path), mIn(in), mOpzioni(opzioni)
     {
     }
 
@@ -61,23 +106,22 @@ public:
     template <class Visitatore>
     void percorri(Visitatore& visitatore)
     {
-        mPos = 0;
+        mIn.riavvolgi();
         mIntestazione = Intestazione{};
         controllaAnnulla(mOpzioni, mPath, 0);
         intestazione();
         size_t record = 2;
         bool tempoVisto = false;
         char chiave[16];
-        while (mPos < mByte.size()) {
+        while (mIn.disponibili(1) > 0) {
             controllaAnnulla(mOpzioni, mPath, record++);
-            mInizio = mPos;
-            const unsigned char tipo = mByte[mPos];
+            mInizio = mIn.posizione();
+            const unsigned char tipo = mIn.byte();
             mTipo = tipo < 4 ? kNomiRecord[tipo] : nullptr;
             if (tipo == FORMAT || tipo == DIMENSIONS)
                 fail(std::string("misplaced: a file has one ") + mTipo + " record, " +
                      (tipo == FORMAT ? "the first" : "the second"));
             if (tipo > VEHICLE) fail("unknown record type " + std::to_string(tipo));
-            ++mPos;
             if (tipo == TIMESTEP) {
                 disponibili(4);
                 mTempo = finito(reale(), "time");
@@ -91,7 +135,7 @@ public:
             riga.Tempo = mTempo;
             riga.Identificativo = intero();
             intero();  // link, not read
-            riga.Corsia = mByte[mPos++];
+            riga.Corsia = mIn.byte();
             const double scala = mIntestazione.Scala;
             const double metri = mIntestazione.Piedi ? kMetriPerPiede : 1;
             // Coordinates in coordinate units: first to distance units, then to metres.
@@ -108,13 +152,13 @@ public:
             riga.Velocita = mIntestazione.Piedi ? finito(reale(), "speed") * kMetriPerPiede * 3.6
                                                 : finito(reale(), "speed") * 3.6;
             riga.Accelerazione = finito(reale(), "acceleration") * metri;
-            if (mIntestazione.ConZ) mPos += 8;  // front and rear Z: the analysis is planar
+            if (mIntestazione.ConZ) mIn.avanza(8);  // front and rear Z: the analysis is planar
             const auto scritto = std::to_chars(chiave, chiave + sizeof chiave, riga.Identificativo);
             riga.Chiave = std::string_view(chiave, size_t(scritto.ptr - chiave));
             visitatore.veicolo(riga, mInizio);
         }
         if (!tempoVisto) {
-            mInizio = mPos;
+            mInizio = mIn.posizione();
             mTipo = nullptr;
             fail("the file has no TIMESTEP record");
         }
@@ -134,10 +178,9 @@ private:
     {
         mInizio = 0;
         mTipo = kNomiRecord[FORMAT];
-        if (mByte.empty() || mByte[0] != FORMAT) fail("missing: a .trj file begins with a FORMAT record");
-        mPos = 1;
+        if (mIn.disponibili(1) == 0 || mIn.byte() != FORMAT) fail("missing: a .trj file begins with a FORMAT record");
         disponibili(5);
-        const unsigned char ordine = mByte[mPos++];
+        const unsigned char ordine = mIn.byte();
         if (ordine != 'L' && ordine != 'B') {
             std::string letto = std::to_string(ordine);
             if (ordine >= 0x20 && ordine < 0x7F) letto += std::string(" ('") + char(ordine) + "')";
@@ -149,37 +192,36 @@ private:
         mIntestazione.ConZ = double(reale()) > 1.04;
         if (mIntestazione.ConZ) {
             disponibili(1);
-            ++mPos;  // the Z option
+            mIn.avanza(1);  // the Z option
         }
 
-        mInizio = mPos;
+        mInizio = mIn.posizione();
         mTipo = kNomiRecord[DIMENSIONS];
-        if (mPos >= mByte.size() || mByte[mPos] != DIMENSIONS)
+        if (mIn.disponibili(1) == 0 || mIn.byte() != DIMENSIONS)
             fail("missing: the FORMAT record is followed by a DIMENSIONS record");
-        ++mPos;
         disponibili(1 + 4 + 16);
-        const unsigned char unita = mByte[mPos++];
+        const unsigned char unita = mIn.byte();
         if (unita > 1) fail("unknown units " + std::to_string(unita) + ": 0 (feet) or 1 (metres)");
         mIntestazione.Piedi = unita == 0;
         const float scala = reale();
         if (!(scala > 0) || std::isinf(scala))
             fail("the scale must be a number greater than 0, not " + NumberFormat::formatGeneral(double(scala), '.'));
         mIntestazione.Scala = scala;
-        mPos += 16;  // the observed area: records outside it are kept
+        mIn.avanza(16);  // the observed area: records outside it are kept
     }
 
-    void disponibili(size_t n) const
+    void disponibili(size_t n)
     {
-        if (mByte.size() - mPos < n)
+        const size_t resto = mIn.disponibili(n);
+        if (resto < n)
             fail("cut by the end of the file (" + std::to_string(n) + " more bytes needed, " +
-                 std::to_string(mByte.size() - mPos) + " left)");
+                 std::to_string(resto) + " left)");
     }
 
     uint32_t parola()
     {
         uint32_t w;
-        std::memcpy(&w, mByte.data() + mPos, 4);
-        mPos += 4;
+        std::memcpy(&w, mIn.avanza(4), 4);
         return mIntestazione.Invertito ? __builtin_bswap32(w) : w;
     }
 
@@ -193,10 +235,9 @@ private:
     }
 
     const std::string& mPath;
-    const std::vector<unsigned char>& mByte;
+    FlussoByte& mIn;
     const LetturaOpzioni& mOpzioni;
     Intestazione mIntestazione;
-    size_t mPos = 0;
     size_t mInizio = 0;
     const char* mTipo = nullptr;
     double mTempo = 0;  // of the last TIMESTEP, for the VEHICLE records after it
@@ -217,18 +258,35 @@ struct Misure {
     void veicolo(const RigaVeicoloSsam& riga, size_t) { Minimi.aggiungi(riga); }
 };
 
-// Second pass: the records, as the text reader builds them.
-struct Costruzione {
+// Second pass: the instant each TIMESTEP falls in and the vehicles of each instant, so that the
+// lists are taken at once. A time that the step cannot reach fails here.
+struct Conteggio {
     const Scansione& S;
-    CostruttoreSsam& C;
+    ListeIstanti Istanti;  // empty lists, only for the bucketing
+    CostruttoreIstanti Costruttore;
+    std::vector<uint32_t> Conteggi;
+    size_t Corrente = 0;
+
+    Conteggio(const Scansione& s, const PassoSsam& passo)
+        : S(s), Costruttore(Istanti, passo.passo(), passo.primoTempo(), '.')
+    {
+    }
     void tempo(double t, size_t offset)
     {
         try {
-            C.tempo(t);
+            Corrente = Costruttore.colloca(t);
         } catch (const std::runtime_error& e) {
             S.fail(offset, kNomiRecord[TIMESTEP], e.what());
         }
+        if (Conteggi.size() <= Corrente) Conteggi.resize(Corrente + 1, 0);
     }
+    void veicolo(const RigaVeicoloSsam&, size_t) { ++Conteggi[Corrente]; }
+};
+
+// Third pass: the records, as the text reader builds them; the times were all placed already.
+struct Costruzione {
+    CostruttoreSsam& C;
+    void tempo(double t, size_t) { C.tempo(t); }
     void veicolo(const RigaVeicoloSsam& riga, size_t) { C.veicolo(riga); }
 };
 
@@ -237,17 +295,27 @@ struct Costruzione {
 DatasetLetto leggiTrj(const std::string& path, const std::string& scalaTesto,
                       const std::function<void(const std::string&)>& console, const LetturaOpzioni& opzioni)
 {
-    const std::vector<unsigned char> byte = leggiByte(path);
-    Scansione scansione(path, byte, opzioni);
+    FlussoByte in(path);
+    Scansione scansione(path, in, opzioni);
     Misure misure;
     scansione.percorri(misure);
-    std::optional<CostruttoreSsam> costruttore;
+    std::optional<Conteggio> conteggio;
     try {
-        costruttore.emplace(misure.Minimi, misure.Passo, console);
+        conteggio.emplace(scansione, misure.Passo);
     } catch (const std::runtime_error& e) {
+        // Too many leading instants before the first time.
         scansione.fail(misure.PrimoTempo, kNomiRecord[TIMESTEP], e.what());
     }
-    Costruzione costruzione{scansione, *costruttore};
+    scansione.percorri(*conteggio);
+    const std::vector<uint32_t> conteggi = std::move(conteggio->Conteggi);
+    conteggio.reset();
+    // The block goes before the lists are taken: glibc then takes lists up to its size from the
+    // heap, which the reservation advises for huge pages before they are first written (as after
+    // the KESTREL reader's counting pass), rather than mapping each list on its own.
+    in.libera();
+    CostruttoreSsam costruttore(misure.Minimi, misure.Passo, console);
+    costruttore.riserva(conteggi);
+    Costruzione costruzione{costruttore};
     scansione.percorri(costruzione);
-    return costruttore->fine(scalaTesto, opzioni);
+    return costruttore.fine(scalaTesto, opzioni);
 }
