@@ -1,7 +1,7 @@
 #include "analyses/Comandi.h"
 #include "readers/LettoreKestrel.h"
+#include "base/LineStream.h"
 #include "readers/LettoreTrj.h"
-#include "readers/LineStream.h"
 #include "readers/TabellaKestrel.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +111,7 @@ void BM_LeggiKestrel(benchmark::State& state)
     opzioni.Fili = unsigned(state.range(0));
     long long record = 0;
     for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, "2", opzioni);
+        DatasetLetto d = leggiKestrel(path, opzioni);
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }
@@ -127,7 +127,7 @@ void BM_MemoriaKestrel(benchmark::State& state)
     for (auto _ : state) {
         const double prima = statusKb("VmRSS");
         azzeraPicco();
-        DatasetLetto d = leggiKestrel(path, "2");
+        DatasetLetto d = leggiKestrel(path);
         const double picco = statusKb("VmHWM") - prima;
         const double voci = double(d.Dataset.osservazioni());
         const double byteRecord = voci * double(sizeof(Voce));
@@ -193,7 +193,7 @@ std::string datiTrj(int veicoli, int passi)
         }
     }
     std::ofstream(base + ".trj", std::ios::binary) << b;
-    scriviTabellaKestrel(leggiTrj(base + ".trj", "2", nullptr).Dataset.Istanti, base + ".txt");
+    scriviTabellaKestrel(leggiTrj(base + ".trj", nullptr).Dataset.Istanti, base + ".txt", NumberFormat::Comma);
     return base;
 }
 
@@ -204,7 +204,7 @@ void BM_LeggiTrj(benchmark::State& state)
     const std::string path = datiTrj(500, 2000) + ".trj";
     long long record = 0;
     for (auto _ : state) {
-        DatasetLetto d = leggiTrj(path, "2", nullptr);
+        DatasetLetto d = leggiTrj(path, nullptr);
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }
@@ -218,7 +218,7 @@ void BM_LeggiKestrelStesseRighe(benchmark::State& state)
     opzioni.Fili = unsigned(state.range(0));
     long long record = 0;
     for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, "2", opzioni);
+        DatasetLetto d = leggiKestrel(path, opzioni);
         record = righeDati(d.Dataset);
         benchmark::DoNotOptimize(d.Dataset.Istanti.data());
     }

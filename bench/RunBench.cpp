@@ -1,7 +1,8 @@
 #include "analyses/Comandi.h"
-#include "engine/AnalizzaDistrazione.h"
+#include "analyses/AnalizzaDistrazione.h"
+#include "analyses/LetturaImpostazioni.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "TrafficoStrade.h"
 
 #include <benchmark/benchmark.h>
@@ -87,17 +88,18 @@ StatoDataset strade(int veicoli, bool conRete, Rete& rete)
 // 1: sequential), or -1 for the reference: the literal scans, sequential.
 void esegui(benchmark::State& state, StatoDataset& dataset, const Rete& rete, int veicoli)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     Sessione s;  // the main window's settings: distraction time 3 s, grid 5 m, table hidden
+    s.Formato = NumberFormat::Comma;
+    s.Imp = leggiImpostazioni(s.Campi, s.Formato);
+    s.Dataset = std::move(dataset);
+    s.Rete = rete;
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(dataset, rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console,
-                                        s.Tabella_TXT, *s.Ui, osservatore);
+    ContestoAnalisi c = contestoAnalisi(s, osservatore);
     const RisultatiAnalisi& risultati = s.Risultati;
     if (state.range(1) < 0)
         usaScansioniLetterali(c);
     else
-        c.Paralleli = unsigned(state.range(1));
+        c.Motore.Paralleli = unsigned(state.range(1));
     const double esaminati = double(veicoli) * (Istanti - int(Distrazione / Passo) - 2);
     for (auto _ : state) {
         try {

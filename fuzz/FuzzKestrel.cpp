@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = fileTemporaneo(data, size, ".txt");
     try {
-        leggiKestrel(path, "2");
+        leggiKestrel(path);
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = fileTemporaneo(data, size, ".trj");
     try {
-        leggiTrj(path, "2", [](const std::string&) {});
+        leggiTrj(path, [](const std::string&) {});
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_SANITIZE=ON -DLP_BENCH=OFF
-TARGETS=(test_model test_readers test_engine test_maps test_analyses test_cli lantern-pilot-cli)
+TARGETS=(test_base test_model test_readers test_engine test_maps test_analyses test_cli lantern-pilot-cli)
 cmake --build build-asan -j "$(nproc)" --target "${TARGETS[@]}"
 
 sanitizer_env

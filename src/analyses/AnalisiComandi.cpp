@@ -1,13 +1,14 @@
 #include "analyses/Comandi.h"
+#include "analyses/AnalizzaDistrazione.h"
 #include "analyses/LetturaAnticipata.h"
+#include "analyses/LetturaImpostazioni.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
-#include "engine/AnalizzaDistrazione.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,27 +16,14 @@
 
 namespace {
 
-ContestoAnalisi contestoSessione(Sessione& s, OsservatoreRun& osservatore)
-{
-    return contestoAnalisi(s.Dataset, s.Rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console, s.Tabella_TXT, *s.Ui,
-                           osservatore);
-}
-
-// Both drawings get the dataset's extent at the drawing scale, cleared: the toolkit's
-// no-colour brush paints white.
+// Both drawings get the dataset's extent at the drawing scale, cleared.
 void preparaDisegni(Sessione& s)
 {
-    s.Imp.Scala = leggiCampoNumerico(s.Campi.scala_TXT, "Graphic drawing scale");
-    s.Dataset.LarghezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneX * s.Imp.Scala);
-    s.Dataset.AltezzaDisegno = NumberFormat::rnd(s.Dataset.EstensioneY * s.Imp.Scala);
+    const DimensioniDisegno d = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Imp.Scala);
+    s.Dataset.LarghezzaDisegno = d.Larghezza;
+    s.Dataset.AltezzaDisegno = d.Altezza;
     s.Disegni.Disegno_IMG = Pittura::immagineBianca(s.Dataset.LarghezzaDisegno, s.Dataset.AltezzaDisegno);
     s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
-}
-
-void leggiSogliaEAngolo(Sessione& s)
-{
-    s.Imp.LimiteEnergiaMinima = leggiCampoNumerico(s.Campi.LimiteEnergiaMinima_TXT, "Min. energy threshold");
-    s.Imp.Angolo = leggiCampoNumerico(s.Campi.Angolo_TXT, "Angle");
 }
 
 // " 3 L.0" + extension: the raw texts of the time and threshold fields, as typed.
@@ -47,11 +35,11 @@ std::string suffisso(const Sessione& s, const std::string& estensione)
 void salvaDisegni(const Sessione& s, const std::string& cartella)
 {
     const std::string png = suffisso(s, ".png");
-    if (s.Campi.DisegnaCollisioniSbandamento) {
+    if (s.Imp.DisegnaCollisioniSbandamento) {
         salvaPng(s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
         salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
-    if (s.Campi.DisegnaCollisioniEnergia) {
+    if (s.Imp.DisegnaCollisioniEnergia) {
         salvaPng(s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
         salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, Disegni::DimensioneLegendaVuota);
     }
@@ -59,7 +47,7 @@ void salvaDisegni(const Sessione& s, const std::string& cartella)
 
 void salvaTabellaDataset(Sessione& s, const std::string& cartella)
 {
-    if (!s.Campi.NonMostrareLaTabella)
+    if (s.Imp.MostraTabella)
         salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
 }
 
@@ -76,10 +64,10 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
 // summary, the drawings, the occurrence tables and the area windows' files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
-    scriviRigheFile(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+    writeLinesAtomically(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
     salvaDisegni(s, cartella);
-    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
-    if (s.Campi.AnalisiAree) salvaAree(s, nomeDataset);
+    if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
+    if (s.Imp.AnalisiAree) salvaAree(s, nomeDataset);
 }
 
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
@@ -88,9 +76,9 @@ void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
 }
 
 // The user asked to stop: the command ends after the dataset in hand.
-bool fermataRichiesta(Sessione& s)
+bool fermataRichiesta(Sessione& s, bool fermata)
 {
-    if (!s.Campi.FermaAnalisi) return false;
+    if (!fermata) return false;
     s.Console.push_back("Analisi interrotta dall'utente");
     return true;
 }
@@ -155,29 +143,27 @@ private:
 void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
 {
     s.Dataset.AnalisiMultiplaInCorso = true;
-    leggiSogliaEAngolo(s);
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
 
     // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
-        creaCartella(cartella);
+        createFolder(cartella);
         s.Console = {"Nessun dataset da analizzare", "File analizati:\t0"};
     }
 
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoSessione(s, osservatore);
+    ContestoAnalisi c = contestoAnalisi(s, osservatore);
     bool fermata = false;
     for (size_t i = 0; i < lista.size() && !fermata; ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
         caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
         if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
-        AnalizzaDistrazione(c, static_cast<int>(i));
-        fermata = fermataRichiesta(s);
+        fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
         if (fermata) caricamenti.annulla();
         s.Console.push_back("File analizati:\t" + std::to_string(i + 1));
-        creaCartella(cartella);
+        createFolder(cartella);
         salvaTabellaDataset(s, cartella);
     }
     salvaUscite(s, cartella, "");
@@ -186,22 +172,20 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
 void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
 {
     s.Dataset.AnalisiMultiplaInCorso = false;
-    leggiSogliaEAngolo(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoSessione(s, osservatore);
+    ContestoAnalisi c = contestoAnalisi(s, osservatore);
     for (size_t i = 0; i < lista.size(); ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
         caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
         if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
         preparaDisegni(s);
-        AnalizzaDistrazione(c, static_cast<int>(i));
-        const bool fermata = fermataRichiesta(s);
+        const bool fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
         if (fermata) caricamenti.annulla();
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
         const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
-        creaCartella(cartella);
+        createFolder(cartella);
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
         if (fermata) break;
@@ -214,11 +198,12 @@ void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool le
     // Without a loaded dataset there is no folder to list or to write beside.
     if (s.Dataset.CartellaDataset.empty())
         throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
+    s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     // The number of datasets is the list's count when the command starts; a reader that
     // lists the folder again keeps its order.
     const std::vector<std::string> lista = s.Dataset.ListaFile;
     Caricamenti caricamenti(s, carica, leggiAvanti);
-    if (s.Campi.AnalizzaFileSingolarmente)
+    if (s.Imp.AnalizzaFileSingolarmente)
         analisiSingolarmente(s, lista, caricamenti);
     else
         analisiCongiunta(s, lista, caricamenti);
@@ -228,14 +213,14 @@ void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool le
 
 void analisiSingola(Sessione& s)
 {
+    s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     preparaDisegni(s);
     s.Campi.FermaAnalisi = false;
     s.Dataset.AnalisiMultiplaInCorso = false;
-    leggiSogliaEAngolo(s);
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoSessione(s, osservatore);
+    ContestoAnalisi c = contestoAnalisi(s, osservatore);
     AnalizzaDistrazione(c, 0);
-    if (s.Campi.ValutaOccorrenze) calcolaOccorrenze(s);
+    if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
 }
 
 void analisiMultipla(Sessione& s) { eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }

@@ -1,11 +1,11 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "analyses/Zone.h"
-#include "engine/AnalizzaDistrazione.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "analyses/AnalizzaDistrazione.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +57,7 @@ public:
         if (it != mFile.end()) return it->second;
         const std::string path = percorso(nome);
         try {
-            return mFile.emplace(nome, leggiRigheTesto(path)).first->second;
+            return mFile.emplace(nome, readLines(path)).first->second;
         } catch (const IoError& e) {
             std::string testo = std::string(e.what()) +
                                 ". The zone analysis reads the grid files that a multiple dataset analysis "
@@ -75,10 +75,11 @@ private:
     std::map<std::string, std::vector<std::string>> mFile;
 };
 
-long long tronca(double value)
+long long tronca(double value, NumberFormat::Format formato)
 {
     double t = std::trunc(value);
-    if (!(std::fabs(t) < 1e15)) throw CommandError("Zone outside any grid: " + NumberFormat::formatGeneral(value));
+    if (!(std::fabs(t) < 1e15))
+        throw CommandError("Zone outside any grid: " + NumberFormat::formatGeneral(value, formato));
     return static_cast<long long>(t);
 }
 
@@ -93,11 +94,11 @@ std::string unisciColonne(const std::vector<std::string>& riga)
 }
 
 /// Grid files hold commas once a dataset was read: say so when the separators disagree.
-std::string suggerimentoSeparatore(const std::string& testo)
+std::string suggerimentoSeparatore(const std::string& testo, NumberFormat::Format formato)
 {
-    const char altro = NumberFormat::decimalSeparator() == ',' ? '.' : ',';
+    const char altro = formato.decimal == ',' ? '.' : ',';
     if (testo.find(altro) == std::string::npos) return {};
-    return std::string(" (numbers are read with '") + NumberFormat::decimalSeparator() +
+    return std::string(" (numbers are read with '") + formato.decimal +
            "' as decimal separator; the separator follows the last trajectory load)";
 }
 
@@ -111,18 +112,18 @@ void impostaAnalisiPrecedente(Sessione& s, const std::string& fileScelto)
     s.CartellaAnalisiPrecedente = slash == std::string::npos ? std::string() : fileScelto.substr(0, slash);
 }
 
-IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato)
+IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato)
 {
     IntervalloCelle c;
-    c.c0 = tronca(zona.X / scala / lato);
-    c.c1 = c.c0 + tronca(zona.Larghezza / scala / lato) - 1;
-    c.r0 = tronca(zona.Y / scala / lato);
-    c.r1 = c.r0 + tronca(zona.Altezza / scala / lato) - 1;
+    c.c0 = tronca(zona.X / scala / lato, formato);
+    c.c1 = c.c0 + tronca(zona.Larghezza / scala / lato, formato) - 1;
+    c.r0 = tronca(zona.Y / scala / lato, formato);
+    c.r1 = c.r0 + tronca(zona.Altezza / scala / lato, formato) - 1;
     return c;
 }
 
 double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle& celle, Combinazione modo,
-                    const std::string& file, const std::string& zona)
+                    const std::string& file, const std::string& zona, NumberFormat::Format formato)
 {
     if (celle.vuoto()) return 0;
     // Line 0 and field 0 are headings, never values.
@@ -148,10 +149,10 @@ double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle
         for (long long c = celle.c0; c <= celle.c1; ++c) {
             const std::string& testo = campi[size_t(c + 1)];
             double v = 0;
-            if (!NumberFormat::tryParseDouble(testo, v))
+            if (!NumberFormat::tryParseDouble(testo, v, formato))
                 throw ParseError(describeField(file, static_cast<long long>(linea) + 1,
                                                "field " + std::to_string(c + 2),
-                                               "'" + testo + "' is not a valid number" + suggerimentoSeparatore(testo)));
+                                               "'" + testo + "' is not a valid number" + suggerimentoSeparatore(testo, formato)));
             switch (modo) {
             case Combinazione::Somma:
                 somma += v;
@@ -191,9 +192,10 @@ void analizzaZone(Sessione& s)
 {
     const auto t0 = std::chrono::steady_clock::now();
     rettificaZone(s);
-    const double scala = leggiScalaZone(s.CampiZone);
-    const double lato = leggiLatoAreaZone(s.CampiZone);
-    const double deltaTempo = leggiDeltaTempoZone(s.CampiZone);
+    const NumberFormat::Format formato = s.Formato;
+    const double scala = leggiScalaZone(s.CampiZone, formato);
+    const double lato = leggiLatoAreaZone(s.CampiZone, formato);
+    const double deltaTempo = leggiDeltaTempoZone(s.CampiZone, formato);
 
     TabellaZone& tabella = s.Tabella_Zone_TXT;
     if (tabella.empty()) tabella = tabellaZoneIniziale();
@@ -211,19 +213,20 @@ void analizzaZone(Sessione& s)
         std::vector<std::string>& riga = tabella[k + 4];
         riga[0] = std::to_string(k + 1);
         riga[1] = z.Nome;
-        const auto metri = testiMetriZona(z, scala);
+        const auto metri = testiMetriZona(z, scala, formato);
         std::copy(metri.begin(), metri.end(), riga.begin() + 2);
-        const IntervalloCelle celle = intervalloCelle(z, scala, lato);
+        const IntervalloCelle celle = intervalloCelle(z, scala, lato, formato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
-            double v = combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome);
-            riga[size_t(f.Colonna)] = NumberFormat::formatGeneral(v);
+            double v =
+                combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome, formato);
+            riga[size_t(f.Colonna)] = NumberFormat::formatGeneral(v, formato);
         }
         // The sum of the two texts as written, so the column agrees with what is shown.
-        riga[13] = NumberFormat::formatGeneral(NumberFormat::parseDouble(riga[11]) +
-                                               NumberFormat::parseDouble(riga[12]));
+        riga[13] = NumberFormat::formatGeneral(
+            NumberFormat::parseDouble(riga[11], formato) + NumberFormat::parseDouble(riga[12], formato), formato);
         const FileGrigliaZone& fc = FileGrigliaCollisioni;
         riga[size_t(fc.Colonna)] = NumberFormat::formatGeneral(
-            combinaCelle(griglie.righe(fc.Nome), celle, fc.Modo, griglie.percorso(fc.Nome), z.Nome));
+            combinaCelle(griglie.righe(fc.Nome), celle, fc.Modo, griglie.percorso(fc.Nome), z.Nome, formato), formato);
         riga[15] = "0";
         riga[16] = "0";
     }
@@ -297,7 +300,7 @@ void contaFlussiZone(Sessione& s, double scala, double deltaTempo, const Caricat
         riga[15] = std::to_string(NumberFormat::roundEven(static_cast<double>(stato[k].Conteggio) /
                                                           static_cast<double>(lista.size())));
         if (stato[k].Conteggio >= 1)
-            riga[16] = NumberFormat::formatGeneral(stato[k].Tempo / stato[k].Conteggio);
+            riga[16] = NumberFormat::formatGeneral(stato[k].Tempo / stato[k].Conteggio, s.Formato);
     }
 }
 
@@ -308,7 +311,7 @@ std::vector<std::string> righeTabellaZone(const Sessione& s)
     return righe;
 }
 
-void salvaTabellaZone(const Sessione& s, const std::string& path) { scriviRigheFile(path, righeTabellaZone(s)); }
+void salvaTabellaZone(const Sessione& s, const std::string& path) { writeLinesAtomically(path, righeTabellaZone(s)); }
 
 std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 {
@@ -319,5 +322,5 @@ std::vector<std::string> righeEsportazioneZone(const Sessione& s)
 
 void esportaTabellaZone(const Sessione& s, const std::string& path)
 {
-    scriviRigheFile(path, righeEsportazioneZone(s));
+    writeLinesAtomically(path, righeEsportazioneZone(s));
 }

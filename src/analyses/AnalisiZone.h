@@ -35,13 +35,13 @@ struct IntervalloCelle {
     long long c0 = 0, c1 = -1, r0 = 0, r1 = -1;
     bool vuoto() const { return c1 < c0 || r1 < r0; }
 };
-IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato);
+IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato);
 
 /// Combines the cells of a grid file's lines (line r + 1, field c + 1 for cell (c, r)).
 /// Throws CommandError naming the zone and the file when the range lies outside the grid,
-/// ParseError when a cell is not a number.
+/// ParseError when a cell is not a number in `formato`.
 double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle& celle, Combinazione modo,
-                    const std::string& file, const std::string& zona);
+                    const std::string& file, const std::string& zona, NumberFormat::Format formato);
 
 /// Whether a corner (metres) lies in the zone: left and top edges in, right and bottom out.
 bool spigoloNellaZona(const Zona& zona, double scala, float x, float y);

@@ -1,9 +1,11 @@
 #include "analyses/Comandi.h"
 
 #include "analyses/LetturaAnticipata.h"
+#include "analyses/LetturaImpostazioni.h"
+#include "maps/Pittura.h"
 #include "maps/DisegnoRete.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreRete.h"
 #include "readers/LettoreSsam.h"
@@ -36,22 +38,7 @@ std::string cartellaDi(const std::string& path)
     return path.substr(0, slash);
 }
 
-QImage immagineBianca(int width, int height)
-{
-    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-double scalaDa(const CampiImpostazioni& campi, char separatore)
-{
-    double scala;
-    if (!NumberFormat::tryParseDouble(campi.scala_TXT, scala, separatore))
-        throw CommandError("Graphic drawing scale (scala_TXT): '" + campi.scala_TXT + "' is not a valid number");
-    return scala;
-}
-
-// Name, title and file list change before the file is read, as they do in the product.
+// Name, title and file list change before the file is read.
 void preparaCaricamento(Sessione& s, const std::string& path, const std::string& estensione)
 {
     StatoDataset& d = s.Dataset;
@@ -63,6 +50,8 @@ void preparaCaricamento(Sessione& s, const std::string& path, const std::string&
     }
 }
 
+// The records read are swapped in, and the drawings sized at the scale typed now, only once
+// both are known to be good.
 template <typename Lettore>
 void carica(Sessione& s, Lettore lettore)
 {
@@ -71,14 +60,18 @@ void carica(Sessione& s, Lettore lettore)
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
+        const DimensioniDisegno dimensioni =
+            dimensioniDisegno(letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, leggiScala(s.Campi, letto.Formato));
         d.Istanti = std::move(letto.Dataset.Istanti);
         d.EstensioneX = letto.Dataset.EstensioneX;
         d.EstensioneY = letto.Dataset.EstensioneY;
-        d.LarghezzaDisegno = letto.Dataset.LarghezzaDisegno;
-        d.AltezzaDisegno = letto.Dataset.AltezzaDisegno;
-        s.Disegni.Disegno_IMG = immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno);
-        s.Disegni.Mappa_IMG = immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno);
+        d.LarghezzaDisegno = dimensioni.Larghezza;
+        d.AltezzaDisegno = dimensioni.Altezza;
+        using Pittura::Risoluzione;
+        s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
+    s.Formato = letto.Formato;
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
 }
 
@@ -88,29 +81,18 @@ void offriTabellaConvertita(Sessione& s)
 {
     if (s.Dataset.AnalisiMultiplaInCorso) return;
     const auto scelto = s.Ui->chiediFileSalvataggio(".txt", FiltroTabellaConvertita, s.Dataset.NomeDataset);
-    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto);
-}
-
-// The records of a read done ahead, finished as the readers finish them: its error, or the
-// image sizes at the scale typed at this moment (the field may have changed while the read
-// ran), parsed with the comma as the readers parse it.
-DatasetLetto completaLettura(const Sessione& s, LetturaAnticipata& lettura)
-{
-    DatasetLetto letto = lettura.prendi();
-    if (!letto.Completo) return letto;
-    const double scala = scalaDa(s.Campi, ',');
-    letto.Dataset.LarghezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneX);
-    letto.Dataset.AltezzaDisegno = NumberFormat::rnd(scala * letto.Dataset.EstensioneY);
-    return letto;
+    if (scelto) scriviTabellaKestrel(s.Dataset.Istanti, *scelto, s.Formato);
 }
 
 // The steps of a KESTREL and of an SSAM load around the reading itself, which `leggi` does
 // (a reader now, or a read done ahead). A .trj file is an SSAM file in binary: the same steps,
 // with its own extension for the file list.
+// A KESTREL load switches to the comma before it reads, whatever comes of it; an SSAM load
+// only once it succeeded.
 template <typename Lettore>
 void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
 {
-    NumberFormat::setDecimalSeparator(',');
+    s.Formato = NumberFormat::Comma;
     preparaCaricamento(s, path, ".txt");
     carica(s, leggi);
 }
@@ -127,20 +109,20 @@ void caricaSsam(Sessione& s, const std::string& path, const char* estensione, Le
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
 {
-    caricaKestrel(s, path, [&] { return leggiKestrel(path, s.Campi.scala_TXT); });
+    caricaKestrel(s, path, [&] { return leggiKestrel(path); });
 }
 
 void caricaDatasetSsam(Sessione& s, const std::string& path)
 {
     caricaSsam(s, path, ".csv", [&] {
-        return leggiSsam(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
+        return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
 }
 
 void caricaDatasetTrj(Sessione& s, const std::string& path)
 {
     caricaSsam(s, path, ".trj", [&] {
-        return leggiTrj(path, s.Campi.scala_TXT, [&s](const std::string& riga) { s.Console.push_back(riga); });
+        return leggiTrj(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
 }
 
@@ -148,17 +130,14 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
 {
     const std::string& path = lettura.path();
     if (lettura.tipoSorgente() == "KESTREL") {
-        caricaKestrel(s, path, [&] { return completaLettura(s, lettura); });
+        caricaKestrel(s, path, [&] { return lettura.prendi(); });
         return;
     }
     caricaSsam(s, path, lettura.tipoSorgente() == "TRJ" ? ".trj" : ".csv", [&] {
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
-        DatasetLetto letto = completaLettura(s, lettura);
-        // The SSAM reader switches to the comma once it succeeded.
-        NumberFormat::setDecimalSeparator(',');
-        return letto;
+        return lettura.prendi();
     });
 }
 
@@ -195,19 +174,20 @@ void caricaTraiettorieTrj(Sessione& s, const std::string& path)
 
 void caricaRete(Sessione& s, const std::string& path)
 {
-    Rete rete = leggiRete(path);
-    const double scala = scalaDa(s.Campi, NumberFormat::decimalSeparator());
+    Rete rete = leggiRete(path, s.Formato);
+    const double scala = leggiScala(s.Campi, s.Formato);
     s.Rete = std::move(rete);
     s.Imp.Scala = scala;
-    const int width = NumberFormat::rnd(s.Dataset.EstensioneX * scala);
-    const int height = NumberFormat::rnd(s.Dataset.EstensioneY * scala);
-    s.Disegni.Disegno_IMG = immagineBianca(width, height);
-    s.Disegni.Sbandamenti_IMG = immagineBianca(width, height);
+    const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
+    using Pittura::Risoluzione;
+    s.Disegni.Disegno_IMG = Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
+    s.Disegni.Sbandamenti_IMG =
+        Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
     disegnaRete(s.Disegni.Disegno_IMG, s.Rete, scala);
     disegnaRete(s.Disegni.Sbandamenti_IMG, s.Rete, scala);
 }
 
 void esportaTabellaKestrel(const Sessione& s, const std::string& path)
 {
-    scriviTabellaKestrel(s.Dataset.Istanti, path);
+    scriviTabellaKestrel(s.Dataset.Istanti, path, s.Formato);
 }

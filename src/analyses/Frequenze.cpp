@@ -1,18 +1,18 @@
 #include "analyses/Frequenze.h"
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "maps/GraficoFrequenze.h"
 #include "maps/Piramide.h"
 #include "maps/Pittura.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 
 void apriFrequenze(StatoFrequenze& f, const std::string& path, Interazione& ui)
 {
-    NumberFormat::setDecimalSeparator(',');
-    const std::vector<std::string> righe = leggiRigheTesto(path);
+    f.Formato = NumberFormat::Comma;
+    const std::vector<std::string> righe = readLines(path);
     const size_t n = righe.empty() ? 0 : righe.size() - 1;
     std::vector<double> valori(n, 0.0);
     std::vector<int32_t> conteggi(n, 0);
@@ -27,7 +27,7 @@ void apriFrequenze(StatoFrequenze& f, const std::string& path, Interazione& ui)
             throw ParseError(describeField(path, riga, "", "expected a value and a count separated by a tab, found '" +
                                                                righe[i] + "'"));
         double v = 0;
-        if (!NumberFormat::tryParseDouble(campi[0], v))
+        if (!NumberFormat::tryParseDouble(campi[0], v, f.Formato))
             throw ParseError(describeField(path, riga, "1", "'" + campi[0] + "' is not a valid number"));
         int32_t c = 0;
         if (!NumberFormat::tryParseInt32(campi[1], c))
@@ -39,8 +39,8 @@ void apriFrequenze(StatoFrequenze& f, const std::string& path, Interazione& ui)
     }
     f.ValoriFrequenze = std::move(valori);
     f.ConteggiFrequenze = std::move(conteggi);
-    f.Min_TXT = NumberFormat::formatGeneral(minimo);
-    f.Max_TXT = NumberFormat::formatGeneral(massimo);
+    f.Min_TXT = NumberFormat::formatGeneral(minimo, f.Formato);
+    f.Max_TXT = NumberFormat::formatGeneral(massimo, f.Formato);
     ui.messaggio("Caricati " + std::to_string(n) + " valori");
 }
 
@@ -56,12 +56,12 @@ void soglieUniformiFrequenze(StatoFrequenze& f)
     const size_t n = f.Soglie_TAB.size();
     if (n <= 1) return;
     double massimo = 0;
-    if (!NumberFormat::tryParseDouble(f.Max_TXT, massimo))
+    if (!NumberFormat::tryParseDouble(f.Max_TXT, massimo, f.Formato))
         throw CommandError("Max: '" + f.Max_TXT + "' is not a valid number");
     const double passo = massimo / static_cast<double>(n);
     for (size_t i = 0; i + 1 < n; ++i)
-        f.Soglie_TAB[i].Soglia = NumberFormat::formatGeneral(static_cast<double>(i + 1) * passo);
-    f.Soglie_TAB[n - 1].Soglia = NumberFormat::formatGeneral(static_cast<double>(n - 1) * passo);
+        f.Soglie_TAB[i].Soglia = NumberFormat::formatGeneral(static_cast<double>(i + 1) * passo, f.Formato);
+    f.Soglie_TAB[n - 1].Soglia = NumberFormat::formatGeneral(static_cast<double>(n - 1) * passo, f.Formato);
 }
 
 void aggiungiRigaFrequenze(StatoFrequenze& f) { f.Soglie_TAB.emplace_back(); }
@@ -81,7 +81,7 @@ void analizzaFrequenze(StatoFrequenze& f, int larghezza, int altezza)
     if (n == 0) return;
     std::vector<double> t(n);
     for (size_t r = 0; r < n; ++r) {
-        if (!NumberFormat::tryParseDouble(f.Soglie_TAB[r].Soglia, t[r]))
+        if (!NumberFormat::tryParseDouble(f.Soglie_TAB[r].Soglia, t[r], f.Formato))
             throw CommandError("Threshold of row " + std::to_string(r + 1) + ": '" + f.Soglie_TAB[r].Soglia +
                                "' is not a valid number");
     }
@@ -102,13 +102,13 @@ void analizzaFrequenze(StatoFrequenze& f, int larghezza, int altezza)
         // No class filled: every share is 0 rather than a division by zero.
         const double p = totale == 0 ? 0.0 : static_cast<double>(classi[r] * 100) / static_cast<double>(totale);
         f.Soglie_TAB[r].Frequenza = std::to_string(classi[r]);
-        f.Soglie_TAB[r].PercentualeFrequenza = NumberFormat::formatFixed(p, "0.000");
+        f.Soglie_TAB[r].PercentualeFrequenza = NumberFormat::formatFixed(p, "0.000", f.Formato);
     }
 
     // The pyramid reads the shares back from the cells, as they are shown.
     std::vector<double> bande;
     if (totale != 0) {
-        for (size_t r = 0; r + 1 < n; ++r) bande.push_back(NumberFormat::parseDouble(f.Soglie_TAB[r].PercentualeFrequenza));
+        for (size_t r = 0; r + 1 < n; ++r) bande.push_back(NumberFormat::parseDouble(f.Soglie_TAB[r].PercentualeFrequenza, f.Formato));
     }
     disegnaPiramide(f.Piramide_IMG, larghezza, altezza, bande);
 }
@@ -132,7 +132,7 @@ std::string testoTabellaFrequenze(const StatoFrequenze& f)
     return testo;
 }
 
-void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { scriviFileAtomico(path, testoTabellaFrequenze(f)); }
+void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { writeFileAtomically(path, testoTabellaFrequenze(f)); }
 
 std::string baseGraficiFrequenze(const std::string& nomeScelto)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "model/Interazione.h"
 
 #include <QImage>
@@ -24,9 +25,12 @@ struct StatoFrequenze {
     std::string Max_TXT = "0";
     std::vector<RigaSoglia> Soglie_TAB = std::vector<RigaSoglia>(6);
     QImage Piramide_IMG;
+    /// How the window's numbers are read and written: the session's, a comma once a
+    /// frequencies dataset was opened.
+    NumberFormat::Format Formato = NumberFormat::Point;
 };
 
-/// Opens a frequencies dataset (an occurrence table): sets the comma decimal separator,
+/// Opens a frequencies dataset (an occurrence table): switches to the comma format,
 /// reads "value<TAB>count" lines after the title (an empty line gives value 0, count 0),
 /// fills Min/Max and tells the user "Caricati N valori". A malformed line throws ParseError
 /// naming the file, line and field; the loaded dataset is then left as it was.

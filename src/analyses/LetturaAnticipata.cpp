@@ -23,10 +23,6 @@ bool firma(const std::string& path, uintmax_t& byte, std::filesystem::file_time_
 std::atomic<long long> gAvviate{0};
 std::atomic<int> gInCorso{0};
 
-// The image sizes are set again at the dataset's turn from the scale typed then; the reader
-// only needs a valid number meanwhile, and "1" is one with either decimal separator.
-const char* const kScalaProvvisoria = "1";
-
 } // namespace
 
 LetturaAnticipata::LetturaAnticipata(std::string tipoSorgente, std::string path)
@@ -52,18 +48,17 @@ LetturaAnticipata::~LetturaAnticipata()
 void LetturaAnticipata::leggi()
 {
     LetturaOpzioni opzioni;
-    opzioni.ImpostaSeparatore = false;
     opzioni.Annulla = &mAnnulla;
     // The analysis of the current dataset keeps the other core.
     opzioni.Fili = 1;
     try {
         const auto console = [this](const std::string& riga) { mConsole.push_back(riga); };
         if (mTipoSorgente == "KESTREL") {
-            mLetto = leggiKestrel(mPath, kScalaProvvisoria, opzioni);
+            mLetto = leggiKestrel(mPath, opzioni);
         } else if (mTipoSorgente == "TRJ") {
-            mLetto = leggiTrj(mPath, kScalaProvvisoria, console, opzioni);
+            mLetto = leggiTrj(mPath, console, opzioni);
         } else {
-            mLetto = leggiSsam(mPath, kScalaProvvisoria, console, opzioni);
+            mLetto = leggiSsam(mPath, console, opzioni);
         }
     } catch (const std::bad_alloc&) {
         mSenzaMemoria = true;

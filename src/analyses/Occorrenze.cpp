@@ -1,8 +1,8 @@
 #include "analyses/Occorrenze.h"
-#include "engine/AnalizzaDistrazione.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "analyses/AnalizzaDistrazione.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 #include <chrono>
 #include <cmath>
@@ -130,13 +130,13 @@ std::string fileOccorrenze(const Sessione& s, const std::string& nomeTabella)
 void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::string& nomeTabella)
 {
     // A single analysis in a fresh folder has no "Tabelle" yet.
-    creaCartella(s.Dataset.CartellaDataset + "/Tabelle");
+    createFolder(s.Dataset.CartellaDataset + "/Tabelle");
     const long long n = static_cast<long long>(tabella.Valori.size());
     Interazione& ui = *s.Ui;
     ui.setRange(0, n - 1);
     std::string testo = nomeTabella + "\tOccorrenze\n";
     for (long long i = 0; i < n; ++i) {
-        testo += NumberFormat::formatGeneral(tabella.Valori[size_t(i)]);
+        testo += NumberFormat::formatGeneral(tabella.Valori[size_t(i)], s.Formato);
         testo += '\t';
         testo += std::to_string(tabella.Conteggi[size_t(i)]);
         testo += '\n';
@@ -147,7 +147,7 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     }
     ui.setPosition(n - 1);
     const std::string path = fileOccorrenze(s, nomeTabella);
-    scriviFileAtomico(path, testo);
+    writeFileAtomically(path, testo);
 }
 
 void calcolaOccorrenze(Sessione& s)

@@ -4,7 +4,7 @@
 #include "maps/DisegnoRete.h"
 #include "maps/Legende.h"
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace {
 
@@ -23,9 +23,8 @@ void punto(QImage& image, double scala, PuntoF p, uint32_t colore)
 
 void OsservatoreSessione::disegnaRete()
 {
-    const double scala = NumberFormat::parseDouble(mS.Campi.scala_TXT);
-    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, scala);
-    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, scala);
+    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, mS.Imp.Scala);
+    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, mS.Imp.Scala);
 }
 
 void OsservatoreSessione::puntoSbandamento(PuntoF p, uint32_t colore)

@@ -1,8 +1,9 @@
 #include "analyses/SalvaAree.h"
 
+#include "analyses/LetturaImpostazioni.h"
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
+#include "base/AtomicFile.h"
 
 const char* const NienteDaSalvare =
     "There is nothing to save yet: run an analysis with \"Analyze dangerous areas\" on first.";
@@ -13,7 +14,9 @@ ParametriMappe parametri(const Sessione& s)
 {
     ParametriMappe p;
     p.Scala = s.Imp.Scala;
-    p.ScalaTesto = s.Campi.scala_TXT;
+    // The network polygons follow the scale typed now; with no network it is not read.
+    if (!s.Rete.Archi.empty() || !s.Rete.Ostacoli.empty()) p.ScalaRete = leggiScala(s.Campi, s.Formato);
+    p.Formato = s.Formato;
     p.LatoArea = s.Risultati.Griglia.LatoArea;
     p.EstensioneX = s.Dataset.EstensioneX;
     p.EstensioneY = s.Dataset.EstensioneY;
@@ -33,7 +36,7 @@ bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, c
         return false;
     }
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
-    creaCartella(cartella);
+    createFolder(cartella);
     for (int t = 0; t < 3; ++t)
         salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
     for (int t = 0; t < 3; ++t)
@@ -53,16 +56,16 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
     std::array<std::string, 3> testi;
     for (int t = 0; t < 3; ++t)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
-                                        valori.Colonne, g.LatoArea);
+                                        valori.Colonne, g.LatoArea, s.Formato);
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
-    creaCartella(cartella);
+    createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        scriviFileAtomico(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+        writeFileAtomically(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
     if (finestra == FinestraAree::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
-            scriviFileAtomico(nomeFile(s, cartella, m.Prefisso, ".txt"),
+            writeFileAtomically(nomeFile(s, cartella, m.Prefisso, ".txt"),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
-                                    m.Formato));
+                                    s.Formato, m.Formato));
     return true;
 }
 

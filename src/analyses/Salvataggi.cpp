@@ -1,7 +1,7 @@
 #include "analyses/Comandi.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
-#include "model/TitoliTabella.h"
+#include "base/AtomicFile.h"
+#include "analyses/TabellaCollisioni.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string unisciConTab(const Range& campi)
 
 } // namespace
 
-void salvaRisultati(const Sessione& s, const std::string& path) { scriviRigheFile(path, s.Console); }
+void salvaRisultati(const Sessione& s, const std::string& path) { writeLinesAtomically(path, s.Console); }
 
 void salvaTabellaCollisioni(Sessione& s, const std::string& path)
 {
@@ -37,7 +37,7 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
         righe.push_back(unisciConTab(s.Tabella_TXT[size_t(k)]));
     }
     s.Ui->setPosition(n);
-    scriviRigheFile(path, righe);
+    writeLinesAtomically(path, righe);
 }
 
 void salvaImmagini(const Sessione& s, const std::string& path)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "analyses/TabellaCollisioni.h"
 #include "analyses/Zona.h"
+#include "base/NumberFormat.h"
 #include "maps/Disegni.h"
 #include "maps/MappeAree.h"
 #include "model/Impostazioni.h"
 #include "model/Interazione.h"
 #include "model/Rete.h"
+#include "model/RigaCollisione.h"
 #include "model/RisultatiAnalisi.h"
 #include "model/StatoDataset.h"
 
@@ -16,7 +19,11 @@
 /// and drawings. The GUI and the command line hold one each and run the same commands on it.
 struct Sessione {
     CampiImpostazioni Campi;
+    /// The settings as the running (or last) command parsed them.
     Impostazioni Imp;
+    /// How every number is read and written: a point at start-up, a comma once a trajectory
+    /// file was read (and once the frequency tool ran).
+    NumberFormat::Format Formato = NumberFormat::Point;
     ClassiEnergia Classi;
     StatoDataset Dataset;
     ::Rete Rete;
@@ -27,7 +34,9 @@ struct Sessione {
     std::string ZoneScala_TXT = "2";
     /// Console_TXT, one entry per line.
     std::vector<std::string> Console;
-    /// Tabella_TXT: one empty row at start.
+    /// The collisions of the last run, as numbers (recorded when the table is shown).
+    std::vector<RigaCollisione> Collisioni;
+    /// Tabella_TXT: one empty row at start; the last run's rows formatted.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;
     /// The six images of each area window (TAreeDiCollisione, TAreeDiEnergiaTotale).

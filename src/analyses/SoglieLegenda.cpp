@@ -1,14 +1,14 @@
 #include "analyses/SoglieLegenda.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <vector>
 
-CelleSoglie celleDaSoglie(const ClassiEnergia& classi)
+CelleSoglie celleDaSoglie(const ClassiEnergia& classi, NumberFormat::Format formato)
 {
     CelleSoglie celle;
-    for (size_t i = 0; i < celle.size(); ++i) celle[i] = NumberFormat::formatGeneral(classi.SoglieEnergia[i]);
+    for (size_t i = 0; i < celle.size(); ++i) celle[i] = NumberFormat::formatGeneral(classi.SoglieEnergia[i], formato);
     return celle;
 }
 
@@ -37,11 +37,11 @@ std::optional<CelleSoglie> soglieUniformiLegenda(double energiaMassima, Interazi
     return celle;
 }
 
-void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle)
+void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle, NumberFormat::Format formato)
 {
     for (size_t i = 0; i < celle.size(); ++i) {
         double v = 0;
-        if (!NumberFormat::tryParseDouble(celle[i], v))
+        if (!NumberFormat::tryParseDouble(celle[i], v, formato))
             throw CommandError("Thresholds, row " + std::to_string(i + 1) + ": '" + celle[i] +
                                "' is not a valid number");
         classi.SoglieEnergia[i] = v;
@@ -63,5 +63,5 @@ void applicaSoglieDaTesto(Sessione& s, const std::string& testo)
                            ": '" + testo + "'");
     CelleSoglie celle;
     for (size_t i = 0; i < 9; ++i) celle[i] = parti[i];
-    impostaSoglie(s.Classi, celle);
+    impostaSoglie(s.Classi, celle, s.Formato);
 }

@@ -14,7 +14,7 @@ inline constexpr const char* kMessaggioNessunaAnalisi =
     "Devi completare almeno una analisi\r\nYou must complete at least one analysis";
 
 /// The cells filled from the thresholds, in the general number format.
-CelleSoglie celleDaSoglie(const ClassiEnergia& classi);
+CelleSoglie celleDaSoglie(const ClassiEnergia& classi, NumberFormat::Format formato);
 
 /// "Standard values": 2100 ... 500000 as texts.
 CelleSoglie soglieStandard();
@@ -27,7 +27,7 @@ std::optional<CelleSoglie> soglieUniformiLegenda(double energiaMassima, Interazi
 /// "Set thresholds": threshold i becomes cell i parsed with the current separator, in
 /// order; a cell that does not parse throws CommandError naming its row, and the earlier
 /// thresholds keep their new values.
-void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle);
+void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle, NumberFormat::Format formato);
 
 /// The command line's --thresholds "T1;...;T9": nine texts separated by ";" only (the
 /// comma may be the decimal separator), parsed as "Set thresholds" does. Throws

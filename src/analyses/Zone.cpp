@@ -1,9 +1,9 @@
 #include "analyses/Zone.h"
-#include "analyses/RigheTesto.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/TextLines.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 #include "model/Istanti.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <ctime>
@@ -11,27 +11,27 @@
 
 namespace {
 
-double leggiNumero(const std::string& text, const char* caption)
+double leggiNumero(const std::string& text, const char* caption, NumberFormat::Format formato)
 {
     double value = 0;
-    if (!NumberFormat::tryParseDouble(text, value))
+    if (!NumberFormat::tryParseDouble(text, value, formato))
         throw CommandError(std::string("\"") + caption + "\": '" + text + "' is not a valid number");
     return value;
 }
 
-double leggiPositivo(const std::string& text, const char* caption)
+double leggiPositivo(const std::string& text, const char* caption, NumberFormat::Format formato)
 {
-    double value = leggiNumero(text, caption);
+    double value = leggiNumero(text, caption, formato);
     if (!(value > 0))
         throw CommandError(std::string("\"") + caption + "\": '" + text + "' must be greater than 0");
     return value;
 }
 
-int32_t nearestInt32(double value, const char* what)
+int32_t nearestInt32(double value, const char* what, NumberFormat::Format formato)
 {
     double r = std::nearbyint(value);
     if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
-        throw CommandError(std::string(what) + ": " + NumberFormat::formatGeneral(value) +
+        throw CommandError(std::string(what) + ": " + NumberFormat::formatGeneral(value, formato) +
                            " pixels is out of range");
     return static_cast<int32_t>(r);
 }
@@ -52,21 +52,33 @@ int trovaZona(const std::vector<Zona>& zone, std::string_view nome)
     return -1;
 }
 
-double leggiLatoAreaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.LatoArea_TXT, "Grid size"); }
-double leggiScalaZone(const CampiDettaglioAree& campi) { return leggiPositivo(campi.scala_TXT, "Graphic drawing scale"); }
-double leggiDeltaTempoZone(const CampiDettaglioAree& campi) { return leggiNumero(campi.deltaTempo_TXT, "dT"); }
-
-std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala)
+double leggiLatoAreaZone(const CampiDettaglioAree& campi, NumberFormat::Format formato)
 {
-    return {NumberFormat::formatGeneral(metriDaPixel(zona.X, scala)),
-            NumberFormat::formatGeneral(metriDaPixel(zona.Y, scala)),
-            NumberFormat::formatGeneral(metriDaPixel(zona.Larghezza, scala)),
-            NumberFormat::formatGeneral(metriDaPixel(zona.Altezza, scala))};
+    return leggiPositivo(campi.LatoArea_TXT, "Grid size", formato);
+}
+double leggiScalaZone(const CampiDettaglioAree& campi, NumberFormat::Format formato)
+{
+    return leggiPositivo(campi.scala_TXT, "Graphic drawing scale", formato);
+}
+double leggiDeltaTempoZone(const CampiDettaglioAree& campi, NumberFormat::Format formato)
+{
+    return leggiNumero(campi.deltaTempo_TXT, "dT", formato);
 }
 
-int32_t pixelDaMetri(double metri, double scala) { return nearestInt32(scala * metri, "Zone size"); }
+std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala, NumberFormat::Format formato)
+{
+    return {NumberFormat::formatGeneral(metriDaPixel(zona.X, scala), formato),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Y, scala), formato),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Larghezza, scala), formato),
+            NumberFormat::formatGeneral(metriDaPixel(zona.Altezza, scala), formato)};
+}
 
-int32_t rettificaValore(int32_t valore, double lato, double scala)
+int32_t pixelDaMetri(double metri, double scala, NumberFormat::Format formato)
+{
+    return nearestInt32(scala * metri, "Zone size", formato);
+}
+
+int32_t rettificaValore(int32_t valore, double lato, double scala, NumberFormat::Format formato)
 {
     double m = valore / scala;
     double q = m / lato;
@@ -74,24 +86,24 @@ int32_t rettificaValore(int32_t valore, double lato, double scala)
     // Written as the snap is defined, not as n * lato: the two differ by rounding when a
     // cell is not a whole number of pixels.
     double m2 = m - (q - n) * lato;
-    return nearestInt32(scala * m2, "Zone size");
+    return nearestInt32(scala * m2, "Zone size", formato);
 }
 
-void RettificaZone(std::vector<Zona>& zone, double lato, double scala)
+void RettificaZone(std::vector<Zona>& zone, double lato, double scala, NumberFormat::Format formato)
 {
     for (Zona& z : zone) {
-        z.X = rettificaValore(z.X, lato, scala);
-        z.Y = rettificaValore(z.Y, lato, scala);
-        z.Larghezza = rettificaValore(z.Larghezza, lato, scala);
-        z.Altezza = rettificaValore(z.Altezza, lato, scala);
+        z.X = rettificaValore(z.X, lato, scala, formato);
+        z.Y = rettificaValore(z.Y, lato, scala, formato);
+        z.Larghezza = rettificaValore(z.Larghezza, lato, scala, formato);
+        z.Altezza = rettificaValore(z.Altezza, lato, scala, formato);
     }
 }
 
 void rettificaZone(Sessione& s)
 {
-    double lato = leggiLatoAreaZone(s.CampiZone);
-    double scala = leggiScalaZone(s.CampiZone);
-    RettificaZone(s.Zone, lato, scala);
+    double lato = leggiLatoAreaZone(s.CampiZone, s.Formato);
+    double scala = leggiScalaZone(s.CampiZone, s.Formato);
+    RettificaZone(s.Zone, lato, scala, s.Formato);
 }
 
 std::string oraCorrente()
@@ -111,21 +123,21 @@ float bordoSinistroNuovaZona(int larghezzaVista, int scrollX)
 
 int aggiungiZona(Sessione& s, const std::string& nome, int larghezzaVista, int scrollX, int scrollY)
 {
-    double lato = leggiLatoAreaZone(s.CampiZone);
-    double scala = leggiScalaZone(s.CampiZone);
+    double lato = leggiLatoAreaZone(s.CampiZone, s.Formato);
+    double scala = leggiScalaZone(s.CampiZone, s.Formato);
     Zona z;
     z.Nome = nome;
-    z.X = nearestInt32(bordoSinistroNuovaZona(larghezzaVista, scrollX), "Zone X");
+    z.X = nearestInt32(bordoSinistroNuovaZona(larghezzaVista, scrollX), "Zone X", s.Formato);
     z.Y = scrollY;
-    z.Larghezza = z.Altezza = nearestInt32(scala * lato * 5, "Zone size");
+    z.Larghezza = z.Altezza = nearestInt32(scala * lato * 5, "Zone size", s.Formato);
     s.Zone.push_back(z);
     return static_cast<int>(s.Zone.size()) - 1;
 }
 
-void trascinaZona(Zona& zona, int px, int py)
+void trascinaZona(Zona& zona, int px, int py, NumberFormat::Format formato)
 {
-    zona.X = nearestInt32(px - zona.Larghezza * 0.5, "Zone X");
-    zona.Y = nearestInt32(py - zona.Altezza * 0.5, "Zone Y");
+    zona.X = nearestInt32(px - zona.Larghezza * 0.5, "Zone X", formato);
+    zona.Y = nearestInt32(py - zona.Altezza * 0.5, "Zone Y", formato);
 }
 
 bool eliminaZona(Sessione& s, std::string_view nome)
@@ -145,9 +157,9 @@ CampiProprietaZona proprietaZona(const Sessione& s, int indice)
 {
     if (indice < 0 || indice >= static_cast<int>(s.Zone.size()))
         throw CommandError("No zone number " + std::to_string(indice + 1));
-    double scala = leggiScalaZone(s.CampiZone);
+    double scala = leggiScalaZone(s.CampiZone, s.Formato);
     const Zona& z = s.Zone[size_t(indice)];
-    auto [x, y, larghezza, altezza] = testiMetriZona(z, scala);
+    auto [x, y, larghezza, altezza] = testiMetriZona(z, scala, s.Formato);
     return {z.Nome, x, y, larghezza, altezza};
 }
 
@@ -155,19 +167,19 @@ void applicaProprietaZona(Sessione& s, int indice, const CampiProprietaZona& cam
 {
     if (indice < 0 || indice >= static_cast<int>(s.Zone.size()))
         throw CommandError("No zone number " + std::to_string(indice + 1));
-    double scala = leggiScalaZone(s.CampiZone);
+    double scala = leggiScalaZone(s.CampiZone, s.Formato);
     Zona z;
     z.Nome = campi.Nome;
-    z.X = pixelDaMetri(leggiNumero(campi.X, "Zone X"), scala);
-    z.Y = pixelDaMetri(leggiNumero(campi.Y, "Zone Y"), scala);
-    z.Larghezza = pixelDaMetri(leggiNumero(campi.Larghezza, "Zone Width"), scala);
-    z.Altezza = pixelDaMetri(leggiNumero(campi.Altezza, "Zone Height"), scala);
+    z.X = pixelDaMetri(leggiNumero(campi.X, "Zone X", s.Formato), scala, s.Formato);
+    z.Y = pixelDaMetri(leggiNumero(campi.Y, "Zone Y", s.Formato), scala, s.Formato);
+    z.Larghezza = pixelDaMetri(leggiNumero(campi.Larghezza, "Zone Width", s.Formato), scala, s.Formato);
+    z.Altezza = pixelDaMetri(leggiNumero(campi.Altezza, "Zone Height", s.Formato), scala, s.Formato);
     s.Zone[size_t(indice)] = z;
 }
 
 std::vector<std::string> righeFileZone(const Sessione& s)
 {
-    double scala = leggiScalaZone(s.CampiZone);
+    double scala = leggiScalaZone(s.CampiZone, s.Formato);
     std::vector<std::string> righe = {
         "Dimensione celle della griglia in metri", s.CampiZone.LatoArea_TXT,
         "Scala della rete", s.CampiZone.scala_TXT,
@@ -175,7 +187,7 @@ std::vector<std::string> righeFileZone(const Sessione& s)
         "nome\tx\ty\tlarghezza\taltezza"};
     for (const Zona& z : s.Zone) {
         std::string riga = z.Nome;
-        for (const std::string& metri : testiMetriZona(z, scala)) riga += '\t' + metri;
+        for (const std::string& metri : testiMetriZona(z, scala, s.Formato)) riga += '\t' + metri;
         righe.push_back(std::move(riga));
     }
     return righe;
@@ -184,7 +196,7 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 void salvaZone(Sessione& s, const std::string& path)
 {
     rettificaZone(s);
-    scriviRigheFile(path, righeFileZone(s));
+    writeLinesAtomically(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)
@@ -194,7 +206,7 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
         return;
     }
     const std::string& file = *path;
-    std::vector<std::string> righe = leggiRigheTesto(file);
+    std::vector<std::string> righe = readLines(file);
     if (righe.size() < 6)
         throw ParseError(describeField(file, static_cast<long long>(righe.size()) + 1, "",
                                        "the zone file ends before its settings (grid size, scale and dT "
@@ -205,9 +217,9 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
     campi.scala_TXT = righe[3];
     campi.deltaTempo_TXT = righe[5];
     // The settings are read where the file holds them, so a bad one names its line.
-    auto impostazione = [&](double (*leggi)(const CampiDettaglioAree&), long long riga) {
+    auto impostazione = [&](double (*leggi)(const CampiDettaglioAree&, NumberFormat::Format), long long riga) {
         try {
-            return leggi(campi);
+            return leggi(campi, s.Formato);
         } catch (const CommandError& e) {
             throw ParseError(describeField(file, riga, "", e.what()));
         }
@@ -231,11 +243,11 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
         int32_t* valori[] = {&z.X, &z.Y, &z.Larghezza, &z.Altezza};
         for (int k = 1; k <= 4; ++k) {
             double metri = 0;
-            if (!NumberFormat::tryParseDouble(campiRiga[size_t(k)], metri))
+            if (!NumberFormat::tryParseDouble(campiRiga[size_t(k)], metri, s.Formato))
                 throw ParseError(describeField(file, riga, colonne[k],
                                                "'" + campiRiga[size_t(k)] + "' is not a valid number"));
             try {
-                *valori[k - 1] = pixelDaMetri(metri, scala);
+                *valori[k - 1] = pixelDaMetri(metri, scala, s.Formato);
             } catch (const CommandError& e) {
                 throw ParseError(describeField(file, riga, colonne[k], e.what()));
             }
@@ -243,7 +255,7 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
         zone.push_back(std::move(z));
     }
     try {
-        RettificaZone(zone, lato, scala);
+        RettificaZone(zone, lato, scala, s.Formato);
     } catch (const CommandError& e) {
         throw ParseError(file + ": " + e.what());
     }

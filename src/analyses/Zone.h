@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "analyses/Sessione.h"
 
 #include <array>
@@ -11,27 +12,26 @@
 /// Zone operations of the zones window: settings, conversions between pixels and metres,
 /// snapping, adding, dragging, deleting, editing, and the ".zon" zone file.
 
-/// The zones window's grid size [m], scale [px/m] and dT [s], parsed with the process-wide
-/// separator. Throw CommandError naming the field when the text is not a number (and, for
+/// The zones window's grid size [m], scale [px/m] and dT [s], parsed in `formato`. Throw CommandError naming the field when the text is not a number (and, for
 /// grid size and scale, when it is not greater than 0).
-double leggiLatoAreaZone(const CampiDettaglioAree& campi);
-double leggiScalaZone(const CampiDettaglioAree& campi);
-double leggiDeltaTempoZone(const CampiDettaglioAree& campi);
+double leggiLatoAreaZone(const CampiDettaglioAree& campi, NumberFormat::Format formato);
+double leggiScalaZone(const CampiDettaglioAree& campi, NumberFormat::Format formato);
+double leggiDeltaTempoZone(const CampiDettaglioAree& campi, NumberFormat::Format formato);
 
 /// Metres of a pixel value: p / s.
 inline double metriDaPixel(int32_t pixel, double scala) { return pixel / scala; }
 /// X, Y, width and height of a zone in metres, in the general format: the texts of the
 /// settings dialog, the ".zon" file and the zone table.
-std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala);
+std::array<std::string, 4> testiMetriZona(const Zona& zona, double scala, NumberFormat::Format formato);
 /// Pixels of a length in metres: nearest(s × v), ties to even. Throws CommandError when the
-/// result does not fit a 32-bit integer.
-int32_t pixelDaMetri(double metri, double scala);
+/// result does not fit a 32-bit integer (the value written in `formato`).
+int32_t pixelDaMetri(double metri, double scala, NumberFormat::Format formato);
 
 /// One pixel value snapped to the grid: m = v / s, q = m / c, n = nearest(q),
 /// v' = nearest(s × (m − (q − n) × c)), all in double and in that order.
-int32_t rettificaValore(int32_t valore, double lato, double scala);
+int32_t rettificaValore(int32_t valore, double lato, double scala, NumberFormat::Format formato);
 /// Snaps X, Y, Larghezza and Altezza of every zone to a grid of side `lato` metres.
-void RettificaZone(std::vector<Zona>& zone, double lato, double scala);
+void RettificaZone(std::vector<Zona>& zone, double lato, double scala, NumberFormat::Format formato);
 /// "Fix zone": RettificaZone with the zones window's grid size and scale.
 void rettificaZone(Sessione& s);
 
@@ -46,7 +46,7 @@ float bordoSinistroNuovaZona(int larghezzaVista, int scrollX);
 int aggiungiZona(Sessione& s, const std::string& nome, int larghezzaVista, int scrollX, int scrollY);
 
 /// Dragging: the zone's centre follows the pointer (px, py) in drawing pixels.
-void trascinaZona(Zona& zona, int px, int py);
+void trascinaZona(Zona& zona, int px, int py, NumberFormat::Format formato);
 
 /// "Delete zone": removes the first zone named `nome` (letter case ignored). Returns false,
 /// changing nothing, when no zone has that name.

@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
 #include "cli/OpzioniCli.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <iostream>
 
@@ -20,8 +20,8 @@ int comandoInfo(Sessione& s, const OpzioniCli& o)
     riga("Istanti", std::to_string(d.Istanti.size()));
     riga("Osservazioni", std::to_string(d.osservazioni()));
     riga("Segnaposto", std::to_string(d.segnaposto()));
-    riga("EstensioneX", NumberFormat::formatGeneral(d.EstensioneX));
-    riga("EstensioneY", NumberFormat::formatGeneral(d.EstensioneY));
+    riga("EstensioneX", NumberFormat::formatGeneral(d.EstensioneX, s.Formato));
+    riga("EstensioneY", NumberFormat::formatGeneral(d.EstensioneY, s.Formato));
     riga("Ostacoli", std::to_string(s.Rete.Ostacoli.size()));
     riga("Archi", std::to_string(s.Rete.Archi.size()));
     out += "File";

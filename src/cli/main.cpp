@@ -1,7 +1,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/SoglieLegenda.h"
 #include "cli/OpzioniCli.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <QGuiApplication>
 

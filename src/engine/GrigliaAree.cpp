@@ -1,8 +1,8 @@
 #include "engine/GrigliaAree.h"
 
 #include "engine/Probabilita.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -29,19 +29,20 @@ int cellaDi(float v, double lato, int ultima)
 
 } // namespace
 
-void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double estensioneY)
+void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double estensioneY,
+                         NumberFormat::Format formato)
 {
     if (!(latoArea > 0))
-        throw CommandError("Grid size must be greater than 0, not " + NumberFormat::formatGeneral(latoArea));
+        throw CommandError("Grid size must be greater than 0, not " + NumberFormat::formatGeneral(latoArea, formato));
     const double nx = std::trunc(estensioneX / latoArea) + 1;
     const double ny = std::trunc(estensioneY / latoArea) + 1;
     if (!(nx >= 1 && ny >= 1 && (nx + 1) * (ny + 1) <= MaxCelle))
-        throw CommandError("Grid size " + NumberFormat::formatGeneral(latoArea) +
+        throw CommandError("Grid size " + NumberFormat::formatGeneral(latoArea, formato) +
                            " m is too small for the dataset's extent: the grid would have too many cells");
     g.azzera(latoArea, static_cast<int32_t>(nx), static_cast<int32_t>(ny));
 }
 
-void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& console, PuntoF p, double energia,
+void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& diagnostica, PuntoF p, double energia,
                                      int kind, double deltaV, float morti, float feriti)
 {
     try {
@@ -61,7 +62,7 @@ void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& conso
         g.EnergiaGrezza.at(k) += energia;
         g.SommaDeltaVGrezza.at(k) += deltaV;
     } catch (const std::exception& e) {
-        aggiungiConsole(console, std::string("ERRORE: PosizionaCollisioneSullaGriglia\r\n") + e.what());
+        aggiungiRighe(diagnostica, std::string("ERRORE: PosizionaCollisioneSullaGriglia\r\n") + e.what());
     }
 }
 

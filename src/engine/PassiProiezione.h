@@ -4,7 +4,7 @@
 
 #include "engine/PoligonoProiettato.h"
 #include "model/Collisione.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "model/Geometria.h"
 #include "model/Istanti.h"
 

@@ -1,6 +1,6 @@
 #include "engine/Probabilita.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -39,27 +39,27 @@ Probabilita valuta(Curva senza, Curva con, double deltaV)
 }
 
 void registra(const char* nome, ListaF& senzaCinture, ListaF& conCinture, const Probabilita& p,
-              std::vector<std::string>& console, double deltaV)
+              std::vector<std::string>& diagnostica, double deltaV, NumberFormat::Format formato)
 {
     senzaCinture.push_back(p.SenzaCinture);
     conCinture.push_back(p.ConCinture);
     if (p.Errore)
-        aggiungiConsole(console, std::string("ERRORE: ") + nome + "\r\n" + *p.Errore + "\r\n" + "VettoreVelocita: " +
-                                     NumberFormat::formatGeneral(deltaV));
+        aggiungiRighe(diagnostica, std::string("ERRORE: ") + nome + "\r\n" + *p.Errore + "\r\n" +
+                                       "VettoreVelocita: " + NumberFormat::formatGeneral(deltaV, formato));
 }
 
 } // namespace
 
-void aggiungiConsole(std::vector<std::string>& console, const std::string& text)
+void aggiungiRighe(std::vector<std::string>& righe, const std::string& text)
 {
     size_t start = 0;
     for (;;) {
         size_t pos = text.find("\r\n", start);
         if (pos == std::string::npos) {
-            console.push_back(text.substr(start));
+            righe.push_back(text.substr(start));
             return;
         }
-        console.push_back(text.substr(start, pos - start));
+        righe.push_back(text.substr(start, pos - start));
         start = pos + 2;
     }
 }
@@ -68,24 +68,27 @@ Probabilita calcolaProbabiliMorti(double deltaV) { return valuta({70.61L, 3.54L}
 
 Probabilita calcolaProbabiliFeriti(double deltaV) { return valuta({66.09L, 2.22L}, {67.43L, 2.62L}, deltaV); }
 
-void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
-                            double deltaV)
+void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, const Probabilita& p,
+                            double deltaV, NumberFormat::Format formato)
 {
-    registra("ValutaProbabiliMorti", r.ProbMortiSenzaCinture, r.ProbMortiConCinture, p, console, deltaV);
+    registra("ValutaProbabiliMorti", r.ProbMortiSenzaCinture, r.ProbMortiConCinture, p, diagnostica, deltaV, formato);
 }
 
-void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
-                             double deltaV)
+void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, const Probabilita& p,
+                             double deltaV, NumberFormat::Format formato)
 {
-    registra("ValutaProbabiliFeriti", r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, p, console, deltaV);
+    registra("ValutaProbabiliFeriti", r.ProbFeritiSenzaCinture, r.ProbFeritiConCinture, p, diagnostica, deltaV,
+             formato);
 }
 
-void ValutaProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV)
+void ValutaProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, double deltaV,
+                          NumberFormat::Format formato)
 {
-    registraProbabiliMorti(r, console, calcolaProbabiliMorti(deltaV), deltaV);
+    registraProbabiliMorti(r, diagnostica, calcolaProbabiliMorti(deltaV), deltaV, formato);
 }
 
-void ValutaProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV)
+void ValutaProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, double deltaV,
+                           NumberFormat::Format formato)
 {
-    registraProbabiliFeriti(r, console, calcolaProbabiliFeriti(deltaV), deltaV);
+    registraProbabiliFeriti(r, diagnostica, calcolaProbabiliFeriti(deltaV), deltaV, formato);
 }

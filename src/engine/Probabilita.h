@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "model/RisultatiAnalisi.h"
 
 #include <optional>
@@ -17,20 +18,22 @@ struct Probabilita {
 
 Probabilita calcolaProbabiliMorti(double deltaV);
 Probabilita calcolaProbabiliFeriti(double deltaV);
-/// Appends the values computed for deltaV, and the error lines if any, as
-/// ValutaProbabiliMorti / ValutaProbabiliFeriti do.
-void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
-                            double deltaV);
-void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, const Probabilita& p,
-                             double deltaV);
+/// Appends the values computed for deltaV, and the error lines if any (deltaV written in
+/// `formato`), as ValutaProbabiliMorti / ValutaProbabiliFeriti do.
+void registraProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, const Probabilita& p,
+                            double deltaV, NumberFormat::Format formato);
+void registraProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, const Probabilita& p,
+                             double deltaV, NumberFormat::Format formato);
 
 /// Death probabilities without and with seatbelt for a speed change deltaV >= 0 [km/h]:
 /// appends one single-precision value in [0, 1] to ProbMortiSenzaCinture and to
-/// ProbMortiConCinture. An arithmetic error is written to the console and the new entries
-/// keep what they had reached (0 at first).
-void ValutaProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV);
+/// ProbMortiConCinture. An arithmetic error is written as lines to `diagnostica` and the new
+/// entries keep what they had reached (0 at first).
+void ValutaProbabiliMorti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, double deltaV,
+                          NumberFormat::Format formato);
 /// The same for injuries (ProbFeritiSenzaCinture, ProbFeritiConCinture).
-void ValutaProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& console, double deltaV);
+void ValutaProbabiliFeriti(RisultatiAnalisi& r, std::vector<std::string>& diagnostica, double deltaV,
+                           NumberFormat::Format formato);
 
-/// Appends a text to the console memo: every CR LF inside it starts a new line.
-void aggiungiConsole(std::vector<std::string>& console, const std::string& text);
+/// Appends a text as lines: every CR LF inside it starts a new line.
+void aggiungiRighe(std::vector<std::string>& righe, const std::string& text);

@@ -1,7 +1,7 @@
 #include "maps/DisegnoRete.h"
 
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <QPainter>
 #include <QPolygon>

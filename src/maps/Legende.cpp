@@ -2,7 +2,7 @@
 
 #include "maps/MappeAree.h"
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 using NumberFormat::rnd;
 
@@ -11,7 +11,8 @@ using Pittura::Grigio;
 
 std::array<std::string, 10> righeLegendaEnergia(const std::array<double, 9>& soglie)
 {
-    auto n = [](double v) { return NumberFormat::formatFixed(v, ",0"); };
+    // Whole numbers, grouped with a comma: no decimal separator to choose.
+    auto n = [](double v) { return NumberFormat::formatFixed(v, ",0", NumberFormat::Point); };
     std::array<std::string, 10> righe;
     righe[0] = n(0) + " <= E < " + n(soglie[0]);
     for (size_t k = 1; k < 9; ++k) righe[k] = n(soglie[k - 1]) + " <= E < " + n(soglie[k]);

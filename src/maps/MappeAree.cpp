@@ -1,7 +1,7 @@
 #include "maps/MappeAree.h"
 
 #include "maps/Pittura.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 using NumberFormat::rnd;
 using Pittura::Argento;
@@ -86,12 +86,12 @@ TitoliAree titoliEnergia()
             "Energy color gradient"};
 }
 
-std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& st)
+std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& st, NumberFormat::Format formato)
 {
     std::array<std::string, 10> righe;
     for (int k = 0; k < 10; ++k)
-        righe[size_t(k)] = NumberFormat::formatFixed(st.Minimo + k * st.Passo, ",0.0") + " <= E < "
-                           + NumberFormat::formatFixed(st.Minimo + (k + 1) * st.Passo, ",0.0");
+        righe[size_t(k)] = NumberFormat::formatFixed(st.Minimo + k * st.Passo, ",0.0", formato) + " <= E < "
+                           + NumberFormat::formatFixed(st.Minimo + (k + 1) * st.Passo, ",0.0", formato);
     return righe;
 }
 
@@ -111,9 +111,10 @@ void disegnaLegendaDieciClassi(QImage& legenda, double scala, const std::string&
     for (int k = 0; k < 10; ++k) Pittura::testo(p, u(50), u(20 + 20 * k), righe[size_t(k)], punti, Grigio);
 }
 
-void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& st, const std::string& titolo)
+void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& st, const std::string& titolo,
+                        NumberFormat::Format formato)
 {
-    disegnaLegendaDieciClassi(legenda, scala, titolo, righeLegendaAree(st));
+    disegnaLegendaDieciClassi(legenda, scala, titolo, righeLegendaAree(st, formato));
 }
 
 void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& rete, const ParametriMappe& par,
@@ -135,7 +136,7 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
 
     // 2-3. Network: arcs silver, then obstacles grey (silver on the Totale map).
     if (!rete.Archi.empty() || !rete.Ostacoli.empty()) {
-        const double sr = NumberFormat::parseDouble(par.ScalaTesto);
+        const double sr = par.ScalaRete;
         auto spigoli = [sr](const std::array<PuntoF, 4>& s) {
             std::array<QPoint, 4> q;
             for (size_t i = 0; i < 4; ++i)
@@ -194,5 +195,5 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
         if (painter.isActive()) painter.end();
 
     // 8. Legends, each with its own map's statistics.
-    for (int t = 0; t < 3; ++t) DisegnaLegendaAree(im.Legende[size_t(t)], S, st[size_t(t)], titoli.Legenda);
+    for (int t = 0; t < 3; ++t) DisegnaLegendaAree(im.Legende[size_t(t)], S, st[size_t(t)], titoli.Legenda, par.Formato);
 }

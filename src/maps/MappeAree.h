@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "model/Rete.h"
 #include "model/RisultatiAnalisi.h"
 
@@ -66,24 +67,24 @@ TitoliAree titoliEnergia();
 /// What the drawing reads besides the cell values.
 struct ParametriMappe {
     double Scala = 2;           // pixels per metre, as parsed by the command that ran
-    std::string ScalaTesto;     // scala_TXT as currently typed: scale of the network polygons
+    double ScalaRete = 2;       // pixels per metre of the network polygons
+    NumberFormat::Format Formato = NumberFormat::Point;  // of the legend numbers
     double LatoArea = 5;        // m
     double EstensioneX = 0;     // m
     double EstensioneY = 0;     // m
 };
 
 /// Draws the three maps (network, grid lines, coloured cells, title) and their legends,
-/// replacing all six images. A scale text that is not a number throws ConversionError at
-/// the network step when the network is not empty; the images keep what was drawn.
+/// replacing all six images.
 void DisegnaMappeAree(ImmaginiAree& immagini, const ValoriAree& valori, const Rete& rete,
                       const ParametriMappe& parametri, const TitoliAree& titoli);
 
 /// The ten legend rows: m + k s, " <= E < ", m + (k+1) s, numbers in the ",0.0" pattern.
-std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& statistiche);
+std::array<std::string, 10> righeLegendaAree(const StatisticheMappa& statistiche, NumberFormat::Format formato);
 
 /// A legend of the ten area colours: a title and one text per class row, sizes at scale / 2.
 void disegnaLegendaDieciClassi(QImage& legenda, double scala, const std::string& titolo,
                                const std::array<std::string, 10>& righe);
 /// One ten-row legend with rows "m + k s <= E < m + (k+1) s" in the ",0.0" pattern.
 void DisegnaLegendaAree(QImage& legenda, double scala, const StatisticheMappa& statistiche,
-                        const std::string& titolo);
+                        const std::string& titolo, NumberFormat::Format formato);

@@ -1,6 +1,6 @@
 #include "maps/MatriciAree.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 
@@ -29,17 +29,17 @@ std::string nomeFileAree(const std::string& cartella, const std::string& prefiss
 }
 
 std::string testoMatrice(const std::string& intestazione, const std::vector<double>& valori, int righe,
-                         int colonne, double lato, const char* formato)
+                         int colonne, double lato, NumberFormat::Format formato, const char* schema)
 {
     std::string out = intestazione;
-    for (int c = 0; c < colonne; ++c) out += '\t' + NumberFormat::formatFixed(double(c) * lato, "0");
+    for (int c = 0; c < colonne; ++c) out += '\t' + NumberFormat::formatFixed(double(c) * lato, "0", formato);
     out += '\n';
     size_t i = 0;
     for (int r = 0; r < righe; ++r) {
-        out += NumberFormat::formatFixed(double(r) * lato, "0");
+        out += NumberFormat::formatFixed(double(r) * lato, "0", formato);
         for (int c = 0; c < colonne; ++c, ++i) {
             out += '\t';
-            out += NumberFormat::formatFixed(i < valori.size() ? valori[i] : 0.0, formato);
+            out += NumberFormat::formatFixed(i < valori.size() ? valori[i] : 0.0, schema, formato);
         }
         out += '\n';
     }

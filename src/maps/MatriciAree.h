@@ -25,9 +25,10 @@ std::string nomeFileAree(const std::string& cartella, const std::string& prefiss
                          const std::string& energia, const std::string& estensione);
 
 /// A matrix file: the header word and the column edges c * lato ("0"), then per row its top
-/// edge ("0") and the cell values in the given fixed pattern; every line ends with "\n".
+/// edge ("0") and the cell values in the fixed pattern `schema`, numbers in `formato`; every
+/// line ends with "\n".
 std::string testoMatrice(const std::string& intestazione, const std::vector<double>& valori, int righe,
-                         int colonne, double lato, const char* formato = "0.0");
+                         int colonne, double lato, NumberFormat::Format formato, const char* schema = "0.0");
 
 /// The six further per-cell matrices of the total-energy window, Totale kind only, that the
 /// zone analysis reads: mean energy, largest energy, speed-change sum, mean speed change,

@@ -1,5 +1,5 @@
 #include "maps/Piramide.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <QPainter>
 #include <QPolygon>

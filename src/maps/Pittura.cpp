@@ -1,8 +1,8 @@
 #include "maps/Pittura.h"
 
 #include "maps/DisegnoRete.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 
 #include <QFont>
 #include <QPen>
@@ -17,12 +17,14 @@ namespace {
 constexpr int PuntiPerMetro = 3780;
 } // namespace
 
-QImage immagineBianca(int larghezza, int altezza)
+QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione)
 {
     if (larghezza <= 0 || altezza <= 0) return QImage();
     QImage image(larghezza, altezza, QImage::Format_RGB32);
-    image.setDotsPerMeterX(PuntiPerMetro);
-    image.setDotsPerMeterY(PuntiPerMetro);
+    if (risoluzione == Risoluzione::Fissa) {
+        image.setDotsPerMeterX(PuntiPerMetro);
+        image.setDotsPerMeterY(PuntiPerMetro);
+    }
     image.fill(Qt::white);
     return image;
 }
@@ -96,10 +98,10 @@ void salvaPng(const QImage& image, const std::string& path, QSize vuota)
         daSalvare = QImage(vuota, QImage::Format_ARGB32);
         daSalvare.fill(Qt::transparent);
     }
-    const std::string tmp = percorsoTemporaneo(path);
+    const std::string tmp = temporaryPathBeside(path);
     if (!daSalvare.save(QString::fromStdString(tmp), "PNG")) {
         std::remove(tmp.c_str());
         throw IoError("Cannot write image '" + path + "'");
     }
-    sostituisciFile(tmp, path);
+    moveIntoPlace(tmp, path);
 }

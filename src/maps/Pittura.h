@@ -24,8 +24,13 @@ namespace Pittura {
 inline constexpr uint32_t Argento = 0xC0C0C0;
 inline constexpr uint32_t Grigio = 0x808080;
 
+/// How an image states its resolution in the PNG it is saved as.
+enum class Risoluzione {
+    Fissa,       // 96 dots per inch, so that point sizes give the same pixels everywhere
+    Piattaforma  // the toolkit's default: the drawings a trajectory load sizes keep it
+};
 /// A white image of the given size (a null image when a side is 0 or less).
-QImage immagineBianca(int larghezza, int altezza);
+QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione = Risoluzione::Fissa);
 
 /// A painter ready for the conventions above; inactive on a null image.
 void prepara(QPainter& p);

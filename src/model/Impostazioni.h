@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-/// The main window's settings fields, as typed or ticked. Commands parse the texts when
-/// they need them, with the process-wide number format.
+/// The main window's settings fields, as typed or ticked. A command parses the texts once, when
+/// it starts, into Impostazioni.
 struct CampiImpostazioni {
     std::string TempoDistrazione_TXT = "3";
     std::string Angolo_TXT = "15";
@@ -30,6 +30,13 @@ struct Impostazioni {
     double LatoArea = 5;             // m
     double LimiteEnergiaMinima = 0;  // J
     int32_t ArrotondaOccorrenze = 1000;
+    /// The collision rows are recorded (the table is shown).
+    bool MostraTabella = false;
+    bool AnalizzaFileSingolarmente = false;
+    bool AnalisiAree = true;
+    bool ValutaOccorrenze = false;
+    bool DisegnaCollisioniEnergia = true;
+    bool DisegnaCollisioniSbandamento = true;
 };
 
 /// Energy classes: nine thresholds [J] and ten colours (0x00BBGGRR).

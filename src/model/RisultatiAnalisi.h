@@ -78,9 +78,3 @@ struct RisultatiAnalisi {
     TCollisione CollisioneVeicoli;
     TCollisione CollisioneOstacoli;
 };
-
-#include <array>
-#include <string>
-
-/// One row of the individual collisions table: the texts of columns 1 to 38.
-using RigaTabella = std::array<std::string, 38>;

@@ -1,7 +1,7 @@
 #include "model/StatoDataset.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +23,10 @@ long long StatoDataset::segnaposto() const
     return n;
 }
 
-CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0)
-    : CostruttoreIstanti(target, dt, t0, NumberFormat::decimalSeparator())
+CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato)
+    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6), mFormato(formato)
 {
-}
-
-CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0, char separatore)
-    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6), mSeparatore(separatore)
-{
-    const auto numero = [separatore](double x) { return NumberFormat::formatGeneral(x, separatore); };
+    const auto numero = [formato](double x) { return NumberFormat::formatGeneral(x, formato); };
     if (t0 > 0) {
         if (!(dt > 0))
             throw CommandError("the time step is " + numero(dt) +
@@ -58,13 +53,13 @@ size_t CostruttoreIstanti::colloca(double t)
     }
     if (t > mCorrente + mEps) {
         if (!(mDt > 0))
-            throw CommandError("the time " + NumberFormat::formatGeneral(t, mSeparatore) +
-                               " follows a time step of " + NumberFormat::formatGeneral(mDt, mSeparatore) +
+            throw CommandError("the time " + NumberFormat::formatGeneral(t, mFormato) +
+                               " follows a time step of " + NumberFormat::formatGeneral(mDt, mFormato) +
                                ": the instants cannot advance");
         if ((t - mCorrente) / mDt > double(MaxNuoviIstanti))
-            throw CommandError("the time " + NumberFormat::formatGeneral(t, mSeparatore) +
+            throw CommandError("the time " + NumberFormat::formatGeneral(t, mFormato) +
                                " jumps more than 1000000 time steps ahead of " +
-                               NumberFormat::formatGeneral(mCorrente, mSeparatore));
+                               NumberFormat::formatGeneral(mCorrente, mFormato));
         do {
             if (t < mCorrente - mEps) break;
             mCorrente += mDt;
@@ -74,12 +69,7 @@ size_t CostruttoreIstanti::colloca(double t)
     return mIstanti.size() - 1;
 }
 
-std::optional<std::string> completaDataset(StatoDataset& d, double dt, double scala)
-{
-    return completaDataset(d, dt, scala, NumberFormat::decimalSeparator());
-}
-
-std::optional<std::string> completaDataset(StatoDataset& d, double dt, double scala, char separatore)
+std::optional<std::string> completaDataset(StatoDataset& d, double dt, NumberFormat::Format formato)
 {
     for (size_t i = 0; i < d.Istanti.size(); ++i) {
         auto& lista = d.Istanti[i];
@@ -103,18 +93,21 @@ std::optional<std::string> completaDataset(StatoDataset& d, double dt, double sc
     }
     d.EstensioneX += 10;
     d.EstensioneY += 20;
-    d.LarghezzaDisegno = NumberFormat::rnd(scala * d.EstensioneX);
-    d.AltezzaDisegno = NumberFormat::rnd(scala * d.EstensioneY);
     const double eps = std::fabs(dt) * 1e-6;
     for (size_t i = 1; i < d.Istanti.size(); ++i) {
         double a = d.Istanti[i].Voci[0].V.Istante;
         double b = d.Istanti[i - 1].Voci[0].V.Istante;
         if (a - b > dt + eps) {
-            return "ATTENZIONE.\r\nProblema tra gli intervalli: " + NumberFormat::formatGeneral(a, separatore) +
-                   "..." + NumberFormat::formatGeneral(b, separatore);
+            return "ATTENZIONE.\r\nProblema tra gli intervalli: " + NumberFormat::formatGeneral(a, formato) +
+                   "..." + NumberFormat::formatGeneral(b, formato);
         }
     }
     return std::nullopt;
+}
+
+DimensioniDisegno dimensioniDisegno(double estensioneX, double estensioneY, double scala)
+{
+    return {NumberFormat::rnd(scala * estensioneX), NumberFormat::rnd(scala * estensioneY)};
 }
 
 std::vector<std::string> elencaFile(const std::string& folder, const std::string& extension)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "model/Istanti.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ struct StatoDataset {
     ListeIstanti Istanti;
     double EstensioneX = 0;                   // m
     double EstensioneY = 0;                   // m
-    /// Size of the drawing images (Disegno_IMG, Mappa_IMG) set by the last trajectory load.
+    /// Size of the drawing images (Disegno_IMG, Mappa_IMG): the extents at the drawing scale.
     int LarghezzaDisegno = 0;
     int AltezzaDisegno = 0;
     /// The dataset file list (Lista_File_LST): names without folder.
@@ -36,9 +37,8 @@ public:
 
     /// dt: the time step; t0: the first time of the file. Appends the leading empty instants.
     /// Throws CommandError (caller adds the line) when the leading instants are too many.
-    CostruttoreIstanti(ListeIstanti& target, double dt, double t0);
-    /// The same, with the decimal separator of its messages given instead of the process-wide one.
-    CostruttoreIstanti(ListeIstanti& target, double dt, double t0, char separatore);
+    /// `formato` writes the numbers of its messages.
+    CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato);
 
     /// Buckets a row of time t and returns the index of the instant list that receives it.
     /// Throws std::runtime_error with a reason when the step cannot advance to t.
@@ -50,14 +50,19 @@ private:
     double mEps;
     double mCorrente = 0;
     bool mPrimaRiga = true;
-    char mSeparatore;
+    NumberFormat::Format mFormato;
 };
 
-/// Finishing a load: placeholders, extents (+10, +20), image sizes at scale, gap check.
-/// Returns the gap message when a gap larger than the step is found.
-std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, double scala);
-/// The same, with the decimal separator of the message given instead of the process-wide one.
-std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, double scala, char separatore);
+/// Finishing a load: placeholders, extents (+10, +20), gap check. Returns the gap message,
+/// its numbers written with `formato`, when a gap larger than the step is found.
+std::optional<std::string> completaDataset(StatoDataset& dataset, double dt, NumberFormat::Format formato);
+
+/// Size in pixels of the drawing images of a dataset of that extent [m] at `scala` [px/m].
+struct DimensioniDisegno {
+    int Larghezza = 0;
+    int Altezza = 0;
+};
+DimensioniDisegno dimensioniDisegno(double estensioneX, double estensioneY, double scala);
 
 /// Raises the extents to the record's box (readers call it for every observation).
 inline void estendi(StatoDataset& d, const Veicolo& v)

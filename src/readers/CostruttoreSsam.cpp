@@ -1,8 +1,7 @@
 #include "readers/CostruttoreSsam.h"
 
-#include "model/Errors.h"
+#include "base/NumberFormat.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
 #include "readers/LettoreSsam.h"
 #include "readers/ListeRiservate.h"
 
@@ -47,7 +46,7 @@ bool PassoSsam::tempo(double t)
 
 CostruttoreSsam::CostruttoreSsam(const MinimiSsam& minimi, const PassoSsam& passo,
                                  std::function<void(const std::string&)> console)
-    : mIstanti(mLetto.Dataset.Istanti, passo.passo(), passo.primoTempo(), '.'),
+    : mIstanti(mLetto.Dataset.Istanti, passo.passo(), passo.primoTempo(), NumberFormat::Point),
       mOffsetX(minimi.offsetX()),
       mOffsetY(minimi.offsetY()),
       mConsole(std::move(console))
@@ -104,7 +103,7 @@ void CostruttoreSsam::veicolo(const RigaVeicoloSsam& riga)
     v.Spigoli[BottomLeft] = altri[2];
 }
 
-DatasetLetto CostruttoreSsam::fine(const std::string& scalaTesto, const LetturaOpzioni& opzioni)
+DatasetLetto CostruttoreSsam::fine()
 {
     StatoDataset& d = mLetto.Dataset;
     // Vertical shift: the smallest corner Y lands on 20.
@@ -122,10 +121,7 @@ DatasetLetto CostruttoreSsam::fine(const std::string& scalaTesto, const LetturaO
             estendi(d, voce.V);
         }
 
-    double scala;
-    if (!NumberFormat::tryParseDouble(scalaTesto, scala, ','))
-        throw CommandError("Graphic drawing scale (scala_TXT): '" + scalaTesto + "' is not a valid number");
-    mLetto.Messaggio = completaDataset(d, mLetto.PassoTemporale, scala, ',');
-    if (opzioni.ImpostaSeparatore) NumberFormat::setDecimalSeparator(',');
+    mLetto.Formato = NumberFormat::Comma;
+    mLetto.Messaggio = completaDataset(d, mLetto.PassoTemporale, NumberFormat::Comma);
     return std::move(mLetto);
 }

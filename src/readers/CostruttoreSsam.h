@@ -70,10 +70,9 @@ public:
     void tempo(double t);
     /// A vehicle line, into the instant of the last time line.
     void veicolo(const RigaVeicoloSsam& riga);
-    /// Vertical shift (the smallest corner Y lands on 20), extents, placeholders and the image
-    /// sizes at the scale typed in `scalaTesto` (comma decimals). Sets the comma as the
-    /// process-wide separator when `opzioni` ask for it. Throws CommandError for a bad scale.
-    DatasetLetto fine(const std::string& scalaTesto, const LetturaOpzioni& opzioni);
+    /// Vertical shift (the smallest corner Y lands on 20), extents and placeholders; the dataset
+    /// is written with a comma from then on.
+    DatasetLetto fine();
 
 private:
     DatasetLetto mLetto;

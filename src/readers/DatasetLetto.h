@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NumberFormat.h"
 #include "model/StatoDataset.h"
 
 #include <atomic>
@@ -10,8 +11,10 @@
 
 /// What a trajectory reader builds before the caller swaps it into the session.
 struct DatasetLetto {
-    /// Only Istanti, EstensioneX/Y and LarghezzaDisegno/AltezzaDisegno are filled.
+    /// Only Istanti and EstensioneX/Y are filled; the load sizes the drawings from them.
     StatoDataset Dataset;
+    /// The number format the session uses once this dataset is loaded.
+    NumberFormat::Format Formato = NumberFormat::Comma;
     double PassoTemporale = 0;  // s
     /// False when the file has no "identificativo" column: the caller empties the dataset
     /// and keeps the previous extents and image sizes.
@@ -22,9 +25,6 @@ struct DatasetLetto {
 
 /// How a trajectory reader is run. The defaults are those of an interactive load.
 struct LetturaOpzioni {
-    /// Set the process-wide decimal separator as a load does (to a comma, on the caller's
-    /// thread). False for a load run on a thread of its own: then no global is read or written.
-    bool ImpostaSeparatore = true;
     /// Polled every few thousand lines; once it is true the reader throws LetturaAnnullata.
     const std::atomic<bool>* Annulla = nullptr;
     /// Threads of a KESTREL load: 0 lets the reader choose (two halves on a large file when

@@ -1,10 +1,10 @@
 #include "readers/LettoreKestrel.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/LineStream.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/LineStream.h"
 #include "readers/ListeRiservate.h"
-#include "readers/TextLines.h"
+#include "base/TextLines.h"
 
 #include <array>
 #include <exception>
@@ -117,7 +117,7 @@ constexpr size_t kIstante = 0;
 constexpr size_t kIdentificativo = 1;
 
 // KESTREL files write numbers with a decimal comma.
-constexpr char kSeparatore = ',';
+constexpr NumberFormat::Format kFormato = NumberFormat::Comma;
 
 struct ColonnaPresente {
     size_t posizione;  // field index in the row
@@ -143,7 +143,7 @@ public:
     double number(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v, kSeparatore)) failNotValid(text, "number", line, c);
+        if (!NumberFormat::tryParseDouble(text, v, kFormato)) failNotValid(text, "number", line, c);
         return v;
     }
 
@@ -169,7 +169,7 @@ public:
     bool flag(std::string_view text, size_t line, const ColonnaPresente& c) const
     {
         try {
-            return NumberFormat::parseFlag(text, kSeparatore);
+            return NumberFormat::parseFlag(text, kFormato);
         } catch (const NumberFormat::ConversionError& e) {
             fail(line, kColonne[c.voce].nome, e.what());
         }
@@ -318,14 +318,10 @@ void leggiParte(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
 
 } // namespace
 
-DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto)
-{
-    return leggiKestrel(path, scalaTesto, LetturaOpzioni{});
-}
+DatasetLetto leggiKestrel(const std::string& path) { return leggiKestrel(path, LetturaOpzioni{}); }
 
-DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto, const LetturaOpzioni& opzioni)
+DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni)
 {
-    if (opzioni.ImpostaSeparatore) NumberFormat::setDecimalSeparator(kSeparatore);
     // Streamed, never the whole text in memory: the head is read up to the first time larger
     // than the first (the step), then the rows from the start, once the step can place them.
     LineStream in(path);
@@ -388,7 +384,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
     result.PassoTemporale = dt;
     std::optional<CostruttoreIstanti> costruttore;
     try {
-        costruttore.emplace(d.Istanti, dt, t0, kSeparatore);
+        costruttore.emplace(d.Istanti, dt, t0, kFormato);
     } catch (const std::runtime_error& e) {
         lettura.fail(primaRiga, "istante", e.what());
     }
@@ -458,9 +454,7 @@ DatasetLetto leggiKestrel(const std::string& path, const std::string& scalaTesto
         if (p->estensioneY > d.EstensioneY) d.EstensioneY = p->estensioneY;
     }
 
-    double scala;
-    if (!NumberFormat::tryParseDouble(scalaTesto, scala, kSeparatore))
-        throw CommandError("Graphic drawing scale (scala_TXT): '" + scalaTesto + "' is not a valid number");
-    result.Messaggio = completaDataset(d, dt, scala, kSeparatore);
+    result.Formato = kFormato;
+    result.Messaggio = completaDataset(d, dt, kFormato);
     return result;
 }

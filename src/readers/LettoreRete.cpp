@@ -1,8 +1,8 @@
 #include "readers/LettoreRete.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/TextLines.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/TextLines.h"
 
 #include <cfloat>
 #include <cmath>
@@ -16,7 +16,7 @@ const char* const kNomiCampi[10] = {"field 0 (kind)",       "field 1 (corner 0 X
 
 } // namespace
 
-Rete leggiRete(const std::string& path)
+Rete leggiRete(const std::string& path, NumberFormat::Format formato)
 {
     const TextLines text = readTextLines(path);
     FieldSplitter splitter('\t');
@@ -34,7 +34,7 @@ Rete leggiRete(const std::string& path)
                                                " fields, this one has " + std::to_string(f.size())));
         auto number = [&](size_t k) {
             double v;
-            if (!NumberFormat::tryParseDouble(f[k], v))
+            if (!NumberFormat::tryParseDouble(f[k], v, formato))
                 throw ParseError(describeField(path, static_cast<long long>(i) + 1, kNomiCampi[k],
                                                notValid(f[k], "number")));
             return v;

@@ -1,10 +1,10 @@
 #include "readers/LettoreSsam.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/LineStream.h"
+#include "base/TextLines.h"
 #include "readers/CostruttoreSsam.h"
-#include "readers/LineStream.h"
-#include "readers/TextLines.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -75,7 +75,7 @@ public:
     double number(const std::vector<std::string_view>& fields, size_t k, size_t line) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(fields[k], v, '.'))
+        if (!NumberFormat::tryParseDouble(fields[k], v, NumberFormat::Point))
             fail(line, kNomiCampi[k], notValid(fields[k], "number"));
         return v;
     }
@@ -91,7 +91,7 @@ public:
     double time(std::string_view text, size_t line) const
     {
         double v;
-        if (!NumberFormat::tryParseDouble(text, v, '.'))
+        if (!NumberFormat::tryParseDouble(text, v, NumberFormat::Point))
             fail(line, "time", notValid(text, "number"));
         return v;
     }
@@ -102,17 +102,16 @@ private:
 
 } // namespace
 
-DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
-                       const std::function<void(const std::string&)>& console)
+DatasetLetto leggiSsam(const std::string& path, const std::function<void(const std::string&)>& console)
 {
-    return leggiSsam(path, scalaTesto, console, LetturaOpzioni{});
+    return leggiSsam(path, console, LetturaOpzioni{});
 }
 
-DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
-                       const std::function<void(const std::string&)>& console, const LetturaOpzioni& opzioni)
+DatasetLetto leggiSsam(const std::string& path, const std::function<void(const std::string&)>& console,
+                       const LetturaOpzioni& opzioni)
 {
-    // Numbers are read with a point, the scale and the messages after the rows with a comma,
-    // each given explicitly: the process-wide separator is only set once the load succeeded.
+    // Numbers are read with a point; the messages after the rows, and everything after a
+    // successful load, use a comma.
     // Streamed, never the whole text in memory: the whole file for the coordinate range, the head
     // up to the second time line for the step, then the rows, which need both.
     LineStream in(path);
@@ -189,5 +188,5 @@ DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
         riga.Accelerazione = lettura.number(f, 11, i);
         costruttore->veicolo(riga);
     }
-    return costruttore->fine(scalaTesto, opzioni);
+    return costruttore->fine();
 }

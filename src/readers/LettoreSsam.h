@@ -15,14 +15,11 @@ void CalcolaScostamentoCoordinate(double x1, double y1, double x2, double y2, do
 /// Direction from (x1, y1) to (x2, y2) in degrees, in [0, 360); 0 for coincident points.
 double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2);
 
-/// Reads an SSAM CSV export: numbers with a point, the scale with a comma; the comma separator
-/// is in force after a successful load. `scalaTesto` is the text of scala_TXT; `console`
-/// receives console lines and is called on the thread that reads. Line 15 must be a time
-/// line; blank lines after it are skipped. On any failure the decimal separator is left as it
-/// was and ParseError (file, line, field, text) or IoError is thrown.
-DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
-                       const std::function<void(const std::string&)>& console);
-/// The same with options: without ImpostaSeparatore the process-wide separator is neither read
-/// nor set, which makes the call safe on a background thread (with a thread-safe `console`).
-DatasetLetto leggiSsam(const std::string& path, const std::string& scalaTesto,
-                       const std::function<void(const std::string&)>& console, const LetturaOpzioni& opzioni);
+/// Reads an SSAM CSV export (numbers with a point); the dataset it returns is written with a
+/// comma from then on. `console` receives console lines and is called on the thread that
+/// reads. Line 15 must be a time line; blank lines after it are skipped. Throws ParseError
+/// (file, line, field, text) or IoError.
+DatasetLetto leggiSsam(const std::string& path, const std::function<void(const std::string&)>& console);
+/// The same with options; safe on any thread with a thread-safe `console`.
+DatasetLetto leggiSsam(const std::string& path, const std::function<void(const std::string&)>& console,
+                       const LetturaOpzioni& opzioni);

@@ -1,7 +1,7 @@
 #include "readers/LettoreTrj.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/CostruttoreSsam.h"
 
 #include <bit>
@@ -205,7 +205,7 @@ private:
         mIntestazione.Piedi = unita == 0;
         const float scala = reale();
         if (!(scala > 0) || std::isinf(scala))
-            fail("the scale must be a number greater than 0, not " + NumberFormat::formatGeneral(double(scala), '.'));
+            fail("the scale must be a number greater than 0, not " + NumberFormat::formatGeneral(double(scala), NumberFormat::Point));
         mIntestazione.Scala = scala;
         mIn.avanza(16);  // the observed area: records outside it are kept
     }
@@ -268,7 +268,7 @@ struct Conteggio {
     size_t Corrente = 0;
 
     Conteggio(const Scansione& s, const PassoSsam& passo)
-        : S(s), Costruttore(Istanti, passo.passo(), passo.primoTempo(), '.')
+        : S(s), Costruttore(Istanti, passo.passo(), passo.primoTempo(), NumberFormat::Point)
     {
     }
     void tempo(double t, size_t offset)
@@ -292,8 +292,8 @@ struct Costruzione {
 
 } // namespace
 
-DatasetLetto leggiTrj(const std::string& path, const std::string& scalaTesto,
-                      const std::function<void(const std::string&)>& console, const LetturaOpzioni& opzioni)
+DatasetLetto leggiTrj(const std::string& path, const std::function<void(const std::string&)>& console,
+                      const LetturaOpzioni& opzioni)
 {
     FlussoByte in(path);
     Scansione scansione(path, in, opzioni);
@@ -317,5 +317,5 @@ DatasetLetto leggiTrj(const std::string& path, const std::string& scalaTesto,
     costruttore.riserva(conteggi);
     Costruzione costruzione{costruttore};
     scansione.percorri(costruzione);
-    return costruttore.fine(scalaTesto, opzioni);
+    return costruttore.fine();
 }

@@ -1,7 +1,7 @@
 #include "readers/TabellaKestrel.h"
 
-#include "model/FileTesto.h"
-#include "model/NumberFormat.h"
+#include "base/AtomicFile.h"
+#include "base/NumberFormat.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ const char* const kIntestazione =
     "Vehicle_Corner_BottomLeft_X\tVehicle_Corner_BottomLeft_Y\n"
     "[s]\t[]\t[km/h]\t[m]\t[m]\t[m]\t[m]\t[\xC2\xB0]\t[m]\t[m]\t[m]\t[m]\t[m]\t[m]\n";
 
-void riga(std::string& out, const Veicolo& v)
+void riga(std::string& out, const Veicolo& v, NumberFormat::Format formato)
 {
-    using NumberFormat::formatGeneral;
+    const auto formatGeneral = [formato](auto x) { return NumberFormat::formatGeneral(x, formato); };
     auto campo = [&out](const std::string& text) {
         out += text;
         out += '\t';
@@ -39,18 +39,18 @@ void riga(std::string& out, const Veicolo& v)
 
 } // namespace
 
-void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path)
+void scriviTabellaKestrel(const ListeIstanti& istanti, const std::string& path, NumberFormat::Format formato)
 {
     // Written in pieces: a table of millions of rows is never held whole in memory.
-    ScritturaAtomica file(path);
+    AtomicFileWriter file(path);
     std::string out = kIntestazione;
     for (const auto& lista : istanti) {
-        for (const auto& voce : lista.Voci) riga(out, voce.V);
+        for (const auto& voce : lista.Voci) riga(out, voce.V, formato);
         if (out.size() > (1u << 20)) {
-            file.scrivi(out);
+            file.write(out);
             out.clear();
         }
     }
-    file.scrivi(out);
-    file.chiudi();
+    file.write(out);
+    file.close();
 }

@@ -2,7 +2,7 @@
 
 // Small pieces that several windows build the same way.
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

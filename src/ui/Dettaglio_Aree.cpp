@@ -392,7 +392,7 @@ void TDettaglioAree::ShapeMouseMove(QWidget* sender, Qt::MouseButtons buttons, c
     if (k < 0 || size_t(k) >= mSessione->Zone.size()) return;
     Zona& z = mSessione->Zone[size_t(k)];
     // The pointer in drawing pixels: where the sender stands plus the position inside it.
-    trascinaZona(z, sender->x() + posizione.x(), sender->y() + posizione.y());
+    trascinaZona(z, sender->x() + posizione.x(), sender->y() + posizione.y(), mSessione->Formato);
     mGrafiche[size_t(k)].Forma->move(z.X, z.Y);
     int primo = trovaZona(mSessione->Zone, z.Nome);
     if (primo >= 0) mGrafiche[size_t(primo)].Etichetta->move(z.X + 3, z.Y + 3);

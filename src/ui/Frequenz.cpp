@@ -1,7 +1,7 @@
 #include "ui/Frequenz.h"
 #include "analyses/Sessione.h"
 #include "maps/GraficoFrequenze.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/Componenti.h"
 
 #include <QApplication>
@@ -140,8 +140,16 @@ TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent) : QWidget(pare
     mostraStato();
 }
 
+void TFrequenze::usaVirgola()
+{
+    if (mSessione) mSessione->Formato = NumberFormat::Comma;
+    mStato.Formato = NumberFormat::Comma;
+}
+
 void TFrequenze::leggiCampi()
 {
+    // The window works in the format the session is in; opening a dataset switches both.
+    if (mSessione) mStato.Formato = mSessione->Formato;
     mStato.Min_TXT = Min_TXT->text().toStdString();
     mStato.Max_TXT = Max_TXT->text().toStdString();
     const int n = Soglie_TAB->rowCount();
@@ -211,7 +219,7 @@ std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione,
 
 void TFrequenze::Apri_BTNClick()
 {
-    NumberFormat::setDecimalSeparator(',');
+    usaVirgola();
     QFileDialog dialogo(this, "Open frequencies dataset", QString(), "Tabella delle frequenze (*.txt)");
     dialogo.setDefaultSuffix("txt");
     dialogo.setFileMode(QFileDialog::ExistingFile);
@@ -222,6 +230,7 @@ void TFrequenze::Apri_BTNClick()
 void TFrequenze::apriFile(const QString& path)
 {
     esegui([&] {
+        usaVirgola();
         leggiCampi();
         Interazione& ui = mSessione ? *mSessione->Ui : interazioneNulla();
         apriFrequenze(mStato, path.toStdString(), ui);

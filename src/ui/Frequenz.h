@@ -62,6 +62,8 @@ public slots:
 
 private:
     void leggiCampi();
+    // Opening a frequencies dataset switches the session and the window to the comma format.
+    void usaVirgola();
     void mostraStato();
     void riempiGrafico();
     void esegui(const std::function<void()>& comando);

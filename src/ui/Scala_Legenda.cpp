@@ -42,7 +42,7 @@ TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialo
 void TScalaLegenda::riempi()
 {
     if (!mSessione) return;
-    mostraCelle(celleDaSoglie(mSessione->Classi));
+    mostraCelle(celleDaSoglie(mSessione->Classi, mSessione->Formato));
 }
 
 void TScalaLegenda::mostraCelle(const CelleSoglie& celle)
@@ -62,7 +62,7 @@ void TScalaLegenda::ImpostaSoglie_BTNClick()
     CelleSoglie celle;
     for (int r = 0; r < 9; ++r) celle[size_t(r)] = Soglie_TAB->item(r, 0)->text().toStdString();
     try {
-        impostaSoglie(mSessione->Classi, celle);
+        impostaSoglie(mSessione->Classi, celle, mSessione->Formato);
     } catch (const std::exception& e) {
         // The thresholds before the bad cell are already set; the dialog stays open.
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));

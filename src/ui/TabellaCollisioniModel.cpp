@@ -1,6 +1,6 @@
 #include "ui/TabellaCollisioniModel.h"
 
-#include "model/TitoliTabella.h"
+#include "analyses/TabellaCollisioni.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RisultatiAnalisi.h"
+#include "analyses/TabellaCollisioni.h"
 
 #include <QAbstractTableModel>
 

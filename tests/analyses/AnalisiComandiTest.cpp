@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include "../TestUtil.h"
 
@@ -89,11 +89,10 @@ class AnalisiMultiplaTest : public ::testing::Test {
 protected:
     CartellaDati dati{{"a.txt", "b.txt", "c.txt"}};
     Sessione s;
-    NumberFormat::SeparatorGuard mGuard;
 
     void SetUp() override
     {
-        NumberFormat::setDecimalSeparator(',');
+        s.Formato = NumberFormat::Comma;
         s.Dataset.CartellaDataset = dati.path().string();
         s.Dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
         s.Dataset.EstensioneX = 50;
@@ -105,7 +104,6 @@ protected:
 
 TEST(AnalisiSingola, PreparesDrawingsClearsStopAndRuns)
 {
-    NumberFormat::SeparatorGuard guard;
     Sessione s;
     s.Dataset.Istanti = piccolo();
     s.Dataset.NomeDataset = "rete1";
@@ -143,8 +141,8 @@ TEST(AnalisiSingola, FieldThatIsNotANumberEndsTheCommand)
         EXPECT_NE(std::string(e.what()).find("Angle"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("quindici"), std::string::npos) << e.what();
     }
-    // Values stored before the failing field keep their new values.
-    EXPECT_EQ(s.Imp.LimiteEnergiaMinima, 250);
+    // The fields are read before anything changes: a bad one leaves the settings as they were.
+    EXPECT_EQ(s.Imp.LimiteEnergiaMinima, 0);
     EXPECT_FALSE(s.Risultati.AnalisiEseguita);
 }
 
@@ -273,7 +271,6 @@ TEST(AnalisiDatiCondivisi, PooledOverOneDatasetEqualsSingle)
     CartellaDati dati;
     fs::copy_file(sorgente, dati.path() / "roundabout_seed42.txt");
     const std::string file = (dati.path() / "roundabout_seed42.txt").string();
-    NumberFormat::SeparatorGuard guard;
 
     Sessione singola;
     caricaTraiettorieKestrel(singola, file);
@@ -307,7 +304,6 @@ TEST(AnalisiDatiCondivisi, ReplicationsPooledAndIndividually)
     for (bool singolarmente : {false, true}) {
         CartellaDati dati;
         for (const auto& e : fs::directory_iterator(sorgente)) fs::copy_file(e.path(), dati.path() / e.path().filename());
-        NumberFormat::SeparatorGuard guard;
         Sessione s;
         s.Campi.AnalizzaFileSingolarmente = singolarmente;
         s.Campi.NonMostrareLaTabella = false;

@@ -1,7 +1,7 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,7 @@ void scriviGriglie(const std::string& dir)
 Sessione sessioneConGriglie(const std::string& dir)
 {
     Sessione s;
+    s.Formato = NumberFormat::Comma;  // grid files are written with a comma
     s.CartellaAnalisiPrecedente = dir;
     s.Zone = {Zona{"Incrocio", 100, 40, 30, 20}, Zona{"Stretta", 0, 0, 4, 50}};
     return s;
@@ -75,22 +76,20 @@ std::string messaggioDi(const std::function<void()>& f)
 
 TEST(AnalisiZone, CellRangeOfAZone)
 {
-    IntervalloCelle c = intervalloCelle(Zona{"z", 100, 40, 30, 20}, 2, 5);
+    IntervalloCelle c = intervalloCelle(Zona{"z", 100, 40, 30, 20}, 2, 5, NumberFormat::Point);
     EXPECT_EQ(c.c0, 10);
     EXPECT_EQ(c.c1, 12);
     EXPECT_EQ(c.r0, 4);
     EXPECT_EQ(c.r1, 5);
     EXPECT_FALSE(c.vuoto());
-    EXPECT_TRUE(intervalloCelle(Zona{"z", 100, 40, 9, 20}, 2, 5).vuoto());
+    EXPECT_TRUE(intervalloCelle(Zona{"z", 100, 40, 9, 20}, 2, 5, NumberFormat::Point).vuoto());
     // Truncation toward zero: -0.5 cells is column 0, -1.5 cells column -1.
-    EXPECT_EQ(intervalloCelle(Zona{"z", -5, 0, 10, 10}, 2, 5).c0, 0);
-    EXPECT_EQ(intervalloCelle(Zona{"z", -15, 0, 10, 10}, 2, 5).c0, -1);
+    EXPECT_EQ(intervalloCelle(Zona{"z", -5, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, 0);
+    EXPECT_EQ(intervalloCelle(Zona{"z", -15, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, -1);
 }
 
 TEST(AnalisiZone, TableCombinesTheGridFilesOverTheZoneCells)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
     scriviGriglie(dir.path());
     Sessione s = sessioneConGriglie(dir.path());
@@ -142,8 +141,6 @@ TEST(AnalisiZone, TableCombinesTheGridFilesOverTheZoneCells)
 
 TEST(AnalisiZone, MissingGridFileNamesTheFileAndWhereItComesFrom)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
     scriviGriglie(dir.path());
     std::filesystem::remove(dir.file("Aree Feriti Totale 3  L.0.txt"));
@@ -160,8 +157,6 @@ TEST(AnalisiZone, MissingGridFileNamesTheFileAndWhereItComesFrom)
 
 TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
     scriviGriglie(dir.path());
     struct Case { Zona zona; const char* attesa; };
@@ -172,16 +167,14 @@ TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
         {Zona{"Sotto", 0, 90, 10, 20}, "last row"},
     };
     for (const Case& c : cases) {
-        Sessione s;
-        s.CartellaAnalisiPrecedente = dir.path();
+        Sessione s = sessioneConGriglie(dir.path());
         s.Zone = {c.zona};
         std::string msg = messaggioDi([&] { analizzaZone(s); });
         EXPECT_NE(msg.find("'" + c.zona.Nome + "'"), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.attesa), std::string::npos) << msg;
     }
     // The last cell of the grid is still inside.
-    Sessione s;
-    s.CartellaAnalisiPrecedente = dir.path();
+    Sessione s = sessioneConGriglie(dir.path());
     s.Zone = {Zona{"Angolo", 190, 90, 10, 10}};
     EXPECT_NO_THROW(analizzaZone(s));
 

@@ -6,7 +6,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/Frequenze.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,11 @@ struct Caso {
     const char* campo;  // a fragment naming the field, or ""
 };
 
-/// Loads `c.file` with `carica`; returns the error message, or "" when it loaded.
-std::string esito(const Caso& c, const std::function<void(const std::string&)>& carica)
+/// Loads `c.file` with `carica`, in the format of the case; returns the error message, or "" when it loaded.
+std::string esito(const Caso& c, const std::function<void(const std::string&, NumberFormat::Format)>& carica)
 {
-    NumberFormat::setDecimalSeparator(c.separatore);
     try {
-        carica(malformato(c.file));
+        carica(malformato(c.file), NumberFormat::Format{c.separatore});
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -63,7 +62,6 @@ bool stessaRete(const Rete& a, const Rete& b)
 
 TEST(CorpusMalformato, NetworkFiles)
 {
-    SeparatoreLocale virgola{','};
     const Caso casi[] = {
         {"rete_vuoto.txt", ',', nullptr, ""},
         {"rete_solo_titolo.txt", ',', nullptr, ""},
@@ -84,19 +82,21 @@ TEST(CorpusMalformato, NetworkFiles)
         {"rete_utf16.txt", ',', "1", "UTF-16"},
     };
     Sessione s;
-    NumberFormat::setDecimalSeparator(',');
+    s.Formato = NumberFormat::Comma;
     caricaRete(s, std::string(LP_TEST_DATA) + "/rete.txt");
     const Rete prima = s.Rete;
     ASSERT_EQ(prima.Ostacoli.size(), 3u);
     for (const Caso& c : casi) {
         Sessione prova = s;
-        verificaEsito(c, esito(c, [&](const std::string& p) { caricaRete(prova, p); }));
+        verificaEsito(c, esito(c, [&](const std::string& p, NumberFormat::Format f) {
+            prova.Formato = f;
+            caricaRete(prova, p);
+        }));
         if (c.riga) {
             EXPECT_TRUE(stessaRete(prova.Rete, prima)) << c.file << " changed the network";
         }
     }
     // Every line ending reads the same network: one obstacle, one link.
-    NumberFormat::setDecimalSeparator(',');
     for (const char* f : {"rete_lf.txt", "rete_cr.txt", "rete_crlf.txt", "rete_bom.txt"}) {
         caricaRete(s, malformato(f));
         ASSERT_EQ(s.Rete.Ostacoli.size(), 1u) << f;
@@ -108,7 +108,6 @@ TEST(CorpusMalformato, NetworkFiles)
 
 TEST(CorpusMalformato, ZoneFiles)
 {
-    SeparatoreLocale virgola{','};
     const Caso casi[] = {
         {"zone_bom.zon", ',', nullptr, ""},
         {"zone_lf.zon", ',', nullptr, ""},
@@ -135,7 +134,10 @@ TEST(CorpusMalformato, ZoneFiles)
     s.Zone = {Zona{"vecchia", 10, 20, 30, 40}};
     for (const Caso& c : casi) {
         Sessione prova = s;
-        verificaEsito(c, esito(c, [&](const std::string& p) { importaZone(prova, p); }));
+        verificaEsito(c, esito(c, [&](const std::string& p, NumberFormat::Format f) {
+            prova.Formato = f;
+            importaZone(prova, p);
+        }));
         if (!c.riga) {
             // Scale 2: Incrocio 50, 20, 15, 10 metres is 100, 40, 30, 20 pixels.
             ASSERT_EQ(prova.Zone.size(), 2u) << c.file;
@@ -149,7 +151,7 @@ TEST(CorpusMalformato, ZoneFiles)
         EXPECT_EQ(prova.Zone[0].X, 10) << c.file;
         EXPECT_EQ(prova.CampiZone.LatoArea_TXT, "10") << c.file;
         // The next command works on the zones that were kept.
-        NumberFormat::setDecimalSeparator(',');
+        prova.Formato = NumberFormat::Comma;
         EXPECT_NO_THROW(rettificaZone(prova)) << c.file;
         EXPECT_EQ(prova.Zone[0].X, 0) << c.file;
     }
@@ -157,7 +159,6 @@ TEST(CorpusMalformato, ZoneFiles)
 
 TEST(CorpusMalformato, FrequencyTables)
 {
-    SeparatoreLocale punto{'.'};
     const Caso casi[] = {
         {"freq_vuoto.txt", ',', nullptr, ""},
         {"freq_solo_titolo.txt", ',', nullptr, ""},
@@ -184,7 +185,10 @@ TEST(CorpusMalformato, FrequencyTables)
     const StatoFrequenze prima = f;
     for (const Caso& c : casi) {
         StatoFrequenze prova = prima;
-        verificaEsito(c, esito(c, [&](const std::string& p) { apriFrequenze(prova, p, ui); }));
+        verificaEsito(c, esito(c, [&](const std::string& p, NumberFormat::Format f) {
+            prova.Formato = f;
+            apriFrequenze(prova, p, ui);
+        }));
         if (c.riga) {
             EXPECT_EQ(prova.ValoriFrequenze, prima.ValoriFrequenze) << c.file;
             EXPECT_EQ(prova.ConteggiFrequenze, prima.ConteggiFrequenze) << c.file;

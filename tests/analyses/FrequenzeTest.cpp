@@ -1,7 +1,7 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/Frequenze.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kEsempio = "Energia\tOccorrenze\n1000\t5\n2500\t1\n3000\t2\n600000\t2\n";
 
 struct Frequenze : ::testing::Test {
-    SeparatoreLocale punto{'.'};  // opening sets the comma; restore the start-up point afterwards
     CartellaTemporanea cartella;
     InterazioneRegistrata ui;
     StatoFrequenze f;
@@ -40,7 +39,7 @@ bool rosso(QRgb c) { return c == qRgb(255, 0, 0); }
 TEST_F(Frequenze, OpeningReadsValuesWithTheCommaAndReportsTheCount)
 {
     apri("Energia\tOccorrenze\r\n1,5\t3\r\n\r\n-2\t1\r\n7E3\t2");
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    EXPECT_EQ(f.Formato, NumberFormat::Comma);
     EXPECT_EQ(f.ValoriFrequenze, (std::vector<double>{1.5, 0, -2, 7000}));
     EXPECT_EQ(f.ConteggiFrequenze, (std::vector<int32_t>{3, 0, 1, 2}));
     EXPECT_EQ(f.Min_TXT, "-2");
@@ -93,7 +92,7 @@ TEST_F(Frequenze, UniformThresholdsFromMax)
     soglieUniformiFrequenze(f);
     EXPECT_EQ(colonna(&RigaSoglia::Soglia), (Testi{"100", "200", "300", "400", "500", "500"}));
 
-    SeparatoreLocale virgola(',');
+    f.Formato = NumberFormat::Comma;
     f.Max_TXT = "1";
     pulisciTabellaFrequenze(f);
     aggiungiRigaFrequenze(f);

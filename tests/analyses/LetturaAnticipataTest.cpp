@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
 #include "analyses/LetturaAnticipata.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include "../TestUtil.h"
 
@@ -73,7 +73,7 @@ struct Esito {
     double estensioneX = 0, estensioneY = 0;
     int larghezza = 0, altezza = 0;
     QSize disegno, mappa;
-    char separatore = 0;
+    NumberFormat::Format formato;
     long long letture = 0;  // reads started on a thread of their own
 };
 
@@ -93,7 +93,7 @@ void confronta(const Esito& a, const Esito& b)
     EXPECT_EQ(a.altezza, b.altezza);
     EXPECT_EQ(a.disegno, b.disegno);
     EXPECT_EQ(a.mappa, b.mappa);
-    EXPECT_EQ(a.separatore, b.separatore);
+    EXPECT_EQ(a.formato, b.formato);
     ASSERT_EQ(a.file.size(), b.file.size());
     for (auto ia = a.file.begin(), ib = b.file.begin(); ia != a.file.end(); ++ia, ++ib) {
         EXPECT_EQ(ia->first, ib->first);
@@ -137,7 +137,6 @@ Esito esegui(const Caso& caso, bool leggiAvanti)
     }
     std::sort(copiati.begin(), copiati.end());
 
-    NumberFormat::SeparatorGuard guard;
     UiRegistrata ui;
     ui.cartellaTabelle = tmp / "convertite";
     fs::create_directories(ui.cartellaTabelle);
@@ -199,7 +198,7 @@ Esito esegui(const Caso& caso, bool leggiAvanti)
     e.altezza = s.Dataset.AltezzaDisegno;
     e.disegno = s.Disegni.Disegno_IMG.size();
     e.mappa = s.Disegni.Mappa_IMG.size();
-    e.separatore = NumberFormat::decimalSeparator();
+    e.formato = s.Formato;
     return e;
 }
 

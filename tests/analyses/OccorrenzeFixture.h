@@ -2,7 +2,7 @@
 
 #include "../TestUtil.h"
 #include "model/Interazione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <fstream>
 #include <string>
@@ -21,8 +21,3 @@ inline void scriviFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-/// Restores the process-wide decimal separator when a test ends.
-struct SeparatoreLocale {
-    explicit SeparatoreLocale(char sep) { NumberFormat::setDecimalSeparator(sep); }
-    NumberFormat::SeparatorGuard mGuard;  // built first: keeps the separator in force before
-};

@@ -1,7 +1,7 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/Occorrenze.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +144,8 @@ TEST(Occorrenze, RunWithoutCollisionsWritesTitleLinesOnly)
 
 TEST(Occorrenze, FileNameUsesFieldTextsAndValuesUseTheSeparator)
 {
-    SeparatoreLocale virgola(',');
     SessioneOccorrenze f;
+    f.s.Formato = NumberFormat::Comma;
     f.s.Campi.TempoDistrazione_TXT = "2,5";
     f.s.Campi.LimiteEnergiaMinima_TXT = "100";
     f.s.Campi.ArrotondaOccorrenze_LST = "1";

@@ -1,7 +1,8 @@
 #include "../TestUtil.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,9 @@ class GrigliaSalvata : public ::testing::Test {
 protected:
     GrigliaSalvata()
     {
-        NumberFormat::setDecimalSeparator(',');
+        s.Formato = NumberFormat::Comma;
         preparaGriglia(s, dir.path());
     }
-    NumberFormat::SeparatorGuard guard;  // first: restores the separator last
     CartellaTemporanea dir;
     Sessione s;
 };
@@ -144,8 +144,9 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
 
     CartellaTemporanea dir;
     preparaGriglia(s, dir.path());
-    s.Rete.Archi.push_back(Arco{});
+    // The network polygons follow the scale typed now: without a network it is not read.
     s.Campi.scala_TXT = "x";
-    EXPECT_THROW(oss.disegnaAreeCollisioni(), NumberFormat::ConversionError);
-    EXPECT_THROW(oss.disegnaRete(), NumberFormat::ConversionError);
+    EXPECT_NO_THROW(oss.disegnaAreeCollisioni());
+    s.Rete.Archi.push_back(Arco{});
+    EXPECT_THROW(oss.disegnaAreeCollisioni(), CommandError);
 }

@@ -1,6 +1,6 @@
 #include "../TestUtil.h"
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // sample datasets.
 #include "analyses/Comandi.h"
 #include "analyses/Sessione.h"
-#include "engine/AnalizzaDistrazione.h"
-#include "model/NumberFormat.h"
+#include "analyses/AnalizzaDistrazione.h"
+#include "analyses/LetturaImpostazioni.h"
+#include "base/NumberFormat.h"
 
 #include "../RisultatiRun.h"
 #include "../TestUtil.h"
@@ -34,14 +35,12 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
     }
     if (!rete.empty()) caricaRete(s, rete.string());
     s.Campi.NonMostrareLaTabella = false;
-    s.Imp.Angolo = leggiCampoNumerico(s.Campi.Angolo_TXT, "Angle");
-    s.Imp.LimiteEnergiaMinima = leggiCampoNumerico(s.Campi.LimiteEnergiaMinima_TXT, "Min. energy threshold");
+    s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(s.Dataset, s.Rete, s.Campi, s.Imp, s.Classi, s.Risultati, s.Console,
-                                        s.Tabella_TXT, *s.Ui, osservatore);
+    ContestoAnalisi c = contestoAnalisi(s, osservatore);
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
-    c.Paralleli = 0;
+    c.Motore.Paralleli = 0;
     if (letterale) usaScansioniLetterali(c);
     AnalizzaDistrazione(c, 0);
 
@@ -58,7 +57,6 @@ TEST(ScansioneLetterale, TheIndexedRunWritesWhatTheLiteralRunWrites)
 {
     const fs::path dati = datiCondivisi();
     if (!fs::is_directory(dati)) GTEST_SKIP() << "sample data not found; set LP_SHARED_DATA";
-    NumberFormat::SeparatorGuard guard;
     int file = 0;
     long long urtiOstacoli = 0;
     for (const auto& scenario : fs::directory_iterator(dati)) {

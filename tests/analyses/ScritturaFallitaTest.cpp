@@ -8,8 +8,8 @@
 #include "analyses/Occorrenze.h"
 #include "analyses/Zone.h"
 #include "maps/Pittura.h"
-#include "model/Errors.h"
-#include "model/FileTesto.h"
+#include "base/Errors.h"
+#include "base/AtomicFile.h"
 #include "readers/TabellaKestrel.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ struct Scrittore {
 std::vector<Scrittore> scrittori()
 {
     return {
-        {"text", [](const std::string& p) { scriviFileAtomico(p, std::string(20000, 'x')); }},
+        {"text", [](const std::string& p) { writeFileAtomically(p, std::string(20000, 'x')); }},
         {"results", [](const std::string& p) {
              Sessione s;
              s.Console.assign(2000, "Energia\t123456789");
@@ -107,7 +107,7 @@ std::vector<Scrittore> scrittori()
              s.Zone.assign(2000, Zona{"Incrocio", 100, 40, 30, 20});
              salvaZone(s, p);
          }},
-        {"converted table", [](const std::string& p) { scriviTabellaKestrel(ListeIstanti(), p); }},
+        {"converted table", [](const std::string& p) { scriviTabellaKestrel(ListeIstanti(), p, NumberFormat::Comma); }},
         {"picture", [](const std::string& p) { salvaPng(rumore(200), p); }},
     };
 }

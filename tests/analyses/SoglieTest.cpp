@@ -1,7 +1,7 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/SoglieLegenda.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(SoglieLegenda, SetThresholdsStopsAtTheFirstBadCell)
     const auto vecchie = classi.SoglieEnergia;
     CelleSoglie celle = {"1", "2", "3", "", "5", "6", "7", "8", "9"};
     try {
-        impostaSoglie(classi, celle);
+        impostaSoglie(classi, celle, NumberFormat::Point);
         FAIL() << "an empty cell must not convert";
     } catch (const CommandError& e) {
         EXPECT_NE(std::string(e.what()).find("row 4"), std::string::npos) << e.what();
@@ -51,34 +51,33 @@ TEST(SoglieLegenda, SetThresholdsStopsAtTheFirstBadCell)
     for (size_t i = 3; i < 9; ++i) EXPECT_EQ(classi.SoglieEnergia[i], vecchie[i]) << i;
 
     celle[3] = "4.5x";
-    EXPECT_THROW(impostaSoglie(classi, celle), CommandError);
+    EXPECT_THROW(impostaSoglie(classi, celle, NumberFormat::Point), CommandError);
 }
 
 TEST(SoglieLegenda, StandardValuesRoundTripThroughTheCells)
 {
     ClassiEnergia classi;
     classi.SoglieEnergia.fill(1);
-    impostaSoglie(classi, soglieStandard());
+    impostaSoglie(classi, soglieStandard(), NumberFormat::Point);
     EXPECT_EQ(classi.SoglieEnergia, ClassiEnergia().SoglieEnergia);
-    EXPECT_EQ(celleDaSoglie(classi), soglieStandard());
+    EXPECT_EQ(celleDaSoglie(classi, NumberFormat::Point), soglieStandard());
 }
 
 TEST(SoglieLegenda, CellsFollowTheDecimalSeparator)
 {
-    SeparatoreLocale virgola(',');
     ClassiEnergia classi;
     classi.SoglieEnergia[0] = 2100.5;
-    const CelleSoglie celle = celleDaSoglie(classi);
+    const CelleSoglie celle = celleDaSoglie(classi, NumberFormat::Comma);
     EXPECT_EQ(celle[0], "2100,5");
     ClassiEnergia riletto;
-    impostaSoglie(riletto, celle);
+    impostaSoglie(riletto, celle, NumberFormat::Comma);
     EXPECT_EQ(riletto.SoglieEnergia, classi.SoglieEnergia);
 }
 
 TEST(SoglieLegenda, CommandLineListSetsNineThresholds)
 {
-    SeparatoreLocale virgola(',');
     Sessione s;
+    s.Formato = NumberFormat::Comma;
     applicaSoglieDaTesto(s, "1;2;3;4;5;6;7;8;9,5");
     EXPECT_EQ(s.Classi.SoglieEnergia[8], 9.5);
     EXPECT_EQ(s.Classi.SoglieEnergia[0], 1);

@@ -1,6 +1,6 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,6 @@ TEST(ZoneDatiCondivisi, ZonesOverAPooledAnalysisAgreeWithItsMatrices)
     fs::create_directories(dir / "kestrel");
     for (const auto& e : fs::directory_iterator(sorgente / "kestrel"))
         fs::copy_file(e.path(), dir / "kestrel" / e.path().filename());
-    NumberFormat::SeparatorGuard guard;
 
     Sessione s;
     caricaTraiettorieKestrel(s, (dir / "kestrel" / "roundabout_seed41.txt").string());
@@ -155,7 +154,7 @@ TEST(ZoneDatiCondivisi, ZonesOverAPooledAnalysisAgreeWithItsMatrices)
             parti += numero(cella);
             massimo = std::max(massimo, numero(cella));
         }
-        if (f->Modo == Combinazione::Somma) vicino(intera.somma, NumberFormat::formatGeneral(parti), f->Nome);
+        if (f->Modo == Combinazione::Somma) vicino(intera.somma, NumberFormat::formatGeneral(parti, s.Formato), f->Nome);
         if (f->Modo == Combinazione::Massimo) {
             EXPECT_EQ(massimo, intera.massimo) << f->Nome;
         }

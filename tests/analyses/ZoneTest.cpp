@@ -1,7 +1,7 @@
-#include "analyses/RigheTesto.h"
+#include "base/TextLines.h"
 #include "analyses/Zone.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "OccorrenzeFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +35,11 @@ TEST(RettificaZone, SnapsEachValueToTheNearestGridLine)
         {0, 5, 2, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rettificaValore(c.value, c.grid, c.scale), c.expected)
+        EXPECT_EQ(rettificaValore(c.value, c.grid, c.scale, NumberFormat::Point), c.expected)
             << c.value << " px, grid " << c.grid << ", scale " << c.scale;
 
     std::vector<Zona> zone = {zona("a", 104, 95, 26, 44)};
-    RettificaZone(zone, 5, 2);
+    RettificaZone(zone, 5, 2, NumberFormat::Point);
     attesaRettangolo(zone[0], 100, 100, 30, 40);
 }
 
@@ -61,11 +61,11 @@ TEST(RettificaZone, BadOrNonPositiveFieldStopsWithTheFieldName)
 
 TEST(Zone, PixelMetreConversionsRoundHalvesToEven)
 {
-    EXPECT_EQ(pixelDaMetri(1.25, 2), 2);
-    EXPECT_EQ(pixelDaMetri(1.75, 2), 4);
-    EXPECT_EQ(pixelDaMetri(25, 2), 50);
+    EXPECT_EQ(pixelDaMetri(1.25, 2, NumberFormat::Point), 2);
+    EXPECT_EQ(pixelDaMetri(1.75, 2, NumberFormat::Point), 4);
+    EXPECT_EQ(pixelDaMetri(25, 2, NumberFormat::Point), 50);
     EXPECT_DOUBLE_EQ(metriDaPixel(30, 2), 15);
-    EXPECT_THROW(pixelDaMetri(1e10, 2), CommandError);
+    EXPECT_THROW(pixelDaMetri(1e10, 2, NumberFormat::Point), CommandError);
 }
 
 TEST(Zone, SearchByNameIgnoresCaseAndFindsTheFirst)
@@ -108,19 +108,18 @@ TEST(Zone, AddedZoneIsFiveCellsAtTheMiddleOfTheVisibleDrawing)
 TEST(Zone, DraggingPutsTheCentreUnderThePointer)
 {
     Zona z = zona("a", 40, 40, 100, 60);
-    trascinaZona(z, 40 + 80, 40 + 50);
+    trascinaZona(z, 40 + 80, 40 + 50, NumberFormat::Point);
     attesaRettangolo(z, 70, 60, 100, 60);
     Zona dispari = zona("b", 0, 0, 5, 3);
-    trascinaZona(dispari, 10, 10);  // 7.5 and 8.5 round to even
+    trascinaZona(dispari, 10, 10, NumberFormat::Point);  // 7.5 and 8.5 round to even
     EXPECT_EQ(dispari.X, 8);
     EXPECT_EQ(dispari.Y, 8);
 }
 
 TEST(Zone, SettingsDialogShowsMetresAndAppliesAllOrNothing)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     Sessione s;
+    s.Formato = NumberFormat::Comma;
     s.Zone = {zona("Incrocio", 100, 41, 30, 20), zona("incrocio", 0, 0, 10, 10)};
     CampiProprietaZona c = proprietaZona(s, trovaZona(s.Zone, "INCROCIO"));
     EXPECT_EQ(c.Nome, "Incrocio");
@@ -165,16 +164,16 @@ TEST(FileZone, SavedFileHasTheExactLayout)
 
 TEST(FileZone, SaveThenImportGivesBackTheSameZones)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
     Sessione s;
+    s.Formato = NumberFormat::Comma;
     s.CampiZone = {"2,5", "2", "0,5", false};
     s.Zone = {zona("Nord", 124, 0, 15, 30), zona("Nord", 15, 8, 7, 8), zona(" con  spazi ", 30, 30, 30, 30)};
     salvaZone(s, dir.file("z.zon"));
     const std::vector<Zona> salvate = s.Zone;
 
     Sessione t;
+    t.Formato = NumberFormat::Comma;
     t.Zone = {zona("vecchia", 1, 1, 1, 1)};
     importaZone(t, dir.file("z.zon"));
     EXPECT_EQ(t.CampiZone.LatoArea_TXT, "2,5");
@@ -250,7 +249,7 @@ TEST(RigheTesto, EveryLineBreakEndsALine)
 {
     CartellaTemporanea dir;
     scriviFile(dir.file("r.txt"), "a\r\nb\rc\n\nd");
-    EXPECT_EQ(leggiRigheTesto(dir.file("r.txt")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(readLines(dir.file("r.txt")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
     scriviFile(dir.file("e.txt"), "");
-    EXPECT_TRUE(leggiRigheTesto(dir.file("e.txt")).empty());
+    EXPECT_TRUE(readLines(dir.file("e.txt")).empty());
 }

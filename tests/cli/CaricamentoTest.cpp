@@ -1,7 +1,7 @@
 #include "CliUtil.h"
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         s.Ui = &ui;
-        NumberFormat::setDecimalSeparator('.');
+        s.Formato = NumberFormat::Format{'.'};
     }
 
     // Copies a fixture into the test's own folder under `name` and returns its path.
@@ -70,7 +70,7 @@ TEST_F(Caricamento, KestrelLoadSetsNameFolderListAndImages)
     EXPECT_EQ(s.Dataset.CartellaDataset, mDir.string());
     EXPECT_EQ(s.Dataset.ListaFile, (std::vector<std::string>{"A.txt", "b traffico.txt"}));
     EXPECT_EQ(s.Dataset.Istanti.size(), 7u);
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    EXPECT_EQ(s.Formato.decimal, ',');
     for (const QImage* image : {&s.Disegni.Disegno_IMG, &s.Disegni.Mappa_IMG}) {
         EXPECT_EQ(image->size(), QSize(68, 64));
         EXPECT_EQ(image->pixel(67, 63), qRgb(255, 255, 255));
@@ -107,7 +107,7 @@ TEST_F(Caricamento, SsamLoadListsCsvFilesAndOffersTheConvertedTable)
     EXPECT_EQ(ui.richieste[0].filtro, "file di testo|*.txt");
     EXPECT_EQ(ui.richieste[0].nome, "esempio");
     EXPECT_EQ(leggiFile(percorso("convertita.txt")), leggiFile(std::string(LP_TEST_DATA) + "/ssam_esempio_convertita.txt"));
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    EXPECT_EQ(s.Formato.decimal, ',');
     EXPECT_EQ(s.Dataset.Istanti.size(), 5u);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Caricamento, FailedLoadsLeaveAnEmptyDataset)
     caricaTraiettorieKestrel(s, copia("kestrel_istanti.txt", "buono.txt"));
     EXPECT_THROW(caricaTraiettorieSsam(s, copia("kestrel_istanti.txt", "finto.csv")), ParseError);
     EXPECT_TRUE(s.Dataset.Istanti.empty());
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');  // restored, not left as a point
+    EXPECT_EQ(s.Formato.decimal, ',');  // restored, not left as a point
 
     caricaTraiettorieKestrel(s, copia("kestrel_istanti.txt", "buono.txt"));
     EXPECT_THROW(caricaTraiettorieKestrel(s, percorso("manca.txt")), IoError);
@@ -208,9 +208,22 @@ TEST_F(Caricamento, FailedNetworkLoadKeepsThePreviousNetwork)
     EXPECT_EQ(s.Disegni.Disegno_IMG, prima);
 }
 
+TEST_F(Caricamento, TheDrawingsAreSizedAtTheScaleTypedAndABadScaleLoadsNothing)
+{
+    const std::string path = copia("kestrel_istanti.txt", "scala.txt");
+    s.Campi.scala_TXT = "2,5";
+    caricaTraiettorieKestrel(s, path);
+    EXPECT_EQ(s.Dataset.LarghezzaDisegno, 85);
+    EXPECT_EQ(s.Disegni.Disegno_IMG.width(), 85);
+    // Read with the comma the load switched to.
+    s.Campi.scala_TXT = "2.5";
+    EXPECT_THROW(caricaTraiettorieKestrel(s, path), CommandError);
+    EXPECT_TRUE(s.Dataset.Istanti.empty());
+}
+
 TEST_F(Caricamento, NetworkBeforeTrajectoriesGivesEmptyImages)
 {
-    NumberFormat::setDecimalSeparator(',');
+    s.Formato = NumberFormat::Format{','};
     caricaRete(s, copia("rete.txt", "rete.txt"));
     EXPECT_EQ(s.Rete.Ostacoli.size(), 3u);
     EXPECT_EQ(s.Disegni.Disegno_IMG.width(), 0);

@@ -1,6 +1,6 @@
 #include "analyses/Comandi.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST(InputMalformati, EachFileEndsInAClearOutcomeAndTheSessionStaysUsable)
         InterazioneRegistrata ui;
         Sessione s;
         s.Ui = &ui;
-        NumberFormat::setDecimalSeparator('.');
+        s.Formato = NumberFormat::Format{'.'};
         // A dataset is loaded before each faulty file.
         caricaTraiettorieKestrel(s, std::string(LP_TEST_DATA) + "/kestrel_istanti.txt");
         ASSERT_FALSE(s.Dataset.Istanti.empty());
@@ -165,7 +165,7 @@ TEST(InputMalformati, EachFileEndsInAClearOutcomeAndTheSessionStaysUsable)
         // The next load works whatever the previous one did.
         caricaTraiettorieKestrel(s, std::string(LP_TEST_DATA) + "/kestrel_istanti.txt");
         EXPECT_FALSE(s.Dataset.Istanti.empty());
-        EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+        EXPECT_EQ(s.Formato.decimal, ',');
     }
 }
 
@@ -179,8 +179,8 @@ TEST(InputMalformati, EveryLineEndAndAByteOrderMarkGiveTheSameDataset)
         std::string testo;
         for (const auto& lista : s.Dataset.Istanti)
             for (const auto& voce : lista.Voci)
-                testo += voce.Chiave + " " + NumberFormat::formatGeneral(voce.V.Istante) + " " +
-                         NumberFormat::formatGeneral(voce.V.Spigoli[TopRight].X) + ";";
+                testo += voce.Chiave + " " + NumberFormat::formatGeneral(voce.V.Istante, s.Formato) + " " +
+                         NumberFormat::formatGeneral(voce.V.Spigoli[TopRight].X, s.Formato) + ";";
         return testo;
     };
     const std::string kestrelLf = righe("k_fine_riga_lf.txt");

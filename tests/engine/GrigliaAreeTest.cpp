@@ -1,5 +1,5 @@
 #include "engine/GrigliaAree.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ int total(const Griglia& g, int kind)
 TEST(GrigliaAree, RebuildSizesFromTheExtents)
 {
     Griglia g;
-    ricostruisciGriglia(g, 5, 112, 60);
+    ricostruisciGriglia(g, 5, 112, 60, NumberFormat::Point);
     EXPECT_EQ(g.NumCelleX, 23);
     EXPECT_EQ(g.NumCelleY, 13);
     EXPECT_EQ(g.righe(), 14);
@@ -29,8 +29,8 @@ TEST(GrigliaAree, RebuildSizesFromTheExtents)
     EXPECT_EQ(g.GrigliaEnergia.size(), 14u * 24u * 4u);
     EXPECT_EQ(g.EnergiaMax.size(), g.GrigliaNumero.size());
 
-    EXPECT_THROW(ricostruisciGriglia(g, 0, 112, 60), CommandError);
-    EXPECT_THROW(ricostruisciGriglia(g, 0.0001, 100000, 100000), CommandError);
+    EXPECT_THROW(ricostruisciGriglia(g, 0, 112, 60, NumberFormat::Point), CommandError);
+    EXPECT_THROW(ricostruisciGriglia(g, 0.0001, 100000, 100000, NumberFormat::Point), CommandError);
 }
 
 TEST(GrigliaAree, PlacementByLowerInclusiveBounds)
@@ -46,7 +46,7 @@ TEST(GrigliaAree, PlacementByLowerInclusiveBounds)
     for (const Case& c : cases) {
         Griglia g;
         std::vector<std::string> console;
-        ricostruisciGriglia(g, 5, 112, 60);
+        ricostruisciGriglia(g, 5, 112, 60, NumberFormat::Point);
         place(g, console, c.x, c.y, 1000);
         EXPECT_TRUE(console.empty());
         if (c.column < 0) {
@@ -65,7 +65,7 @@ TEST(GrigliaAree, SingleBoundsDecideWhereTheQuotientDisagrees)
     // 6.9999999, but the bound comparison puts it into cell 7.
     Griglia g;
     std::vector<std::string> console;
-    ricostruisciGriglia(g, 0.1, 1, 1);
+    ricostruisciGriglia(g, 0.1, 1, 1, NumberFormat::Point);
     place(g, console, static_cast<float>(7 * 0.1), 0.0f, 1);
     EXPECT_EQ(g.numero(0, 7, 0), 1);
     EXPECT_EQ(total(g, 0), 1);
@@ -75,7 +75,7 @@ TEST(GrigliaAree, KindsAndExtrasAreKeptPerCell)
 {
     Griglia g;
     std::vector<std::string> console;
-    ricostruisciGriglia(g, 5, 20, 20);
+    ricostruisciGriglia(g, 5, 20, 20, NumberFormat::Point);
     PosizionaCollisioneSullaGriglia(g, console, {1, 1}, 100, 3, 40, 0.125f, 0.5f);
     PosizionaCollisioneSullaGriglia(g, console, {2, 2}, 300, 3, 20, 0.25f, 0.25f);
     PosizionaCollisioneSullaGriglia(g, console, {2, 2}, 50, 1, 10, 0, 0);
@@ -101,7 +101,7 @@ TEST(GrigliaAree, DivisionRoundsCountsHalfToEven)
     for (const Case& c : cases) {
         Griglia g;
         std::vector<std::string> console;
-        ricostruisciGriglia(g, 5, 10, 10);
+        ricostruisciGriglia(g, 5, 10, 10, NumberFormat::Point);
         for (int k = 0; k < c.count; ++k) PosizionaCollisioneSullaGriglia(g, console, {1, 1}, 100, 0, 30, 0.5f, 0.25f);
         dividiGriglia(g, c.F);
         const size_t k = g.indice(0, 0, 0);
@@ -124,7 +124,7 @@ TEST(GrigliaAree, ErrorsAreLoggedAndTheRunGoesOn)
 {
     Griglia g;
     std::vector<std::string> console;
-    ricostruisciGriglia(g, 5, 10, 10);
+    ricostruisciGriglia(g, 5, 10, 10, NumberFormat::Point);
     PosizionaCollisioneSullaGriglia(g, console, {1, 1}, 100, 4, 0, 0, 0);
     ASSERT_EQ(console.size(), 2u);
     EXPECT_EQ(console[0], "ERRORE: PosizionaCollisioneSullaGriglia");

@@ -1,7 +1,7 @@
 #include "engine/IndiceIstanti.h"
 #include "engine/Proiezione.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "model/StatoDataset.h"
 
 #include <gtest/gtest.h>
@@ -323,8 +323,6 @@ fs::path cartellaDati()
 // sides and corners, bucketed with the model's own operations.
 ListeIstanti leggiTraiettorie(const fs::path& file)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     std::ifstream in(file, std::ios::binary);
     std::vector<std::vector<std::string>> righe;
     std::map<std::string, size_t> colonne;
@@ -335,19 +333,19 @@ ListeIstanti leggiTraiettorie(const fs::path& file)
         double t;
         if (colonne.empty() && !campi.empty() && campi[0] == "istante") {
             for (size_t c = 0; c < campi.size(); ++c) colonne.emplace(campi[c], c);
-        } else if (!colonne.empty() && !campi.empty() && NumberFormat::tryParseDouble(campi[0], t)) {
+        } else if (!colonne.empty() && !campi.empty() && NumberFormat::tryParseDouble(campi[0], t, NumberFormat::Comma)) {
             righe.push_back(std::move(campi));
         }
     }
     auto numero = [&](const std::vector<std::string>& campi, const char* nome) {
-        return NumberFormat::parseDouble(campi.at(colonne.at(nome)));
+        return NumberFormat::parseDouble(campi.at(colonne.at(nome)), NumberFormat::Comma);
     };
     StatoDataset dati;
     const double t0 = numero(righe.at(0), "istante");
     double dt = t0;
     for (const auto& r : righe)
         if (double t = numero(r, "istante"); t > t0) { dt = t - t0; break; }
-    CostruttoreIstanti costruttore(dati.Istanti, dt, t0);
+    CostruttoreIstanti costruttore(dati.Istanti, dt, t0, NumberFormat::Comma);
     const char* spigoli[4][2] = {{"Vehicle_Corner_TopLeft_X", "Vehicle_Corner_TopLeft_Y"},
                                  {"Vehicle_Corner_TopRight_X", "Vehicle_Corner_TopRight_Y"},
                                  {"Vehicle_Corner_BottomRight_X", "Vehicle_Corner_BottomRight_Y"},
@@ -368,14 +366,12 @@ ListeIstanti leggiTraiettorie(const fs::path& file)
         calcolaRiquadro(v);
         dati.Istanti[k].Voci.push_back(std::move(voce));
     }
-    completaDataset(dati, dt, 2);
+    completaDataset(dati, dt, NumberFormat::Comma);
     return std::move(dati.Istanti);
 }
 
 std::vector<Ostacolo> leggiOstacoli(const fs::path& file)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     std::ifstream in(file, std::ios::binary);
     std::vector<Ostacolo> ostacoli;
     std::string riga;
@@ -386,9 +382,9 @@ std::vector<Ostacolo> leggiOstacoli(const fs::path& file)
         Ostacolo o;
         o.Tipo = campi[0];
         for (size_t s = 0; s < 4; ++s)
-            o.Spigoli[s] = PuntoF{float(NumberFormat::parseDouble(campi[1 + 2 * s])),
-                                  float(NumberFormat::parseDouble(campi[2 + 2 * s]))};
-        o.Orientamento = NumberFormat::parseDouble(campi[9]);
+            o.Spigoli[s] = PuntoF{float(NumberFormat::parseDouble(campi[1 + 2 * s], NumberFormat::Comma)),
+                                  float(NumberFormat::parseDouble(campi[2 + 2 * s], NumberFormat::Comma))};
+        o.Orientamento = NumberFormat::parseDouble(campi[9], NumberFormat::Comma);
         ostacoli.push_back(o);
     }
     return ostacoli;

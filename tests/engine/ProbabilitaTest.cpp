@@ -21,8 +21,8 @@ TEST(Probabilita, WorkedExamples)
     for (const Case& c : cases) {
         RisultatiAnalisi r;
         std::vector<std::string> console;
-        ValutaProbabiliMorti(r, console, c.deltaV);
-        ValutaProbabiliFeriti(r, console, c.deltaV);
+        ValutaProbabiliMorti(r, console, c.deltaV, NumberFormat::Point);
+        ValutaProbabiliFeriti(r, console, c.deltaV, NumberFormat::Point);
         ASSERT_EQ(r.ProbMortiSenzaCinture.size(), 1u);
         ASSERT_EQ(r.ProbFeritiConCinture.size(), 1u);
         EXPECT_NEAR(r.ProbMortiSenzaCinture[0], c.mortiSenza, 1e-4) << c.deltaV;
@@ -39,7 +39,7 @@ TEST(Probabilita, ExtendedPowerRoundedOnceToSingle)
 {
     RisultatiAnalisi r;
     std::vector<std::string> console;
-    ValutaProbabiliMorti(r, console, 50);
+    ValutaProbabiliMorti(r, console, 50, NumberFormat::Point);
     const long double base = 50.0L * 0.621371L / 70.61L;
     EXPECT_EQ(r.ProbMortiSenzaCinture[0], static_cast<float>(expl(3.54L * logl(base))));
 }
@@ -48,8 +48,8 @@ TEST(Probabilita, ErrorIsLoggedAndTheEntriesStay)
 {
     RisultatiAnalisi r;
     std::vector<std::string> console;
-    ValutaProbabiliMorti(r, console, -1);
-    ValutaProbabiliFeriti(r, console, -1);
+    ValutaProbabiliMorti(r, console, -1, NumberFormat::Point);
+    ValutaProbabiliFeriti(r, console, -1, NumberFormat::Point);
     ASSERT_EQ(r.ProbMortiSenzaCinture.size(), 1u);
     ASSERT_EQ(r.ProbFeritiConCinture.size(), 1u);
     EXPECT_EQ(r.ProbMortiSenzaCinture[0], 0);

@@ -1,5 +1,5 @@
 #include "engine/Proiezione.h"
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "model/Geometria.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../TestUtil.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "model/RisultatiAnalisi.h"
 
 #include <string>
@@ -14,9 +14,4 @@ inline Griglia grigliaVuota(int numCelleX, int numCelleY, double lato)
     return g;
 }
 
-/// Sets the comma as decimal separator for one test and restores the previous one.
-struct Virgola {
-    NumberFormat::SeparatorGuard guard;
-    Virgola() { NumberFormat::setDecimalSeparator(','); }
-};
 

@@ -67,7 +67,7 @@ TEST(LegendaTipi, SizesRoundHalfToEvenAndBoxColours)
 TEST(LegendaAree, DrawnPerMapWithItsOwnSize)
 {
     QImage l;
-    DisegnaLegendaAree(l, 3, calcolaStatistiche({0, 1}), "Collision numbers");
+    DisegnaLegendaAree(l, 3, calcolaStatistiche({0, 1}), "Collision numbers", NumberFormat::Comma);
     EXPECT_EQ(l.size(), QSize(390, 345));
     EXPECT_EQ(l.pixel(45, 45), qRgb(0xC0, 0xC0, 0xC0));  // box 0 from (30,30) to (60,60)
 }

@@ -22,7 +22,7 @@ ParametriMappe parametri(double scala, double lato, double estX, double estY)
 {
     ParametriMappe p;
     p.Scala = scala;
-    p.ScalaTesto = "2";
+    p.ScalaRete = 2;
     p.LatoArea = lato;
     p.EstensioneX = estX;
     p.EstensioneY = estY;
@@ -77,21 +77,19 @@ TEST(ValoriAree, CombineKindsPerMap)
     EXPECT_EQ(e.valore(VeicoloOstacolo, 0, 0), 7);
 }
 
-TEST(LegendaAree, RowsWithGroupedThousandsAndCurrentSeparator)
+TEST(LegendaAree, RowsWithGroupedThousandsAndTheGivenSeparator)
 {
-    Virgola virgola;
     // No collisions: m = M = s = 0.
-    for (const std::string& riga : righeLegendaAree(calcolaStatistiche({0, 0, 0})))
+    for (const std::string& riga : righeLegendaAree(calcolaStatistiche({0, 0, 0}), NumberFormat::Comma))
         EXPECT_EQ(riga, "0,0 <= E < 0,0");
     // One cell of 10000 J among empty ones.
-    const auto righe = righeLegendaAree(calcolaStatistiche({0, 10000, 0, 0}));
+    const auto righe = righeLegendaAree(calcolaStatistiche({0, 10000, 0, 0}), NumberFormat::Comma);
     EXPECT_EQ(righe[0], "0,0 <= E < 1,000,0");
     EXPECT_EQ(righe[9], "9,000,0 <= E < 10,000,0");
-    NumberFormat::setDecimalSeparator('.');
     StatisticheMappa st;
     st.Minimo = 1234.5;
     st.Passo = 0;
-    EXPECT_EQ(righeLegendaAree(st)[3], "1,234.5 <= E < 1,234.5");
+    EXPECT_EQ(righeLegendaAree(st, NumberFormat::Point)[3], "1,234.5 <= E < 1,234.5");
 }
 
 TEST(DisegnaMappeAree, RunWithoutCollisionsPaintsEveryCellMaroon)
@@ -155,17 +153,4 @@ TEST(DisegnaMappeAree, PaintsClassesNetworkAndGridAndSavesThemAsPng)
         {&tot, 5, 95, Argento, "obstacle silver on Totale"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.map->pixel(c.x, c.y), c.expected) << c.what;
-}
-
-TEST(DisegnaMappeAree, BadScaleTextStopsAtTheNetworkOnlyWhenThereIsOne)
-{
-    const Griglia g = grigliaVuota(1, 1, 5);
-    ParametriMappe p = parametri(2, 5, 10, 10);
-    p.ScalaTesto = "abc";
-    ImmaginiAree im;
-    EXPECT_NO_THROW(DisegnaMappeAree(im, valoriCollisioni(g), Rete{}, p, titoliCollisioni()));
-    Rete rete;
-    rete.Archi.push_back(Arco{});
-    EXPECT_THROW(DisegnaMappeAree(im, valoriCollisioni(g), rete, p, titoliCollisioni()),
-                 NumberFormat::ConversionError);
 }

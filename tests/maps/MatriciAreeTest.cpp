@@ -2,8 +2,8 @@
 
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
-#include "model/FileTesto.h"
-#include "model/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +12,30 @@
 
 TEST(MatriciAree, WorkedExampleOfTheCountMatrix)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(2, 1, 5);
     g.GrigliaNumero[g.indice(0, 1, 0)] = 3;  // three front collisions
     g.GrigliaNumero[g.indice(1, 0, 1)] = 1;  // one left drift
     const ValoriAree v = valoriCollisioni(g);
-    EXPECT_EQ(testoMatrice("VehicleVehicle", v.Valori[VeicoloVeicolo], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("VehicleVehicle", v.Valori[VeicoloVeicolo], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "VehicleVehicle\t0\t5\t10\n"
               "0\t0,0\t3,0\t0,0\n"
               "5\t1,0\t0,0\t0,0\n");
-    EXPECT_EQ(testoMatrice("VehicleObject", v.Valori[VeicoloOstacolo], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("VehicleObject", v.Valori[VeicoloOstacolo], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "VehicleObject\t0\t5\t10\n0\t0,0\t0,0\t0,0\n5\t0,0\t0,0\t0,0\n");
 }
 
 TEST(MatriciAree, EdgesRoundHalfAwayAndEnergiesKeepOneDecimal)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(1, 1, 2.5);
     g.GrigliaEnergia[g.indice(1, 1, 2)] = 10000;
     g.GrigliaEnergia[g.indice(0, 0, 3)] = 0.05;
     const ValoriAree v = valoriEnergia(g);
-    EXPECT_EQ(testoMatrice("Total", v.Valori[Totale], v.Righe, v.Colonne, g.LatoArea),
+    EXPECT_EQ(testoMatrice("Total", v.Valori[Totale], v.Righe, v.Colonne, g.LatoArea, NumberFormat::Comma),
               "Total\t0\t3\n0\t0,1\t0,0\n3\t0,0\t10000,0\n");
 }
 
 TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
 {
-    Virgola virgola;
     Griglia g = grigliaVuota(1, 0, 5);
     // Cell (0, 1): three raw collisions, two kinds.
     const size_t a = g.indice(0, 1, 0), b = g.indice(0, 1, 3);
@@ -63,7 +60,7 @@ TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
     const char* attesi[] = {"0,0\t150,0", "0,0\t200,0", "0,0\t30,5", "0,0\t10,2", "0,0000\t0,1235", "0,0000\t0,5000"};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(extra[i].Prefisso, prefissi[i]);
-        EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, extra[i].Formato),
+        EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, NumberFormat::Comma, extra[i].Formato),
                   std::string("Total\t0\t5\n0\t") + attesi[i] + "\n")
             << extra[i].Prefisso;
     }
@@ -92,21 +89,21 @@ TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)
 {
     CartellaTemporanea dir;
     const std::string cartella = dir.path() + "/Tabelle";
-    creaCartella(cartella);
-    creaCartella(cartella);  // already there: fine
-    scriviFileAtomico(cartella + "/a.txt", "long old content\n");
-    scriviFileAtomico(cartella + "/a.txt", "x\n");
+    createFolder(cartella);
+    createFolder(cartella);  // already there: fine
+    writeFileAtomically(cartella + "/a.txt", "long old content\n");
+    writeFileAtomically(cartella + "/a.txt", "x\n");
     std::ifstream in(cartella + "/a.txt", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "x\n");
     // One level only: a missing parent folder is an error.
     try {
-        creaCartella(dir.path() + "/missing/Tabelle");
+        createFolder(dir.path() + "/missing/Tabelle");
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/Tabelle"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(scriviFileAtomico(dir.path() + "/missing/a.txt", "x"), IoError);
+    EXPECT_THROW(writeFileAtomically(dir.path() + "/missing/a.txt", "x"), IoError);
     EXPECT_THROW(salvaPng(QImage(4, 4, QImage::Format_RGB32), dir.path() + "/missing/a.png"), IoError);
 }

@@ -18,7 +18,7 @@ Veicolo vehicleAt(double t)
 ListeIstanti bucket(double dt, const std::vector<double>& times)
 {
     ListeIstanti ist;
-    CostruttoreIstanti b(ist, dt, times.front());
+    CostruttoreIstanti b(ist, dt, times.front(), NumberFormat::Point);
     for (double t : times) {
         size_t k = b.colloca(t);
         ist[k].Voci.push_back({"1", vehicleAt(t)});
@@ -60,14 +60,14 @@ TEST(Bucketing, RepeatedAdditionsOfTheStepDoNotDrift)
 TEST(Bucketing, RejectsStepsThatCannotAdvance)
 {
     ListeIstanti ist;
-    EXPECT_THROW(CostruttoreIstanti(ist, 0.5, 1e9), std::runtime_error);
+    EXPECT_THROW(CostruttoreIstanti(ist, 0.5, 1e9, NumberFormat::Point), std::runtime_error);
     ListeIstanti ist2;
-    CostruttoreIstanti b(ist2, 0.0, 0.0);
+    CostruttoreIstanti b(ist2, 0.0, 0.0, NumberFormat::Point);
     b.colloca(0);
     EXPECT_EQ(b.colloca(0), 0u);
     EXPECT_THROW(b.colloca(1), std::runtime_error);
     ListeIstanti ist3;
-    CostruttoreIstanti c(ist3, 0.1, 0.0);
+    CostruttoreIstanti c(ist3, 0.1, 0.0, NumberFormat::Point);
     c.colloca(0);
     EXPECT_THROW(c.colloca(1e9), std::runtime_error);
 }
@@ -75,7 +75,7 @@ TEST(Bucketing, RejectsStepsThatCannotAdvance)
 TEST(CompletaDataset, PlaceholdersExtentsSizesAndGap)
 {
     StatoDataset d;
-    CostruttoreIstanti b(d.Istanti, 0.5, 0);
+    CostruttoreIstanti b(d.Istanti, 0.5, 0, NumberFormat::Point);
     Veicolo v = vehicleAt(0);
     v.Spigoli = {PuntoF{-5, -5}, PuntoF{30, 1}, PuntoF{30, 40}, PuntoF{-5, 40}};
     calcolaRiquadro(v);
@@ -83,7 +83,7 @@ TEST(CompletaDataset, PlaceholdersExtentsSizesAndGap)
     d.Istanti[b.colloca(0)].Voci.push_back({"7", v});
     Veicolo w = vehicleAt(2.0);
     d.Istanti[b.colloca(2.0)].Voci.push_back({"7", w});
-    auto message = completaDataset(d, 0.5, 2);
+    auto message = completaDataset(d, 0.5, NumberFormat::Point);
     ASSERT_EQ(d.Istanti.size(), 5u);
     const Veicolo& p = d.Istanti[2].veicolo(0);
     EXPECT_EQ(d.Istanti[2].chiave(0), "-1");
@@ -93,8 +93,9 @@ TEST(CompletaDataset, PlaceholdersExtentsSizesAndGap)
     EXPECT_EQ(p.MaxX, 0.0f);
     EXPECT_DOUBLE_EQ(d.EstensioneX, 40);
     EXPECT_DOUBLE_EQ(d.EstensioneY, 60);
-    EXPECT_EQ(d.LarghezzaDisegno, 80);
-    EXPECT_EQ(d.AltezzaDisegno, 120);
+    const DimensioniDisegno dimensioni = dimensioniDisegno(d.EstensioneX, d.EstensioneY, 2);
+    EXPECT_EQ(dimensioni.Larghezza, 80);
+    EXPECT_EQ(dimensioni.Altezza, 120);
     EXPECT_FALSE(message.has_value());
     EXPECT_EQ(d.segnaposto(), 3);
 }
@@ -105,7 +106,7 @@ TEST(CompletaDataset, ReportsOnlyTheFirstGap)
     d.Istanti.resize(4);
     const double times[] = {0, 0.5, 2.0, 5.0};
     for (int i = 0; i < 4; ++i) d.Istanti[size_t(i)].Voci.push_back({"1", vehicleAt(times[i])});
-    auto message = completaDataset(d, 0.5, 2);
+    auto message = completaDataset(d, 0.5, NumberFormat::Point);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "ATTENZIONE.\r\nProblema tra gli intervalli: 2...0.5");
 }

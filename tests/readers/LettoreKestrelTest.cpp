@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,15 @@ std::string chiavi(const ListaIstante& lista)
 
 std::string messaggioErrore(const std::string& path)
 {
-    return messaggioParseError([&] { leggiKestrel(path, "2"); });
+    return messaggioParseError([&] { leggiKestrel(path); });
 }
 
 } // namespace
 
 TEST(LettoreKestrel, BucketsLeadingMissingAndBackwardRows)
 {
-    NumberFormat::setDecimalSeparator('.');
-    const DatasetLetto r = leggiKestrel(fixture("kestrel_istanti.txt"), "2");
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_istanti.txt"));
+    EXPECT_EQ(r.Formato, NumberFormat::Comma);
     ASSERT_TRUE(r.Completo);
     EXPECT_FALSE(r.Messaggio) << *r.Messaggio;
     EXPECT_DOUBLE_EQ(r.PassoTemporale, 0.5);
@@ -59,11 +58,9 @@ TEST(LettoreKestrel, BucketsLeadingMissingAndBackwardRows)
     EXPECT_DOUBLE_EQ(v.Peso, 4 * 2 * 1.5 * 100);  // no Peso column: default light mass
     EXPECT_EQ(v.MinX, 10.0f);
     EXPECT_EQ(v.MaxY, 12.0f);
-    // Largest corner X 24 and Y 12, plus 10 and 20; images at scale 2.
+    // Largest corner X 24 and Y 12, plus 10 and 20.
     EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 34);
     EXPECT_DOUBLE_EQ(r.Dataset.EstensioneY, 32);
-    EXPECT_EQ(r.Dataset.LarghezzaDisegno, 68);
-    EXPECT_EQ(r.Dataset.AltezzaDisegno, 64);
 }
 
 TEST(LettoreKestrel, SameDatasetWithEveryLineEnd)
@@ -73,7 +70,7 @@ TEST(LettoreKestrel, SameDatasetWithEveryLineEnd)
     for (const std::string fine : {"\n", "\r\n", "\r"}) {
         std::string testo;
         for (char c : lf) testo += c == '\n' ? fine : std::string(1, c);
-        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", testo), "2");
+        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", testo));
         EXPECT_EQ(r.Dataset.Istanti.size(), 7u) << "line end " << int(fine.back());
         EXPECT_EQ(r.Dataset.osservazioni(), 9) << "line end " << int(fine.back());
         EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 34);
@@ -82,7 +79,7 @@ TEST(LettoreKestrel, SameDatasetWithEveryLineEnd)
 
 TEST(LettoreKestrel, ColumnsByNameWithDefaultsAndNormalisedRotation)
 {
-    const DatasetLetto r = leggiKestrel(fixture("kestrel_colonne.txt"), "2");
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_colonne.txt"));
     ASSERT_EQ(r.Dataset.Istanti.size(), 1u);  // every row at time 0: one instant, step 0
     EXPECT_DOUBLE_EQ(r.PassoTemporale, 0);
     const ListaIstante& l = r.Dataset.Istanti[0];
@@ -123,7 +120,7 @@ TEST(LettoreKestrel, ColumnsByNameWithDefaultsAndNormalisedRotation)
 
 TEST(LettoreKestrel, GapMessageNamesTheFirstGap)
 {
-    const DatasetLetto r = leggiKestrel(fixture("kestrel_intervallo.txt"), "2");
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_intervallo.txt"));
     ASSERT_TRUE(r.Messaggio);
     EXPECT_EQ(*r.Messaggio, "ATTENZIONE.\r\nProblema tra gli intervalli: 1,2...0,5");
     EXPECT_EQ(r.Dataset.Istanti.size(), 3u);  // the dataset stays loaded
@@ -131,7 +128,7 @@ TEST(LettoreKestrel, GapMessageNamesTheFirstGap)
 
 TEST(LettoreKestrel, MissingIdentificativoGivesTheProductMessage)
 {
-    const DatasetLetto r = leggiKestrel(fixture("kestrel_senza_identificativo.txt"), "2");
+    const DatasetLetto r = leggiKestrel(fixture("kestrel_senza_identificativo.txt"));
     EXPECT_FALSE(r.Completo);
     EXPECT_TRUE(r.Dataset.Istanti.empty());
     ASSERT_TRUE(r.Messaggio);
@@ -174,11 +171,9 @@ TEST(LettoreKestrel, ErrorsNameFileLineColumnAndText)
     }
 }
 
-TEST(LettoreKestrel, UnreadableFileAndBadScaleAreErrors)
+TEST(LettoreKestrel, UnreadableFileIsAnError)
 {
-    EXPECT_THROW(leggiKestrel(fixture("non_esiste.txt"), "2"), IoError);
-    EXPECT_THROW(leggiKestrel(fixture("kestrel_istanti.txt"), "2.5"), CommandError);  // comma separator now
-    EXPECT_EQ(leggiKestrel(fixture("kestrel_istanti.txt"), "2,5").Dataset.LarghezzaDisegno, 85);
+    EXPECT_THROW(leggiKestrel(fixture("non_esiste.txt")), IoError);
 }
 
 TEST(LettoreKestrel, StepAndFirstTimeComeFromTheIstanteColumn)
@@ -200,7 +195,7 @@ TEST(LettoreKestrel, StepAndFirstTimeComeFromTheIstanteColumn)
         {"1\t0\n2\t0\n", 0, "1 2"},
     };
     for (const Case& c : cases) {
-        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", h + c.rows), "2");
+        const DatasetLetto r = leggiKestrel(dir.scrivi("t.txt", h + c.rows));
         EXPECT_DOUBLE_EQ(r.PassoTemporale, c.passo) << c.rows;
         std::string s;
         for (const auto& lista : r.Dataset.Istanti) {

@@ -1,15 +1,14 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreRete.h"
 
 #include <gtest/gtest.h>
 
 TEST(LettoreRete, ObstaclesAndLinksInFileOrder)
 {
-    NumberFormat::setDecimalSeparator(',');
-    const Rete rete = leggiRete(fixture("rete.txt"));
+    const Rete rete = leggiRete(fixture("rete.txt"), NumberFormat::Comma);
     // "Rigido" with a capital letter and unknown kinds are skipped; keys are positions per kind.
     ASSERT_EQ(rete.Ostacoli.size(), 3u);
     ASSERT_EQ(rete.Archi.size(), 2u);
@@ -37,7 +36,6 @@ TEST(LettoreRete, ObstaclesAndLinksInFileOrder)
 
 TEST(LettoreRete, BadLinesNameFileLineAndReason)
 {
-    NumberFormat::setDecimalSeparator(',');
     CartellaTemporanea dir;
     const std::string h = "RETE\n";
     struct Case {
@@ -52,18 +50,16 @@ TEST(LettoreRete, BadLinesNameFileLineAndReason)
         {"rigido\t0\t0\t1\t0\t1\t1\t0\t1\tnord\n", "line 2, column 'field 9 (orientation)': 'nord'"},
     };
     for (const Case& c : cases) {
-        const std::string m = messaggioParseError([&] { leggiRete(dir.scrivi("rete.txt", h + c.righe)); });
+        const std::string m = messaggioParseError([&] { leggiRete(dir.scrivi("rete.txt", h + c.righe), NumberFormat::Comma); });
         EXPECT_NE(m.find("rete.txt, " + std::string(c.expected)), std::string::npos) << m;
     }
-    EXPECT_THROW(leggiRete(dir.path().string() + "/manca.txt"), IoError);
+    EXPECT_THROW(leggiRete(dir.path().string() + "/manca.txt", NumberFormat::Comma), IoError);
 }
 
-TEST(LettoreRete, NumbersFollowTheCurrentSeparator)
+TEST(LettoreRete, NumbersFollowTheGivenFormat)
 {
     CartellaTemporanea dir;
     const std::string p = dir.scrivi("rete.txt", "RETE\r\narco\t0.5\t0\t1\t0\t1\t1\t0\t1\r\n");
-    NumberFormat::setDecimalSeparator('.');
-    EXPECT_FLOAT_EQ(leggiRete(p).Archi.at(0).Spigoli[0].X, 0.5f);
-    NumberFormat::setDecimalSeparator(',');
-    EXPECT_THROW(leggiRete(p), ParseError);
+    EXPECT_FLOAT_EQ(leggiRete(p, NumberFormat::Point).Archi.at(0).Spigoli[0].X, 0.5f);
+    EXPECT_THROW(leggiRete(p, NumberFormat::Comma), ParseError);
 }

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "model/Geometria.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreSsam.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +94,8 @@ TEST(CalcolaScostamentoCoordinate, WorkedFootprintAtZeroDegrees)
 
 TEST(LettoreSsam, ConvertsFrontAndRearPointsToScreenFootprints)
 {
-    NumberFormat::setDecimalSeparator(',');
-    const DatasetLetto r = leggiSsam(fixture("ssam_esempio.csv"), "2", nullptr);
-    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+    const DatasetLetto r = leggiSsam(fixture("ssam_esempio.csv"), nullptr);
+    EXPECT_EQ(r.Formato, NumberFormat::Comma);
     EXPECT_FALSE(r.Messaggio);
     EXPECT_DOUBLE_EQ(r.PassoTemporale, 0.5);
     const auto& ist = r.Dataset.Istanti;
@@ -132,7 +131,6 @@ TEST(LettoreSsam, ConvertsFrontAndRearPointsToScreenFootprints)
     EXPECT_EQ(su.MinY, 20.0f);
     EXPECT_DOUBLE_EQ(r.Dataset.EstensioneX, 26 + 10);
     EXPECT_DOUBLE_EQ(r.Dataset.EstensioneY, 41 + 20);
-    EXPECT_EQ(r.Dataset.LarghezzaDisegno, 72);
 }
 
 TEST(LettoreSsam, XOffsetDependsOnTheSmallestRawX)
@@ -144,14 +142,14 @@ TEST(LettoreSsam, XOffsetDependsOnTheSmallestRawX)
     const Case cases[] = {{"0,1,1,1,25,5,21,5,4,2,0,0", 10}, {"0,1,1,1,1,5,-3,5,4,2,0,0", 0}};
     CartellaTemporanea dir;
     for (const Case& c : cases) {
-        const DatasetLetto r = leggiSsam(dir.scrivi("x.csv", intestazione() + "0\n" + c.riga + "\n"), "2", nullptr);
+        const DatasetLetto r = leggiSsam(dir.scrivi("x.csv", intestazione() + "0\n" + c.riga + "\n"), nullptr);
         const Veicolo& v = r.Dataset.Istanti.at(0).veicolo(0);
         EXPECT_EQ(v.MinX, c.minX) << c.riga;
         EXPECT_DOUBLE_EQ(r.PassoTemporale, 0) << c.riga;  // one time line: the step is the first time
     }
 }
 
-TEST(LettoreSsam, RejectedFilesNameTheLineAndRestoreTheSeparator)
+TEST(LettoreSsam, RejectedFilesNameTheLine)
 {
     CartellaTemporanea dir;
     const std::string riga = "0,1,1,1,25,5,21,5,4,2,0,0\n";
@@ -169,10 +167,8 @@ TEST(LettoreSsam, RejectedFilesNameTheLineAndRestoreTheSeparator)
         {intestazione() + "0\n" + "0,1,1,1,25,5,21,5,4,2,0,0\n" + "0;5\n", "line 18, column 'time': '0;5'"},
     };
     for (const Case& c : cases) {
-        NumberFormat::setDecimalSeparator(',');
-        const std::string m = messaggioParseError([&] { leggiSsam(dir.scrivi("bad.csv", c.testo), "2", nullptr); });
+        const std::string m = messaggioParseError([&] { leggiSsam(dir.scrivi("bad.csv", c.testo), nullptr); });
         EXPECT_NE(m.find(c.expected), std::string::npos) << m;
-        EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
     }
 }
 
@@ -180,7 +176,7 @@ TEST(LettoreSsam, TrailingCommasAndBlankLinesAreAccepted)
 {
     CartellaTemporanea dir;
     const std::string testo = intestazione() + "0\n0,1,1,1,25,5,21,5,4,2,0,0,,\n \t\n0.5\n0.5,1,1,1,26,5,22,5,4,2,0,0\n";
-    const DatasetLetto r = leggiSsam(dir.scrivi("ok.csv", testo), "2", nullptr);
+    const DatasetLetto r = leggiSsam(dir.scrivi("ok.csv", testo), nullptr);
     EXPECT_EQ(r.Dataset.Istanti.size(), 2u);
     EXPECT_EQ(r.Dataset.osservazioni(), 2);
 }

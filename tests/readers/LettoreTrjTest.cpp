@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreSsam.h"
 #include "readers/LettoreTrj.h"
 
@@ -66,7 +66,7 @@ std::vector<std::string> console;
 
 DatasetLetto leggi(const std::string& path)
 {
-    return leggiTrj(path, "2", [](const std::string& riga) { console.push_back(riga); });
+    return leggiTrj(path, [](const std::string& riga) { console.push_back(riga); });
 }
 
 } // namespace
@@ -84,7 +84,7 @@ TEST(LettoreTrj, GivesTheDatasetOfTheSameRecordsWrittenAsText)
         const std::vector<std::string> consoleBinario = console;
         console.clear();
         const DatasetLetto testo =
-            leggiSsam(base + ".csv", "2", [](const std::string& riga) { console.push_back(riga); });
+            leggiSsam(base + ".csv", [](const std::string& riga) { console.push_back(riga); });
         EXPECT_EQ(impronta(binario), impronta(testo));
         EXPECT_EQ(consoleBinario, console);
         // Steps 0 to 7.5 by 0.5, 6.0 missing: a placeholder fills it.

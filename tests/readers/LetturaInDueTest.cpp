@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +30,20 @@ std::string righe(int quante, const std::function<std::string(int, int, std::str
         const double x = 10 + (r * 37 % 101) * 0.25;
         const double y = 5 + (r * 53 % 89) * 0.5;
         std::vector<std::string> f = {
-            NumberFormat::formatGeneral(tempo * 0.5, ','),
+            NumberFormat::formatGeneral(tempo * 0.5, NumberFormat::Comma),
             std::to_string(r % 7 + 1),
             std::to_string(r % 3),
             r % 5 == 0 ? "True" : "False",
             r % 2 ? "prudente" : "\"con, virgola\"",
-            NumberFormat::formatGeneral(30 + r * 0.37, ','),
-            r % 4 == 0 ? "0" : NumberFormat::formatGeneral(1000 + r * 1.5, ','),
+            NumberFormat::formatGeneral(30 + r * 0.37, NumberFormat::Comma),
+            r % 4 == 0 ? "0" : NumberFormat::formatGeneral(1000 + r * 1.5, NumberFormat::Comma),
             "4,5",
             "1,8",
-            NumberFormat::formatGeneral(r * 7.3 - 100, ','),
-            NumberFormat::formatGeneral(x, ','), NumberFormat::formatGeneral(y, ','),
-            NumberFormat::formatGeneral(x + 4.5, ','), NumberFormat::formatGeneral(y, ','),
-            NumberFormat::formatGeneral(x + 4.5, ','), NumberFormat::formatGeneral(y + 1.8, ','),
-            NumberFormat::formatGeneral(x, ','), NumberFormat::formatGeneral(y + 1.8 + r % 3, ','),
+            NumberFormat::formatGeneral(r * 7.3 - 100, NumberFormat::Comma),
+            NumberFormat::formatGeneral(x, NumberFormat::Comma), NumberFormat::formatGeneral(y, NumberFormat::Comma),
+            NumberFormat::formatGeneral(x + 4.5, NumberFormat::Comma), NumberFormat::formatGeneral(y, NumberFormat::Comma),
+            NumberFormat::formatGeneral(x + 4.5, NumberFormat::Comma), NumberFormat::formatGeneral(y + 1.8, NumberFormat::Comma),
+            NumberFormat::formatGeneral(x, NumberFormat::Comma), NumberFormat::formatGeneral(y + 1.8 + r % 3, NumberFormat::Comma),
         };
         for (size_t k = 0; k < f.size(); ++k) {
             if (k > 0) s += '\t';
@@ -58,10 +58,9 @@ std::string righe(int quante, const std::function<std::string(int, int, std::str
 std::string leggi(const std::string& path, unsigned fili)
 {
     LetturaOpzioni o;
-    o.ImpostaSeparatore = false;
     o.Fili = fili;
     try {
-        return impronta(leggiKestrel(path, "2", o));
+        return impronta(leggiKestrel(path, o));
     } catch (const std::exception& e) {
         return std::string("error: ") + e.what();
     }
@@ -83,7 +82,7 @@ TEST(LetturaInDue, TwoHalvesGiveTheLoadOfOneThread)
         // Every list is allocated once, at its final size: the peak stays at the records.
         LetturaOpzioni o;
         o.Fili = 2;
-        const DatasetLetto r = leggiKestrel(path, "2", o);
+        const DatasetLetto r = leggiKestrel(path, o);
         for (const ListaIstante& lista : r.Dataset.Istanti) EXPECT_EQ(lista.Voci.capacity(), lista.Voci.size());
     }
 }

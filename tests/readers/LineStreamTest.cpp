@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/LineStream.h"
-#include "readers/TextLines.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/LineStream.h"
+#include "base/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,6 @@ std::string impronta(const DatasetLetto& r)
     aggiungi(s, r.PassoTemporale);
     aggiungi(s, d.EstensioneX);
     aggiungi(s, d.EstensioneY);
-    s.append(" ").append(std::to_string(d.LarghezzaDisegno)).append("x").append(std::to_string(d.AltezzaDisegno));
     s.append(r.Completo ? " completo\n" : " incompleto\n");
     s.append(r.Messaggio.value_or("(no message)")).append("\n");
     for (size_t i = 0; i < d.Istanti.size(); ++i) {

@@ -1,5 +1,5 @@
 #include "analyses/Sessione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "Mouse.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
@@ -203,9 +203,8 @@ TEST(DettaglioAree, PopUpDeletesTheFirstZoneOfThePressedName)
 
 TEST(DettaglioAree, SetDimensionEditsTheZoneInMetres)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     Finestra f;
+    f.s.Formato = NumberFormat::Comma;
     f.zone({Zona{"Incrocio", 100, 41, 30, 20}, Zona{"Altra", 0, 0, 10, 10}});
     QTest::mousePress(f.w.formaZona(0), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     f.trova<QMenu>("Menu_Zone_MEN")->close();

@@ -1,5 +1,5 @@
 #include "analyses/Sessione.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/Frequenz.h"
 #include "ui/Scala_Legenda.h"
 
@@ -37,10 +37,6 @@ public:
     }
     std::vector<std::string> messaggi, filtri;
     std::optional<std::string> risposta;
-};
-
-struct SeparatoreRipristinato {
-    NumberFormat::SeparatorGuard guard;
 };
 
 QString cella(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
@@ -95,7 +91,6 @@ TEST(TFrequenze, ButtonsTableAndChartAsDescribed)
 
 TEST(TFrequenze, OpenAnalyzeCopyAndSaveAll)
 {
-    SeparatoreRipristinato sep;
     QTemporaryDir dir;
     const QString tabella = dir.filePath("Occorrenze - Energia 3 L.0.txt");
     std::ofstream(tabella.toStdString()) << "Energia\tOccorrenze\n1000\t5\n2500\t1\n3000\t2\n600000\t2\n";
@@ -156,9 +151,8 @@ TEST(TFrequenze, RowButtons)
 
 TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
 {
-    SeparatoreRipristinato sep;
-    NumberFormat::setDecimalSeparator(',');
     Sessione s;
+    s.Formato = NumberFormat::Comma;
     InterazioneProva ui;
     s.Ui = &ui;
     s.Classi.SoglieEnergia[0] = 2100.5;

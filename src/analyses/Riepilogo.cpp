@@ -1,6 +1,6 @@
-#include "engine/Riepilogo.h"
+#include "analyses/Riepilogo.h"
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <array>
 #include <cmath>
@@ -8,8 +8,6 @@
 #include <string_view>
 
 namespace {
-
-using NumberFormat::formatFixed;
 
 using Formati = std::array<std::string_view, 6>;
 constexpr Formati SetA{"0.0000", "0.00", "0.00", "0.000", "0.000", "0.000"};
@@ -21,6 +19,12 @@ const char* const TitoliColonne = "\tMin\tMedia\tMax\tVar\tStDv\tTotale\t";
 struct Scrittore {
     std::vector<std::string>& console;
     int F;
+    NumberFormat::Format formato;
+
+    std::string formatFixed(long double value, std::string_view pattern) const
+    {
+        return NumberFormat::formatFixed(value, pattern, formato);
+    }
 
     void riga(std::string text) { console.push_back(std::move(text)); }
 
@@ -64,10 +68,10 @@ ListaF unisci(const ListaF& a, const ListaF& b, const ListaF& c)
 }
 
 // A share in percent; a zero divisor gives 0 so the summary never fails.
-std::string percentuale(long long parte, long long tutto)
+std::string percentuale(long long parte, long long tutto, NumberFormat::Format formato)
 {
-    if (tutto == 0) return formatFixed(0.0L, "0.00");
-    return formatFixed(static_cast<long double>(100.0 * double(parte) / double(tutto)), "0.00");
+    if (tutto == 0) return NumberFormat::formatFixed(0.0L, "0.00", formato);
+    return NumberFormat::formatFixed(static_cast<long double>(100.0 * double(parte) / double(tutto)), "0.00", formato);
 }
 
 } // namespace
@@ -96,20 +100,31 @@ Statistiche calcolaStatistiche(const ListaF& valori, int F)
     return s;
 }
 
-void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, std::vector<std::string>& console)
+void completaTotali(RisultatiAnalisi& r, int F)
 {
-    Scrittore w{console, F};
-    const std::string gradi = formatFixed(static_cast<long double>(angolo), "0");
-    const std::array<std::string, 3> etichette{"Angolo   0°:\t", "Angolo -" + gradi + "°:\t",
-                                               "Angolo +" + gradi + "°:\t"};
-    const std::string totale = "Totale     :\t";
-    auto titolo = [](const char* nome, const char* unita) { return nome + std::string(TitoliColonne) + unita; };
-
     r.EnergieTotali = unisci(r.EnergieFR, r.EnergieSX, r.EnergieDX);
     r.DurateTotali = unisci(r.DurateFR, r.DurateSX, r.DurateDX);
     r.GravitaTotali = unisci(r.GravitaFR, r.GravitaSX, r.GravitaDX);
     if (!r.EnergieTotali.empty())
         r.EnergiaMassima = static_cast<double>(calcolaStatistiche(r.EnergieTotali, F).Max);
+}
+
+void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, NumberFormat::Format formato,
+                     std::vector<std::string>& console)
+{
+    completaTotali(r, F);
+    scriviTestoRiepilogo(r, angolo, F, formato, console);
+}
+
+void scriviTestoRiepilogo(const RisultatiAnalisi& r, double angolo, int F, NumberFormat::Format formato,
+                          std::vector<std::string>& console)
+{
+    Scrittore w{console, F, formato};
+    const std::string gradi = w.formatFixed(static_cast<long double>(angolo), "0");
+    const std::array<std::string, 3> etichette{"Angolo   0°:\t", "Angolo -" + gradi + "°:\t",
+                                               "Angolo +" + gradi + "°:\t"};
+    const std::string totale = "Totale     :\t";
+    auto titolo = [](const char* nome, const char* unita) { return nome + std::string(TitoliColonne) + unita; };
 
     w.blocco(titolo("Energia impatto", "[J=kg*m^2/s^2]"),
              {{etichette[0], r.EnergieFR, SetA}, {etichette[1], r.EnergieSX, SetA}, {etichette[2], r.EnergieDX, SetA},
@@ -135,10 +150,10 @@ void scriviRiepilogo(RisultatiAnalisi& r, double angolo, int F, std::vector<std:
     if (N == 0) {
         w.riga("Collisioni:\t0");
     } else {
-        w.riga("Collisioni:\t" + std::to_string(N / F) + "\t:\t\t%\t" + percentuale(N, P));
+        w.riga("Collisioni:\t" + std::to_string(N / F) + "\t:\t\t%\t" + percentuale(N, P, formato));
         for (size_t d = 0; d < 3; ++d)
-            w.riga(etichette[d] + std::to_string(conteggi[d] / F) + "\t:\t" + percentuale(conteggi[d], N) + "\t%\t" +
-                   percentuale(conteggi[d], P));
+            w.riga(etichette[d] + std::to_string(conteggi[d] / F) + "\t:\t" + percentuale(conteggi[d], N, formato) + "\t%\t" +
+                   percentuale(conteggi[d], P, formato));
     }
     w.riga("");
 

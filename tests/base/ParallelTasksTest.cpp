@@ -1,4 +1,4 @@
-#include "engine/ParallelTasks.h"
+#include "base/ParallelTasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Riepilogo.h"
-#include "model/NumberFormat.h"
+#include "analyses/Riepilogo.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,13 @@ namespace {
 // The summary is written with the separator that a trajectory load leaves: a comma.
 class RiepilogoTest : public ::testing::Test {
 protected:
-    void SetUp() override { NumberFormat::setDecimalSeparator(','); }
-    NumberFormat::SeparatorGuard mGuard;
     RisultatiAnalisi r;
     std::vector<std::string> console;
 
     std::vector<std::string> scrivi(int F = 1)
     {
         console.clear();
-        scriviRiepilogo(r, 15, F, console);
+        scriviRiepilogo(r, 15, F, NumberFormat::Comma, console);
         return console;
     }
     bool contiene(const std::string& line) const

@@ -1,4 +1,4 @@
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,6 @@
 #include <limits>
 
 using namespace NumberFormat;
-
-namespace {
-struct SeparatorScope {
-    explicit SeparatorScope(char c) { setDecimalSeparator(c); }
-    ~SeparatorScope() { setDecimalSeparator('.'); }
-};
-} // namespace
 
 TEST(NumberFormat, GeneralFormatCases)
 {
@@ -41,10 +34,7 @@ TEST(NumberFormat, GeneralFormatCases)
         {2100, ',', "2100"},
         {-3.5e-7, '.', "-3.5E-7"},
     };
-    for (const Case& c : cases) {
-        SeparatorScope s(c.sep);
-        EXPECT_EQ(formatGeneral(c.value), c.expected) << "value " << c.value;
-    }
+    for (const Case& c : cases) EXPECT_EQ(formatGeneral(c.value, Format{c.sep}), c.expected) << "value " << c.value;
 }
 
 TEST(NumberFormat, GeneralFormatOfExtendedValuesSwitchesToScientificLikeDoubles)
@@ -62,10 +52,9 @@ TEST(NumberFormat, GeneralFormatOfExtendedValuesSwitchesToScientificLikeDoubles)
         {0.1L, "0,1"},
         {-0.0L, "0"},
     };
-    SeparatorScope s(',');
-    EXPECT_EQ(formatGeneral(justBelow), "1E-5");
+    EXPECT_EQ(formatGeneral(justBelow, Comma), "1E-5");
     for (const Case& c : cases)
-        EXPECT_EQ(formatGeneral(c.value), c.expected) << "value " << double(c.value);
+        EXPECT_EQ(formatGeneral(c.value, Comma), c.expected) << "value " << double(c.value);
 }
 
 TEST(NumberFormat, FixedPatternsRoundHalfAwayOnTheBinaryValue)
@@ -93,10 +82,9 @@ TEST(NumberFormat, FixedPatternsRoundHalfAwayOnTheBinaryValue)
         {75, "0.00", ',', "75,00"},
         {0.25, "0.0000", '.', "0.2500"},
     };
-    for (const Case& c : cases) {
-        SeparatorScope s(c.sep);
-        EXPECT_EQ(formatFixed(c.value, c.pattern), c.expected) << "value " << double(c.value) << " " << c.pattern;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.pattern, Format{c.sep}), c.expected)
+            << "value " << double(c.value) << " " << c.pattern;
 }
 
 TEST(NumberFormat, PixelRoundingIsHalfToEven)
@@ -123,50 +111,42 @@ TEST(NumberFormat, RoundingSaturatesOutsideTheIntegerRange)
     EXPECT_EQ(roundEven(-2.5), -2);
 }
 
-TEST(NumberFormat, ParsesWithTheCurrentSeparatorOnly)
+TEST(NumberFormat, ParsesWithTheGivenSeparatorOnly)
 {
-    {
-        SeparatorScope s(',');
-        EXPECT_DOUBLE_EQ(parseDouble("12,5"), 12.5);
-        EXPECT_DOUBLE_EQ(parseDouble("  -,5\t"), -0.5);
-        EXPECT_DOUBLE_EQ(parseDouble("3,"), 3.0);
-        EXPECT_DOUBLE_EQ(parseDouble("1,5E3"), 1500.0);
-        EXPECT_DOUBLE_EQ(parseDouble("+2e-2"), 0.02);
-        EXPECT_THROW(parseDouble("12.5"), ConversionError);
-    }
-    EXPECT_DOUBLE_EQ(parseDouble("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(parseDouble("12,5", Comma), 12.5);
+    EXPECT_DOUBLE_EQ(parseDouble("  -,5\t", Comma), -0.5);
+    EXPECT_DOUBLE_EQ(parseDouble("3,", Comma), 3.0);
+    EXPECT_DOUBLE_EQ(parseDouble("1,5E3", Comma), 1500.0);
+    EXPECT_DOUBLE_EQ(parseDouble("+2e-2", Comma), 0.02);
+    EXPECT_THROW(parseDouble("12.5", Comma), ConversionError);
+    EXPECT_DOUBLE_EQ(parseDouble("12.5", Point), 12.5);
     const char* bad[] = {"", " ", "abc", "1e", "1e+", ".", "NaN", "INF", "inf", "1e400", "1e-400",
                          "1,5", "--1", "1 2", "0x10", "1.5.2", "\xd9\xa3"};
-    for (const char* b : bad) EXPECT_THROW(parseDouble(b), ConversionError) << b;
-    EXPECT_DOUBLE_EQ(parseDouble("0e-400"), 0.0);
+    for (const char* b : bad) EXPECT_THROW(parseDouble(b, Point), ConversionError) << b;
+    EXPECT_DOUBLE_EQ(parseDouble("0e-400", Point), 0.0);
 }
 
-// A reader on a thread of its own gives the separator; the one in force must not matter.
-TEST(NumberFormat, AnExplicitSeparatorIgnoresTheOneInForce)
+TEST(NumberFormat, FlagsAndGeneralFormatFollowTheGivenSeparator)
 {
-    for (char inForce : {'.', ','}) {
-        SeparatorScope s(inForce);
-        double v = 0;
-        EXPECT_TRUE(tryParseDouble("12,5", v, ','));
-        EXPECT_EQ(v, 12.5);
-        EXPECT_TRUE(tryParseDouble(" -1.5e2 ", v, '.'));
-        EXPECT_EQ(v, -150);
-        EXPECT_FALSE(tryParseDouble("12.5", v, ','));
-        EXPECT_FALSE(tryParseDouble("12,5", v, '.'));
-        EXPECT_FALSE(parseFlag("0,0", ','));
-        EXPECT_TRUE(parseFlag("0,5", ','));
-        EXPECT_THROW(parseFlag("0,5", '.'), ConversionError);
-        EXPECT_EQ(formatGeneral(2.5, ','), "2,5");
-        EXPECT_EQ(formatGeneral(2.5, '.'), "2.5");
-        EXPECT_EQ(formatGeneral(1.5e-7, ','), "1,5E-7");
-    }
+    double v = 0;
+    EXPECT_TRUE(tryParseDouble("12,5", v, Comma));
+    EXPECT_EQ(v, 12.5);
+    EXPECT_TRUE(tryParseDouble(" -1.5e2 ", v, Point));
+    EXPECT_EQ(v, -150);
+    EXPECT_FALSE(tryParseDouble("12.5", v, Comma));
+    EXPECT_FALSE(tryParseDouble("12,5", v, Point));
+    EXPECT_FALSE(parseFlag("0,0", Comma));
+    EXPECT_TRUE(parseFlag("0,5", Comma));
+    EXPECT_THROW(parseFlag("0,5", Point), ConversionError);
+    EXPECT_EQ(formatGeneral(2.5, Comma), "2,5");
+    EXPECT_EQ(formatGeneral(2.5, Point), "2.5");
+    EXPECT_EQ(formatGeneral(1.5e-7, Comma), "1,5E-7");
 }
 
 // Short numbers take a shortcut (one exact division or product); every value must still be
 // the correctly rounded one, bit for bit, as the general conversion gives it.
 TEST(NumberFormat, ParsedValuesAreCorrectlyRoundedOnBothSidesOfTheShortcut)
 {
-    SeparatorScope s(',');
     auto reference = [](std::string text) {
         for (char& c : text)
             if (c == ',') c = '.';
@@ -176,15 +156,15 @@ TEST(NumberFormat, ParsedValuesAreCorrectlyRoundedOnBothSidesOfTheShortcut)
         return v;
     };
     auto same = [&](const std::string& text) {
-        const double v = parseDouble(text);
+        const double v = parseDouble(text, Comma);
         const double r = reference(text);
         EXPECT_EQ(std::memcmp(&v, &r, sizeof v), 0) << text << ": " << v << " vs " << r;
-        // The same text with a point, the separator given explicitly while a comma is in force.
+        // The same text with a point.
         std::string dotted = text;
         for (char& c : dotted)
             if (c == ',') c = '.';
         double e = 0;
-        EXPECT_TRUE(tryParseDouble(dotted, e, '.')) << dotted;
+        EXPECT_TRUE(tryParseDouble(dotted, e, Point)) << dotted;
         EXPECT_EQ(std::memcmp(&e, &r, sizeof e), 0) << dotted << ": " << e << " vs " << r;
     };
     const char* edges[] = {"9007199254740992", "9007199254740993", "9007199254740995", "18014398509481985",
@@ -218,12 +198,12 @@ TEST(NumberFormat, ParsesIntegersAndFlags)
     EXPECT_EQ(parseInt32("2147483647"), INT32_MAX);
     const char* bad[] = {"2147483648", "1.5", "1,0", "", "x", "+", "12a"};
     for (const char* b : bad) EXPECT_THROW(parseInt32(b), ConversionError) << b;
-    EXPECT_TRUE(parseFlag("True"));
-    EXPECT_TRUE(parseFlag("tRUE"));
-    EXPECT_FALSE(parseFlag("FALSE"));
-    EXPECT_FALSE(parseFlag("0"));
-    EXPECT_TRUE(parseFlag("-1"));
-    EXPECT_THROW(parseFlag("yes"), ConversionError);
+    EXPECT_TRUE(parseFlag("True", Point));
+    EXPECT_TRUE(parseFlag("tRUE", Point));
+    EXPECT_FALSE(parseFlag("FALSE", Point));
+    EXPECT_FALSE(parseFlag("0", Point));
+    EXPECT_TRUE(parseFlag("-1", Point));
+    EXPECT_THROW(parseFlag("yes", Point), ConversionError);
 }
 
 TEST(NumberFormat, SplitsFieldsWithQuotes)

@@ -1,5 +1,4 @@
-#include "model/Errors.h"
-#include "model/Interazione.h"
+#include "base/Errors.h"
 
 std::string describeField(const std::string& file, long long line, const std::string& column,
                           const std::string& reason)
@@ -8,10 +7,4 @@ std::string describeField(const std::string& file, long long line, const std::st
     if (!column.empty()) s += ", column '" + column + "'";
     s += ": " + reason;
     return s;
-}
-
-Interazione& interazioneNulla()
-{
-    static Interazione nulla;
-    return nulla;
 }

@@ -1,8 +1,8 @@
-#include "readers/TextLines.h"
+#include "base/TextLines.h"
 
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
-#include "readers/PlainText.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/PlainText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -101,4 +101,10 @@ std::string notValid(std::string_view text, const char* kind)
     reason += "' is not a valid ";
     reason += kind;
     return reason;
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    const TextLines text = readTextLines(path);
+    return std::vector<std::string>(text.Lines.begin(), text.Lines.end());
 }

@@ -1,4 +1,4 @@
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cfloat>
 #include <charconv>
@@ -10,8 +10,6 @@
 namespace NumberFormat {
 
 namespace {
-char gSeparator = '.';
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s)
@@ -29,10 +27,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }
 } // namespace
 
-char decimalSeparator() { return gSeparator; }
-void setDecimalSeparator(char separator) { gSeparator = separator; }
-
-bool tryParseDouble(std::string_view text, double& value) { return tryParseDouble(text, value, gSeparator); }
 
 namespace {
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -66,8 +60,9 @@ inline bool parseShortDecimal(std::string_view text, char decimal, double& value
 }
 } // namespace
 
-bool tryParseDouble(std::string_view text, double& value, char decimal)
+bool tryParseDouble(std::string_view text, double& value, Format format)
 {
+    const char decimal = format.decimal;
     if (parseShortDecimal(text, decimal, value)) return true;
 
     // One pass checks the syntax and gathers the digits. Most numbers of a trajectory file
@@ -154,10 +149,10 @@ bool tryParseDouble(std::string_view text, double& value, char decimal)
     return true;
 }
 
-double parseDouble(std::string_view text)
+double parseDouble(std::string_view text, Format format)
 {
     double v;
-    if (!tryParseDouble(text, v)) fail(text, "number");
+    if (!tryParseDouble(text, v, format)) fail(text, "number");
     return v;
 }
 
@@ -190,9 +185,8 @@ int32_t parseInt32(std::string_view text)
     return v;
 }
 
-bool parseFlag(std::string_view text) { return parseFlag(text, gSeparator); }
 
-bool parseFlag(std::string_view text, char separator)
+bool parseFlag(std::string_view text, Format format)
 {
     std::string_view s = trim(text);
     auto equalsNoCase = [](std::string_view a, std::string_view b) {
@@ -208,7 +202,7 @@ bool parseFlag(std::string_view text, char separator)
     if (equalsNoCase(s, "true")) return true;
     if (equalsNoCase(s, "false")) return false;
     double v;
-    if (!tryParseDouble(text, v, separator)) fail(text, "flag (True, False or a number)");
+    if (!tryParseDouble(text, v, format)) fail(text, "flag (True, False or a number)");
     return v != 0;
 }
 
@@ -257,27 +251,26 @@ std::string generalFromScientific(const char* buf, bool negative, bool tiny, cha
 }
 } // namespace
 
-std::string formatGeneral(double value) { return formatGeneral(value, gSeparator); }
 
-std::string formatGeneral(double value, char separator)
+std::string formatGeneral(double value, Format format)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5, separator);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5, format.decimal);
 }
 
-std::string formatGeneral(long double value)
+std::string formatGeneral(long double value, Format format)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[80];
     std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(value));
-    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5L, gSeparator);
+    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5L, format.decimal);
 }
 
-std::string formatFixed(long double value, int decimals, bool grouped)
+std::string formatFixed(long double value, int decimals, bool grouped, Format format)
 {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
@@ -313,7 +306,7 @@ std::string formatFixed(long double value, int decimals, bool grouped)
         if (lead == 0) lead = 3;
         g.append(ip, 0, lead);
         for (size_t k = lead; k < ip.size(); k += 3) {
-            g.push_back(',');
+            g.push_back(ThousandsSeparator);
             g.append(ip, k, 3);
         }
         ip = g;
@@ -322,20 +315,20 @@ std::string formatFixed(long double value, int decimals, bool grouped)
     if (negative && !isZero) out.push_back('-');
     out += ip;
     if (decimals > 0) {
-        out.push_back(gSeparator);
+        out.push_back(format.decimal);
         out += fp;
     }
     return out;
 }
 
-std::string formatFixed(long double value, std::string_view pattern)
+std::string formatFixed(long double value, std::string_view pattern, Format format)
 {
     bool grouped = !pattern.empty() && pattern.front() == ',';
     if (grouped) pattern.remove_prefix(1);
     int decimals = 0;
     size_t dot = pattern.find('.');
     if (dot != std::string_view::npos) decimals = int(pattern.size() - dot - 1);
-    return formatFixed(value, decimals, grouped);
+    return formatFixed(value, decimals, grouped, format);
 }
 
 // Values beyond the integer's range (a far-away corner, an infinite energy) saturate

@@ -1,6 +1,6 @@
-#include "readers/PlainText.h"
+#include "base/PlainText.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cstring>

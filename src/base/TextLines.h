@@ -36,3 +36,6 @@ private:
 
 /// "'text' is not a valid <kind>", the reason given for a field that does not convert.
 std::string notValid(std::string_view text, const char* kind);
+
+/// Every line of a text file as strings (readTextLines, copied out of the file's text).
+std::vector<std::string> readLines(const std::string& path);

@@ -1,6 +1,6 @@
-#include "readers/LineStream.h"
+#include "base/LineStream.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 #include <cstring>

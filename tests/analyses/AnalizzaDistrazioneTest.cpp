@@ -1,7 +1,7 @@
-#include "engine/AnalizzaDistrazione.h"
+#include "analyses/AnalizzaDistrazione.h"
 #include "engine/IndiceIstanti.h"
-#include "model/Errors.h"
-#include "model/NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 #include "StatoRun.h"
 
@@ -93,11 +93,9 @@ protected:
     ContestoAnalisi c = contesto(ui, osservatore);
     std::vector<Chiamata> chiamate;
     FunzioneProiettaVeicolo nessunaCollisione;
-    NumberFormat::SeparatorGuard mGuard;
 
     void SetUp() override
     {
-        NumberFormat::setDecimalSeparator(',');
         const auto adesso = std::chrono::steady_clock::now();
         c.Adesso = [adesso] { return adesso; };
         nessunaCollisione = [this](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col,
@@ -108,9 +106,9 @@ protected:
             return false;
         };
         // These fakes record their calls and tick the stop box: one thread.
-        c.Paralleli = 1;
-        c.ProiettaVeicolo = nessunaCollisione;
-        c.ProiettaVersoOstacoli = [](const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int,
+        c.Motore.Paralleli = 1;
+        c.Motore.ProiettaVeicolo = nessunaCollisione;
+        c.Motore.ProiettaVersoOstacoli = [](const ListeIstanti&, const std::vector<Ostacolo>&, double, double, int, int,
                                      TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
             col.reset();
             return false;
@@ -124,7 +122,7 @@ protected:
     // Vehicle "A" hits vehicle "B" in direction d, two instants ahead, at point p.
     void collisioneAB(int d, PuntoF p)
     {
-        c.ProiettaVeicolo = [this, d, p](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col,
+        c.Motore.ProiettaVeicolo = [this, d, p](const ListeIstanti& ist, int i, int j, double, double, TCollisione& col,
                                          const IndiceIstanti*) {
             chiamate.push_back({i, ist[size_t(i)].chiave(j)});
             col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
@@ -160,7 +158,7 @@ TEST_F(RunTest, TooFewInstantsGiveTheEmptySummary)
 {
     // T = 3 s, step 0.1 s: 30 steps; 32 instants leave nothing to examine.
     dataset.Istanti = costruisci(32, 0.1, {{"A", tutti(32)}});
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     EXPECT_TRUE(chiamate.empty());
     EXPECT_EQ(risultati.CoppieAnalizzate, 0);
     ASSERT_GE(console.size(), 4u);
@@ -181,14 +179,14 @@ TEST_F(RunTest, ExaminesOnlyVehiclesPresentTwoInstantsEarlier)
     dataset.Istanti = costruisci(40, 0.1, {{"A", tutti(40)}, {"B", b}});
     // Every projection of the run gets one search index, built over the dataset.
     std::set<const IndiceIstanti*> indici;
-    c.ProiettaVeicolo = [&](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
+    c.Motore.ProiettaVeicolo = [&](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
                             const IndiceIstanti* indice) {
         EXPECT_EQ(&ist, &dataset.Istanti);
         EXPECT_TRUE(indice && &indice->istanti() == &dataset.Istanti);
         indici.insert(indice);
         return nessunaCollisione(ist, i, j, a, t, col, indice);
     };
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     EXPECT_EQ(indici.size(), 1u);
     std::vector<int> esaminatiA, esaminatiB;
     for (const Chiamata& ch : chiamate) (ch.chiave == "A" ? esaminatiA : esaminatiB).push_back(ch.i);
@@ -204,7 +202,7 @@ TEST_F(RunTest, CountedCollisionFillsListsDotsGridAndTable)
     campi.NonMostrareLaTabella = false;
     dataset.Istanti = frontale(40);
     collisioneAB(FR, PuntoF{12.5f, 7.0f});
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
 
     // A is examined at instants 2 to 9, each time hitting B head-on.
     EXPECT_EQ(risultati.NumCollisioniFR, 8);
@@ -236,14 +234,15 @@ TEST_F(RunTest, CountedCollisionFillsListsDotsGridAndTable)
     EXPECT_EQ(t[8], "180");
     EXPECT_EQ(t[9], "150000");
     EXPECT_EQ(t[10], "");  // no SX collision
-    EXPECT_EQ(t[22], NumberFormat::formatGeneral(0.4 - 0.1));
+    EXPECT_EQ(t[22], NumberFormat::formatGeneral(0.4 - 0.1, NumberFormat::Comma));
     EXPECT_EQ(t[28], "1500");
     EXPECT_EQ(t[29], "1500");
     EXPECT_EQ(t[30], "");
     EXPECT_NE(t[32], "");
     EXPECT_EQ(t[34], "");
 
-    EXPECT_TRUE(contiene("Collisioni:\t8\t:\t\t%\t" + NumberFormat::formatFixed(100.0L * 8 / (30 * 4 * 8), "0.00")));
+    EXPECT_TRUE(contiene("Collisioni:\t8\t:\t\t%\t" +
+                         NumberFormat::formatFixed(100.0L * 8 / (30 * 4 * 8), "0.00", NumberFormat::Comma)));
     EXPECT_EQ(osservatore.chiamate,
               (std::vector<std::string>{"rete", "areeEnergia", "areeCollisioni", "legendaTipi", "legendaEnergia"}));
 }
@@ -254,7 +253,7 @@ TEST_F(RunTest, EnergyEqualToTheThresholdIsListedButNotCounted)
     imp.LimiteEnergiaMinima = 150000;
     dataset.Istanti = frontale(40);
     collisioneAB(FR, PuntoF{12.5f, 7.0f});
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     EXPECT_EQ(tabella.size(), 8u);
     EXPECT_EQ(tabella[0][9], "150000");
     EXPECT_EQ(risultati.NumCollisioniFR, 0);
@@ -279,9 +278,9 @@ TEST_F(RunTest, HiddenTableKeepsOnlyItsTitleRow)
         tabella.assign(3, RigaTabella{});
         tabella[0][0] = "old";
         dataset.Istanti = frontale(40);
-        c.ProiettaVeicolo = nessunaCollisione;
+        c.Motore.ProiettaVeicolo = nessunaCollisione;
         if (k.collisioni) collisioneAB(SX, PuntoF{1, 1});
-        AnalizzaDistrazione(c, 0);
+        analizza(c, 0);
         EXPECT_EQ(tabella.size(), k.righe) << k.nascosta << k.collisioni;
         if (k.nascosta) {
             EXPECT_EQ(tabella[0][0], "");
@@ -297,17 +296,17 @@ TEST_F(RunTest, PoolingAddsUpAndSummarisesAfterTheLastDataset)
     dataset.Istanti = frontale(40);
     collisioneAB(FR, PuntoF{12.5f, 7.0f});
 
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     // No summary yet: only the closing lines.
     EXPECT_EQ(console.size(), 4u);
     EXPECT_EQ(risultati.NumCollisioniFR, 8);
 
     dataset.Istanti = frontale(41);
-    AnalizzaDistrazione(c, 1);
+    analizza(c, 1);
     EXPECT_EQ(risultati.NumCollisioniFR, 17);
     EXPECT_EQ(risultati.EnergieFR.size(), 17u);
     EXPECT_TRUE(contiene("Angolo   0°:\t8\t:\t100,00\t%\t" +
-                         NumberFormat::formatFixed(100.0L * 17 / (30 * 4 * 17), "0.00")));
+                         NumberFormat::formatFixed(100.0L * 17 / (30 * 4 * 17), "0.00", NumberFormat::Comma)));
     // The grid shows per-dataset averages: 17 / 2 rounds to 8.
     EXPECT_EQ(risultati.Griglia.numero(1, 2, FR), 8);
     EXPECT_EQ(risultati.Griglia.NumeroGrezzo[risultati.Griglia.indice(1, 2, FR)], 17);
@@ -319,10 +318,10 @@ TEST_F(RunTest, PoolingAddsUpAndSummarisesAfterTheLastDataset)
     // Datasets analysed individually: each run starts from zero.
     campi.AnalizzaFileSingolarmente = true;
     dataset.AnalisiMultiplaInCorso = false;
-    AnalizzaDistrazione(c, 1);
+    analizza(c, 1);
     EXPECT_EQ(risultati.NumCollisioniFR, 9);
     EXPECT_TRUE(contiene("Angolo   0°:\t9\t:\t100,00\t%\t" +
-                         NumberFormat::formatFixed(100.0L * 9 / (30 * 4 * 9), "0.00")));
+                         NumberFormat::formatFixed(100.0L * 9 / (30 * 4 * 9), "0.00", NumberFormat::Comma)));
 }
 
 TEST_F(RunTest, StopBoxEndsTheRunAtTheNextPoll)
@@ -330,7 +329,7 @@ TEST_F(RunTest, StopBoxEndsTheRunAtTheNextPoll)
     dataset.Istanti = frontale(100);
     // The user ticks the box while the first events are processed (instant 2).
     ui.durantiEventi = [this] { campi.FermaAnalisi = true; };
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     ASSERT_EQ(chiamate.size(), 2u);
     EXPECT_EQ(chiamate[1].i, 2);
     EXPECT_EQ(ui.eventi, 1);
@@ -341,13 +340,13 @@ TEST_F(RunTest, StopBoxEndsTheRunAtTheNextPoll)
     chiamate.clear();
     campi.FermaAnalisi = false;
     ui.durantiEventi = nullptr;
-    auto reale = c.ProiettaVeicolo;
-    c.ProiettaVeicolo = [this, reale](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
+    auto reale = c.Motore.ProiettaVeicolo;
+    c.Motore.ProiettaVeicolo = [this, reale](const ListeIstanti& ist, int i, int j, double a, double t, TCollisione& col,
                                       const IndiceIstanti* indice) {
         campi.FermaAnalisi = true;
         return reale(ist, i, j, a, t, col, indice);
     };
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     EXPECT_EQ(chiamate.size(), 1u);
 }
 
@@ -357,13 +356,13 @@ TEST_F(RunTest, StoppedPooledRunSummarisesWhatItAnalysed)
     dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
     dataset.Istanti = frontale(40);
     collisioneAB(FR, PuntoF{12.5f, 7.0f});
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     campi.FermaAnalisi = true;
-    AnalizzaDistrazione(c, 1);
+    analizza(c, 1);
     // Two datasets analysed (the second stopped after one entry): divided by 2.
     EXPECT_EQ(risultati.NumCollisioniFR, 9);
     EXPECT_TRUE(contiene("Collisioni:\t4\t:\t\t%\t" +
-                         NumberFormat::formatFixed(100.0L * 9 / (30 * 4 * 9), "0.00")));
+                         NumberFormat::formatFixed(100.0L * 9 / (30 * 4 * 9), "0.00", NumberFormat::Comma)));
 }
 
 TEST_F(RunTest, BadTimeStepIsReportedAboveTheSummary)
@@ -375,7 +374,7 @@ TEST_F(RunTest, BadTimeStepIsReportedAboveTheSummary)
     ListeIstanti indietro = costruisci(40, 0.1, {{"A", tutti(40)}});
     indietro[20].Voci[0].V.Istante = 1.8;  // instant 20 recorded at 1.8 s, after 1.9 s
     const Case cases[] = {
-        {indietro, "intervallo dIst[" + NumberFormat::formatGeneral(1.8 - 19 * 0.1) + "] < 0 File: 3"},
+        {indietro, "intervallo dIst[" + NumberFormat::formatGeneral(1.8 - 19 * 0.1, NumberFormat::Comma) + "] < 0 File: 3"},
         {costruisci(1, 0.1, {{"A", {0}}}), "intervallo dIst[0] < 0 File: 3"},
         {ListeIstanti{}, "intervallo dIst[0] < 0 File: 3"},
     };
@@ -383,7 +382,7 @@ TEST_F(RunTest, BadTimeStepIsReportedAboveTheSummary)
     for (const Case& k : cases) {
         chiamate.clear();
         dataset.Istanti = k.istanti;
-        AnalizzaDistrazione(c, 3);
+        analizza(c, 3);
         EXPECT_TRUE(chiamate.empty());
         ASSERT_FALSE(console.empty());
         EXPECT_EQ(console.front(), k.riga);
@@ -397,7 +396,7 @@ TEST_F(RunTest, ObstacleHitsCountByKind)
     dataset.Istanti = frontale(40);
     rete.Ostacoli = {Ostacolo{"rigido", 90, {}, 0, 0, 0, 0}, Ostacolo{"elastico", 0, {}, 0, 0, 0, 0}};
     // A hits the wall straight ahead and the elastic barrier drifting left; B hits nothing.
-    c.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>&, double, double T, int i,
+    c.Motore.ProiettaVersoOstacoli = [](const ListeIstanti& ist, const std::vector<Ostacolo>&, double, double T, int i,
                                  int j, TCollisione& col, const IndiceOstacoli*, const IndiceIstanti*) {
         col.IndicePrecedente = ist[size_t(i - 1)].indexOf(ist[size_t(i)].chiave(j));
         col.reset();
@@ -411,7 +410,7 @@ TEST_F(RunTest, ObstacleHitsCountByKind)
         col.Punto[1] = {6, 1};
         return true;
     };
-    AnalizzaDistrazione(c, 0);
+    analizza(c, 0);
     EXPECT_EQ(risultati.NumUrtiRigidi, 8);
     EXPECT_EQ(risultati.NumUrtiElastici, 8);
     EXPECT_EQ(risultati.EnergieRigidi[0], static_cast<float>((1500 * 0.5) * ((36 / 3.6) * (36 / 3.6))));
@@ -435,11 +434,11 @@ TEST_F(RunTest, FieldTextsThatAreNotNumbersEndTheRun)
 {
     dataset.Istanti = frontale(40);
     campi.LatoArea_TXT = "5.0";  // a point after a load that set the comma
-    EXPECT_THROW(AnalizzaDistrazione(c, 0), CommandError);
+    EXPECT_THROW(analizza(c, 0), CommandError);
     campi.LatoArea_TXT = "5";
     campi.TempoDistrazione_TXT = "tre";
     try {
-        AnalizzaDistrazione(c, 0);
+        analizza(c, 0);
         FAIL();
     } catch (const CommandError& e) {
         EXPECT_NE(std::string(e.what()).find("'tre'"), std::string::npos);
@@ -458,10 +457,11 @@ TEST(FormatDurata, HoursMinutesSeconds)
 // 2.5 m behind a stationary vehicle's rear edge hits it at the third step, 0.3 s later.
 TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     StatoRun stato;
-    auto& [dataset, rete, campi, imp, classi, risultati, console, tabella] = stato;
+    StatoDataset& dataset = stato.dataset;
+    CampiImpostazioni& campi = stato.campi;
+    RisultatiAnalisi& risultati = stato.risultati;
+    std::vector<RigaTabella>& tabella = stato.tabella;
     campi.TempoDistrazione_TXT = "0,3";
     campi.NonMostrareLaTabella = false;
     OsservatoreRun osservatore;
@@ -481,7 +481,7 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
         l.Voci = {{"1", a}, {"2", b}};
         dataset.Istanti.push_back(l);
     }
-    AnalizzaDistrazione(c, 0);
+    stato.analizza(c, 0);
     EXPECT_EQ(risultati.CoppieAnalizzate, 3 * 2 * 2);
     ASSERT_EQ(tabella.size(), 1u);
     EXPECT_EQ(tabella[0][1], "1");

@@ -1,5 +1,5 @@
-#include "engine/AnalizzaDistrazione.h"
-#include "model/NumberFormat.h"
+#include "analyses/AnalizzaDistrazione.h"
+#include "base/NumberFormat.h"
 
 #include "../RisultatiRun.h"
 #include "StatoRun.h"
@@ -169,7 +169,7 @@ struct Scenario {
     int lanciaAllIstante = 0;  // the vehicle projection throws for the third entry of this instant
 };
 
-struct Esito {
+struct EsitoProva {
     std::vector<std::string> console;
     std::vector<RigaTabella> tabella;
     RisultatiRun risultati;
@@ -223,10 +223,14 @@ std::vector<double> valori(const TCollisione& c)
     return v;
 }
 
-Esito esegui(const Scenario& k, unsigned paralleli)
+EsitoProva esegui(const Scenario& k, unsigned paralleli)
 {
     StatoRun stato;
-    auto& [dataset, rete, campi, imp, classi, risultati, console, tabella] = stato;
+    StatoDataset& dataset = stato.dataset;
+    Rete& rete = stato.rete;
+    CampiImpostazioni& campi = stato.campi;
+    Impostazioni& imp = stato.imp;
+    RisultatiAnalisi& risultati = stato.risultati;
     campi.TempoDistrazione_TXT = "1,5";
     campi.NonMostrareLaTabella = false;
     imp.LimiteEnergiaMinima = 20000;
@@ -239,13 +243,13 @@ Esito esegui(const Scenario& k, unsigned paralleli)
     ContestoAnalisi c = stato.contesto(ui, osservatore);
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
-    c.Paralleli = paralleli;
-    c.ProiettaVeicolo = [&k](const ListeIstanti& ist, int i, int j, double a, double T, TCollisione& col,
+    c.Motore.Paralleli = paralleli;
+    c.Motore.ProiettaVeicolo = [&k](const ListeIstanti& ist, int i, int j, double a, double T, TCollisione& col,
                              const IndiceIstanti*) {
         if (i == k.lanciaAllIstante && j == 2) throw std::runtime_error("projection failed at " + ist[size_t(i)].chiave(j));
         return proiettaVeicolo(ist, i, j, a, T, col);
     };
-    c.ProiettaVersoOstacoli = proiettaOstacoli;
+    c.Motore.ProiettaVersoOstacoli = proiettaOstacoli;
     if (k.conOstacoli) rete.Ostacoli = ostacoli();
     dataset.NomeDataset = k.nome;
     dataset.EstensioneX = 100;
@@ -256,17 +260,17 @@ Esito esegui(const Scenario& k, unsigned paralleli)
         dataset.AnalisiMultiplaInCorso = true;
     }
 
-    Esito e;
+    EsitoProva e;
     try {
         for (int posizione = 0; posizione < int(dataset.ListaFile.size()) && !campi.FermaAnalisi; ++posizione) {
             dataset.Istanti = traffico(k.seme + unsigned(posizione), k.veicoli, k.istanti);
-            AnalizzaDistrazione(c, posizione);
+            stato.analizza(c, posizione);
         }
     } catch (const std::exception& ex) {
         e.errore = ex.what();
     }
-    e.console = console;
-    e.tabella = tabella;
+    e.console = stato.console;
+    e.tabella = stato.tabella;
     e.risultati = risultatiRun(risultati);
     e.punti = osservatore.punti;
     e.disegni = osservatore.disegni;
@@ -282,8 +286,6 @@ Esito esegui(const Scenario& k, unsigned paralleli)
 
 TEST(AnalisiParallela, SameResultsAsTheSequentialWalk)
 {
-    NumberFormat::SeparatorGuard guard;
-    NumberFormat::setDecimalSeparator(',');
     const Scenario cases[] = {
         {"sparse", 11, 20, 80, false, false},
         {"dense", 12, 160, 90, true, false},
@@ -294,7 +296,7 @@ TEST(AnalisiParallela, SameResultsAsTheSequentialWalk)
     };
     for (const Scenario& k : cases) {
         SCOPED_TRACE(k.nome);
-        const Esito sequenziale = esegui(k, 1);
+        const EsitoProva sequenziale = esegui(k, 1);
         // The fixtures must exercise what they claim to.
         EXPECT_EQ(sequenziale.errore.empty(), k.lanciaAllIstante == 0) << sequenziale.errore;
         if (k.fermaAlPunto) {
@@ -309,7 +311,7 @@ TEST(AnalisiParallela, SameResultsAsTheSequentialWalk)
 
         for (unsigned fili : {2u, 4u}) {
             SCOPED_TRACE(fili);
-            const Esito parallelo = esegui(k, fili);
+            const EsitoProva parallelo = esegui(k, fili);
             EXPECT_EQ(parallelo.errore, sequenziale.errore);
             EXPECT_EQ(parallelo.console, sequenziale.console);
             EXPECT_EQ(parallelo.tabella, sequenziale.tabella);

@@ -1,0 +1,112 @@
+#include "analyses/AnalizzaDistrazione.h"
+
+#include "analyses/AvanzamentoSessione.h"
+#include "analyses/Riepilogo.h"
+#include "analyses/TabellaCollisioni.h"
+#include "engine/GrigliaAree.h"
+#include "engine/ScorrimentoIstanti.h"
+
+#include <cstdio>
+
+namespace {
+
+// The table's rows, formatted in slices of 20 with the progress bar moving between them.
+void formattaTabella(Sessione& s)
+{
+    const long long righe = static_cast<long long>(s.Collisioni.size());
+    s.Tabella_TXT.clear();
+    s.Tabella_TXT.reserve(s.Collisioni.size());
+    s.Ui->setRange(0, righe - 1);
+    s.Ui->setPosition(0);
+    long long fatte = 0;
+    auto formattaFino = [&](long long k) {
+        for (; fatte < k; ++fatte) s.Tabella_TXT.push_back(formattaRiga(s.Collisioni[size_t(fatte)], s.Formato));
+    };
+    for (long long k = 20; k < righe; k += 20) {
+        formattaFino(k);
+        s.Ui->setPosition(k);
+        s.Ui->processEvents();
+    }
+    formattaFino(righe);
+    s.Ui->setPosition(righe - 1);
+}
+
+} // namespace
+
+ContestoAnalisi contestoAnalisi(Sessione& s, OsservatoreRun& osservatore) { return ContestoAnalisi{s, osservatore}; }
+
+void usaScansioniLetterali(ContestoAnalisi& c) { usaScansioniLetterali(c.Motore); }
+
+std::string formatDurata(std::chrono::steady_clock::duration elapsed)
+{
+    long long s = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    if (s < 0) s = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (s / 3600) % 24, (s / 60) % 60, s % 60);
+    return buf;
+}
+
+bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
+{
+    Sessione& s = c.S;
+    RisultatiAnalisi& r = s.Risultati;
+    const Impostazioni& imp = s.Imp;
+
+    if (posizione == 0 || imp.AnalizzaFileSingolarmente) {
+        azzeraRisultati(r);
+        r.InizioAnalisi = c.Adesso();
+        ricostruisciGriglia(r.Griglia, imp.LatoArea, s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Formato);
+        c.Osservatore.disegnaRete();
+    }
+
+    s.Tabella_TXT.assign(1, RigaTabella{});
+    s.Collisioni.clear();
+
+    // A step that is not positive leaves nothing to examine; its line is kept above the summary.
+    const double dt = passoDataset(s.Dataset.Istanti);
+    std::string rigaPasso;
+    if (!(dt > 0)) {
+        rigaPasso = "intervallo dIst[" + NumberFormat::formatGeneral(dt, s.Formato) + "] < 0 File: " +
+                    std::to_string(posizione);
+        s.Console.push_back(rigaPasso);
+    }
+
+    AvanzamentoSessione avanzamento(s);
+    std::vector<std::string> diagnostica;
+    ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
+                    s.Collisioni,      diagnostica, avanzamento, c.Osservatore, s.Formato,
+                    c.Motore};
+    const EsitoRun esito = eseguiRun(run);
+
+    // The walk's error lines stand in the console until the summary replaces it.
+    s.Console.insert(s.Console.end(), diagnostica.begin(), diagnostica.end());
+    s.Console.clear();
+    if (!rigaPasso.empty()) s.Console.push_back(rigaPasso);
+
+    const int numeroFile = static_cast<int>(s.Dataset.ListaFile.size());
+    const bool fermata = esito.Fermata;
+    // A stopped pooled run still gets its summary, averaged over the datasets it analysed.
+    if (posizione == numeroFile - 1 || !s.Dataset.AnalisiMultiplaInCorso || imp.AnalizzaFileSingolarmente ||
+        fermata) {
+        int F = 1;
+        if (s.Dataset.AnalisiMultiplaInCorso) F = fermata ? posizione + 1 : numeroFile;
+        if (F < 1) F = 1;
+        scriviRiepilogo(r, imp.Angolo, F, s.Formato, s.Console);
+        if (imp.AnalisiAree) {
+            dividiGriglia(r.Griglia, F);
+            c.Osservatore.disegnaAreeEnergia();
+            c.Osservatore.disegnaAreeCollisioni();
+        }
+        if (imp.DisegnaCollisioniSbandamento) c.Osservatore.disegnaLegendaTipi();
+        if (imp.DisegnaCollisioniEnergia) c.Osservatore.disegnaLegendaEnergia();
+    }
+
+    if (imp.MostraTabella) formattaTabella(s);
+
+    r.AnalisiEseguita = true;
+    s.Console.push_back("");
+    s.Console.push_back("Tempo impiegato:\t" + formatDurata(c.Adesso() - r.InizioAnalisi));
+    s.Console.push_back("");
+    s.Console.push_back("Traiettorie:\t" + s.Dataset.NomeDataset);
+    return fermata;
+}

@@ -1,0 +1,156 @@
+#include "engine/ScorrimentoIstanti.h"
+
+#include "base/NumberFormat.h"
+#include "base/ParallelTasks.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+namespace {
+
+// Beyond this many steps the distraction covers any dataset; it keeps the rounding defined.
+constexpr double MaxPassi = 1e15;
+
+// Progress after each instant: at instant 2, then every 10 instants, the user's side may
+// handle its events; in between the stop request is only asked.
+class Avanzamento {
+public:
+    explicit Avanzamento(Progress& p) : mProgress(p) {}
+
+    // True when the user asked to stop after the instant.
+    bool dopoIstante(long long i)
+    {
+        if (i == mProssimo) {
+            mProssimo = i + 10;
+            return !mProgress.advance(i);
+        }
+        return !mProgress.proceed();
+    }
+
+private:
+    Progress& mProgress;
+    long long mProssimo = 2;
+};
+
+void contaCoppie(ContestoRun& c, long long S, long long i)
+{
+    const long long conteggio = c.Istanti[size_t(i)].count();
+    c.Risultati.CoppieAnalizzate += S * conteggio * conteggio;
+}
+
+void scorriSequenziale(ContestoRun& c, RunDistrazione& run, long long S, long long ultimo)
+{
+    const ListeIstanti& ist = c.Istanti;
+    Avanzamento avanzamento(c.Avanzamento);
+    for (long long i = 2; i <= ultimo; ++i) {
+        contaCoppie(c, S, i);
+        for (int j = 0; j < ist[size_t(i)].count(); ++j) {
+            run.esamina(int(i), j);
+            if (!c.Avanzamento.proceed()) break;
+        }
+        if (avanzamento.dopoIstante(i)) break;
+    }
+}
+
+// The same walk with the projections of a block of instants computed on several threads
+// while the previous block is applied. Blocks end where the walk lets the user's side handle
+// events, so the window is served at least as often as by the sequential walk; a stop ends
+// the applying at the same entry, and the block projected ahead is dropped.
+void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long ultimo, unsigned fili)
+{
+    const ListeIstanti& ist = c.Istanti;
+    std::array<std::vector<Esito>, 2> blocchi;
+    // Declared after the blocks: its destructor stops the tasks that write them.
+    ParallelTasks compiti(fili);
+
+    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco) {
+        blocco.clear();
+        size_t voci = 0;
+        for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
+        blocco.reserve(voci);
+        for (long long i = da; i <= a; ++i)
+            for (int j = 0; j < ist[size_t(i)].count(); ++j) {
+                blocco.emplace_back();
+                blocco.back().I = int(i);
+                blocco.back().J = j;
+            }
+        std::vector<Esito>* esiti = &blocco;
+        compiti.start(blocco.size(), [&run, esiti](size_t k) { run.proietta((*esiti)[k]); });
+    };
+
+    Avanzamento avanzamento(c.Avanzamento);
+    long long da = 2, a = 2;
+    size_t corrente = 0;
+    avvia(da, a, blocchi[corrente]);
+    for (;;) {
+        compiti.wait();
+        const long long prossimoDa = a + 1;
+        const long long prossimoA = std::min(a + 10, ultimo);
+        if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente]);
+
+        const std::vector<Esito>& blocco = blocchi[corrente];
+        size_t inizio = 0;
+        for (long long i = da; i <= a; ++i) {
+            contaCoppie(c, S, i);
+            const int conteggio = ist[size_t(i)].count();
+            for (int j = 0; j < conteggio; ++j) {
+                run.applica(blocco[inizio + size_t(j)]);
+                if (!c.Avanzamento.proceed()) break;
+            }
+            inizio += size_t(conteggio);
+            if (avanzamento.dopoIstante(i)) return;
+        }
+        if (prossimoDa > ultimo) return;
+        da = prossimoDa;
+        a = prossimoA;
+        corrente = 1 - corrente;
+    }
+}
+
+unsigned numeroFili(unsigned richiesti)
+{
+    if (richiesti > 0) return richiesti;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+double passoDataset(const ListeIstanti& ist)
+{
+    if (ist.size() < 2) return 0;
+    const size_t m = ist.size() / 2;
+    if (ist[m].Voci.empty() || ist[m - 1].Voci.empty()) return 0;
+    return ist[m].veicolo(0).Istante - ist[m - 1].veicolo(0).Istante;
+}
+
+EsitoRun eseguiRun(ContestoRun& c)
+{
+    const ListeIstanti& ist = c.Istanti;
+    const double T = c.Imp.TempoDistrazione;
+    RunDistrazione run(c, T);
+
+    EsitoRun esito;
+    const long long n = static_cast<long long>(ist.size());
+    const double dt = passoDataset(ist);
+    esito.Passo = dt;
+
+    long long S = 0;
+    if (dt > 0) S = NumberFormat::roundEven(std::clamp(T / dt, -MaxPassi, MaxPassi));
+    c.Avanzamento.range(0, n - S);
+    c.Avanzamento.position(0);
+
+    if (dt > 0) {
+        const long long ultimo = std::min(n - S - 1, n - 1);
+        const unsigned fili = numeroFili(c.Motore.Paralleli);
+        if (fili > 1 && ultimo >= 2)
+            scorriParallelo(c, run, S, ultimo, fili);
+        else
+            scorriSequenziale(c, run, S, ultimo);
+    }
+
+    c.Avanzamento.position(n - S);
+    // A stop asked for at any moment of the walk, or before it, ends the command after it.
+    esito.Fermata = !c.Avanzamento.proceed();
+    return esito;
+}

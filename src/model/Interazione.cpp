@@ -1,0 +1,7 @@
+#include "model/Interazione.h"
+
+Interazione& interazioneNulla()
+{
+    static Interazione nulla;
+    return nulla;
+}
