@@ -94,7 +94,7 @@ void esegui(benchmark::State& state, StatoDataset& dataset, const Rete& rete, in
     s.Dataset = std::move(dataset);
     s.Rete = rete;
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(s, osservatore);
+    ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     const RisultatiAnalisi& risultati = s.Risultati;
     if (state.range(1) < 0)
         usaScansioniLetterali(c);

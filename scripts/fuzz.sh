@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${LP_FUZZ_SECONDS:-20}
 CXX=$(command -v clang++-14 || command -v clang++)
 . scripts/common.sh
-configure build-fuzz -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_FUZZ=ON -DLP_BENCH=OFF
+configure build-fuzz -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_FUZZ=ON -DLP_TESTS=OFF -DLP_BENCH=OFF
 TARGETS=(Kestrel Ssam Trj Rete Zone Frequenze)
 cmake --build build-fuzz -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
 

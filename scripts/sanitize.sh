@@ -27,6 +27,9 @@ if [ -d "$SHARED/replications/kestrel" ]; then
       --network "$SHARED/replications/network.txt" --frequencies multiple > /dev/null 2> "$WORK/cli.err" ||
       { cat "$WORK/cli.err"; exit 1; }
   ls "$WORK/kestrel/Tabelle" | grep -q "Occorrenze"
+elif [ "${LP_REQUIRE_SHARED_DATA:-}" = 1 ]; then
+  echo "no sample data in $SHARED (LP_REQUIRE_SHARED_DATA=1)" >&2
+  exit 1
 else
   echo "== no sample data in $SHARED: multiple analysis skipped"
 fi

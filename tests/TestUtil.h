@@ -2,6 +2,8 @@
 
 // Helpers shared by the test binaries: the sample data, a scratch folder and file reading.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,12 @@ public:
     std::string path() const { return mPath.string(); }
     std::string file(const std::string& name) const { return (mPath / name).string(); }
     std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+    /// Writes `content` byte for byte to `name` inside the folder and returns its full path.
+    std::string scrivi(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(mPath / name, std::ios::binary) << content;
+        return file(name);
+    }
 
 private:
     std::filesystem::path mPath;
@@ -62,3 +70,25 @@ inline std::filesystem::path datiCondivisi()
     if (const char* env = std::getenv("LP_SHARED_DATA")) return env;
     return LP_SHARED_DATA;
 }
+
+/// True when LP_REQUIRE_SHARED_DATA=1 is in the environment: the sample data must be there
+/// (CI), and a test that needs it fails instead of skipping.
+inline bool datiCondivisiObbligatori()
+{
+    const char* env = std::getenv("LP_REQUIRE_SHARED_DATA");
+    return env && std::string(env) == "1";
+}
+
+/// Ends the current test when `richiesto` (a file or folder of the sample data) is missing: a
+/// skip on a developer's machine, a failure where LP_REQUIRE_SHARED_DATA=1. Every test that needs
+/// the sample data checks it through this, so none can drop out of CI unnoticed.
+#define LP_NEEDS_SHARED_DATA(richiesto)                                                      \
+    do {                                                                                     \
+        const std::filesystem::path lpDatoCondiviso_ = (richiesto);                          \
+        if (!std::filesystem::exists(lpDatoCondiviso_)) {                                    \
+            if (datiCondivisiObbligatori())                                                  \
+                FAIL() << "sample data missing: " << lpDatoCondiviso_.string()               \
+                       << " (LP_REQUIRE_SHARED_DATA=1; LP_SHARED_DATA names the folder)";    \
+            GTEST_SKIP() << "no sample data at " << lpDatoCondiviso_.string();               \
+        }                                                                                    \
+    } while (0)

@@ -154,7 +154,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
     }
 
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoAnalisi(s, osservatore);
+    ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     bool fermata = false;
     for (size_t i = 0; i < lista.size() && !fermata; ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
@@ -174,7 +174,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
     s.Dataset.AnalisiMultiplaInCorso = false;
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoAnalisi(s, osservatore);
+    ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     for (size_t i = 0; i < lista.size(); ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
         caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
@@ -218,7 +218,7 @@ void analisiSingola(Sessione& s)
     s.Campi.FermaAnalisi = false;
     s.Dataset.AnalisiMultiplaInCorso = false;
     OsservatoreSessione osservatore(s);
-    ContestoAnalisi c = contestoAnalisi(s, osservatore);
+    ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     AnalizzaDistrazione(c, 0);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
 }

@@ -112,7 +112,7 @@ void impostaAnalisiPrecedente(Sessione& s, const std::string& fileScelto)
     s.CartellaAnalisiPrecedente = slash == std::string::npos ? std::string() : fileScelto.substr(0, slash);
 }
 
-IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato)
+IntervalloCelle calcolaIntervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato)
 {
     IntervalloCelle c;
     c.c0 = tronca(zona.X / scala / lato, formato);
@@ -191,7 +191,7 @@ bool spigoloNellaZona(const Zona& zona, double scala, float x, float y)
 void analizzaZone(Sessione& s)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    rettificaZone(s);
+    applicaRettificaZone(s);
     const NumberFormat::Format formato = s.Formato;
     const double scala = leggiScalaZone(s.CampiZone, formato);
     const double lato = leggiLatoAreaZone(s.CampiZone, formato);
@@ -215,7 +215,7 @@ void analizzaZone(Sessione& s)
         riga[1] = z.Nome;
         const auto metri = testiMetriZona(z, scala, formato);
         std::copy(metri.begin(), metri.end(), riga.begin() + 2);
-        const IntervalloCelle celle = intervalloCelle(z, scala, lato, formato);
+        const IntervalloCelle celle = calcolaIntervalloCelle(z, scala, lato, formato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
             double v =
                 combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome, formato);

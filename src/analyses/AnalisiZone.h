@@ -35,7 +35,7 @@ struct IntervalloCelle {
     long long c0 = 0, c1 = -1, r0 = 0, r1 = -1;
     bool vuoto() const { return c1 < c0 || r1 < r0; }
 };
-IntervalloCelle intervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato);
+IntervalloCelle calcolaIntervalloCelle(const Zona& zona, double scala, double lato, NumberFormat::Format formato);
 
 /// Combines the cells of a grid file's lines (line r + 1, field c + 1 for cell (c, r)).
 /// Throws CommandError naming the zone and the file when the range lies outside the grid,

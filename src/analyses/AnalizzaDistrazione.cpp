@@ -33,7 +33,7 @@ void formattaTabella(Sessione& s)
 
 } // namespace
 
-ContestoAnalisi contestoAnalisi(Sessione& s, OsservatoreRun& osservatore) { return ContestoAnalisi{s, osservatore}; }
+ContestoAnalisi creaContestoAnalisi(Sessione& s, OsservatoreRun& osservatore) { return ContestoAnalisi{s, osservatore}; }
 
 void usaScansioniLetterali(ContestoAnalisi& c) { usaScansioniLetterali(c.Motore); }
 
@@ -94,11 +94,11 @@ bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
         scriviRiepilogo(r, imp.Angolo, F, s.Formato, s.Console);
         if (imp.AnalisiAree) {
             dividiGriglia(r.Griglia, F);
-            c.Osservatore.disegnaAreeEnergia();
-            c.Osservatore.disegnaAreeCollisioni();
+            c.Osservatore.aggiornaAreeEnergia();
+            c.Osservatore.aggiornaAreeCollisioni();
         }
-        if (imp.DisegnaCollisioniSbandamento) c.Osservatore.disegnaLegendaTipi();
-        if (imp.DisegnaCollisioniEnergia) c.Osservatore.disegnaLegendaEnergia();
+        if (imp.DisegnaCollisioniSbandamento) c.Osservatore.aggiornaLegendaTipi();
+        if (imp.DisegnaCollisioniEnergia) c.Osservatore.aggiornaLegendaEnergia();
     }
 
     if (imp.MostraTabella) formattaTabella(s);

@@ -18,7 +18,7 @@ struct ContestoAnalisi {
     std::function<std::chrono::steady_clock::time_point()> Adesso = [] { return std::chrono::steady_clock::now(); };
 };
 
-ContestoAnalisi contestoAnalisi(Sessione& s, OsservatoreRun& osservatore);
+ContestoAnalisi creaContestoAnalisi(Sessione& s, OsservatoreRun& osservatore);
 /// The literal scans, sequentially: the reference of the indexed run.
 void usaScansioniLetterali(ContestoAnalisi& c);
 

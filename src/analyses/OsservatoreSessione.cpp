@@ -37,15 +37,15 @@ void OsservatoreSessione::puntoEnergia(PuntoF p, uint32_t colore)
     punto(mS.Disegni.Disegno_IMG, mS.Imp.Scala, p, colore);
 }
 
-void OsservatoreSessione::disegnaAreeEnergia() { DisegnaAreeEnergia(mS); }
-void OsservatoreSessione::disegnaAreeCollisioni() { DisegnaAreeCollisioni(mS); }
+void OsservatoreSessione::aggiornaAreeEnergia() { DisegnaAreeEnergia(mS); }
+void OsservatoreSessione::aggiornaAreeCollisioni() { DisegnaAreeCollisioni(mS); }
 
-void OsservatoreSessione::disegnaLegendaTipi()
+void OsservatoreSessione::aggiornaLegendaTipi()
 {
     DisegnaLegendaTipi(mS.Disegni.LegendaTipi_IMG, mS.Imp.Scala, mS.Campi.Angolo_TXT);
 }
 
-void OsservatoreSessione::disegnaLegendaEnergia()
+void OsservatoreSessione::aggiornaLegendaEnergia()
 {
     DisegnaLegendaEnergia(mS.Disegni.LegendaCollisioni_IMG, mS.Imp.Scala, mS.Classi.SoglieEnergia);
 }

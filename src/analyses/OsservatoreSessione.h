@@ -10,10 +10,10 @@ public:
     void disegnaRete() override;
     void puntoSbandamento(PuntoF punto, uint32_t colore) override;
     void puntoEnergia(PuntoF punto, uint32_t colore) override;
-    void disegnaAreeEnergia() override;
-    void disegnaAreeCollisioni() override;
-    void disegnaLegendaTipi() override;
-    void disegnaLegendaEnergia() override;
+    void aggiornaAreeEnergia() override;
+    void aggiornaAreeCollisioni() override;
+    void aggiornaLegendaTipi() override;
+    void aggiornaLegendaEnergia() override;
 
 private:
     Sessione& mS;

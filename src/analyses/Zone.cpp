@@ -38,20 +38,6 @@ int32_t nearestInt32(double value, const char* what, NumberFormat::Format format
 
 } // namespace
 
-TabellaZone tabellaZoneIniziale()
-{
-    return {{"", "Zone_Name", "Zone_X", "Zone_Y", "Zone_Width", "Zone_Height", "Energy_Total",
-             "Energy_Average", "Energy_Max", "dV_Total", "dV_Average", "Dead_Seatbelts",
-             "Injured_Seatbelts", "Dead_Injured", "Collision", "Flow_Total", "Travel_Time"}};
-}
-
-int trovaZona(const std::vector<Zona>& zone, std::string_view nome)
-{
-    for (size_t k = 0; k < zone.size(); ++k)
-        if (equalsIgnoreCase(zone[k].Nome, nome)) return static_cast<int>(k);
-    return -1;
-}
-
 double leggiLatoAreaZone(const CampiDettaglioAree& campi, NumberFormat::Format formato)
 {
     return leggiPositivo(campi.LatoArea_TXT, "Grid size", formato);
@@ -99,7 +85,7 @@ void RettificaZone(std::vector<Zona>& zone, double lato, double scala, NumberFor
     }
 }
 
-void rettificaZone(Sessione& s)
+void applicaRettificaZone(Sessione& s)
 {
     double lato = leggiLatoAreaZone(s.CampiZone, s.Formato);
     double scala = leggiScalaZone(s.CampiZone, s.Formato);
@@ -195,14 +181,14 @@ std::vector<std::string> righeFileZone(const Sessione& s)
 
 void salvaZone(Sessione& s, const std::string& path)
 {
-    rettificaZone(s);
+    applicaRettificaZone(s);
     writeLinesAtomically(path, righeFileZone(s));
 }
 
 void importaZone(Sessione& s, const std::optional<std::string>& path)
 {
     if (!path) {
-        rettificaZone(s);
+        applicaRettificaZone(s);
         return;
     }
     const std::string& file = *path;

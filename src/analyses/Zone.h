@@ -33,7 +33,7 @@ int32_t rettificaValore(int32_t valore, double lato, double scala, NumberFormat:
 /// Snaps X, Y, Larghezza and Altezza of every zone to a grid of side `lato` metres.
 void RettificaZone(std::vector<Zona>& zone, double lato, double scala, NumberFormat::Format formato);
 /// "Fix zone": RettificaZone with the zones window's grid size and scale.
-void rettificaZone(Sessione& s);
+void applicaRettificaZone(Sessione& s);
 
 /// The current local time as hh:mm:ss, the name of a new zone.
 std::string oraCorrente();

@@ -1,6 +1,7 @@
 #include "base/LineStream.h"
 
 #include "base/Errors.h"
+#include "base/PlainText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,14 +31,9 @@ void LineStream::rewind()
 {
     seek(0, 0);
     while (mEnd < 4 && fill()) {}
+    rejectUtf16(mPath, std::string_view(mBuffer.data(), mEnd));
     const auto* b = reinterpret_cast<const unsigned char*>(mBuffer.data());
-    const size_t n = mEnd;
-    // A byte-order mark, or a NUL in every other byte of the first characters, is UTF-16.
-    const bool bom16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-    const bool nul16 = n >= 4 && ((b[1] == 0 && b[3] == 0 && b[0] != 0) || (b[0] == 0 && b[2] == 0 && b[1] != 0));
-    if (bom16 || nul16)
-        throw ParseError(mPath + ", line 1: UTF-16 text is not supported; save the file as UTF-8");
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) mPos = 3;
+    if (mEnd >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) mPos = 3;
 }
 
 // Moves the unread tail to the front and appends one read; false when nothing more came.

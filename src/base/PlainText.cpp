@@ -5,13 +5,21 @@
 #include <algorithm>
 #include <cstring>
 
-void checkPlainText(const std::string& path, std::string_view text)
+void rejectUtf16(const std::string& path, std::string_view start)
 {
-    const bool utf16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
-                                            (text[0] == '\xFE' && text[1] == '\xFF'));
-    if (utf16)
+    const auto* b = reinterpret_cast<const unsigned char*>(start.data());
+    const size_t n = start.size();
+    // A byte-order mark, or a NUL in every other byte of the first characters, is UTF-16.
+    const bool bom16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    const bool nul16 = n >= 4 && ((b[1] == 0 && b[3] == 0 && b[0] != 0) || (b[0] == 0 && b[2] == 0 && b[1] != 0));
+    if (bom16 || nul16)
         throw ParseError(describeField(path, 1, "",
                                        "the file is UTF-16 text; save it as plain (ANSI or UTF-8) text"));
+}
+
+void checkPlainText(const std::string& path, std::string_view text)
+{
+    rejectUtf16(path, text);
     const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
     if (!nul) return;
     const size_t at = size_t(static_cast<const char*>(nul) - text.data());

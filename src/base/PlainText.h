@@ -8,3 +8,6 @@
 /// lines. Throws ParseError naming the file and the line of the first NUL byte.
 /// A UTF-8 byte-order mark is accepted: it only sits at the start of the title line.
 void checkPlainText(const std::string& path, std::string_view text);
+/// Throws ParseError naming the file when `start`, the first bytes of a file, is UTF-16 text
+/// (a byte-order mark, or a NUL in every other byte of the first characters).
+void rejectUtf16(const std::string& path, std::string_view start);

@@ -1,4 +1,4 @@
-#include "cli/OpzioniCli.h"
+#include "cli/CliInterazione.h"
 
 #include <cstdio>
 #include <iostream>

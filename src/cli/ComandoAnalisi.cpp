@@ -1,5 +1,7 @@
+#include "cli/ComandoAnalisi.h"
+
 #include "analyses/Comandi.h"
-#include "cli/OpzioniCli.h"
+#include "cli/CliInterazione.h"
 
 #include <iostream>
 

@@ -1,5 +1,6 @@
+#include "cli/ComandoFrequenze.h"
+
 #include "analyses/Frequenze.h"
-#include "cli/OpzioniCli.h"
 
 #include <iostream>
 

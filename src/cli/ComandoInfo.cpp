@@ -1,5 +1,6 @@
+#include "cli/ComandoInfo.h"
+
 #include "analyses/Comandi.h"
-#include "cli/OpzioniCli.h"
 #include "base/NumberFormat.h"
 
 #include <iostream>

@@ -1,6 +1,7 @@
+#include "cli/ComandoZone.h"
+
 #include "analyses/AnalisiZone.h"
 #include "analyses/Zone.h"
-#include "cli/OpzioniCli.h"
 
 #include <iostream>
 

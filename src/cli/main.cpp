@@ -1,5 +1,10 @@
 #include "analyses/Comandi.h"
 #include "analyses/SoglieLegenda.h"
+#include "cli/CliInterazione.h"
+#include "cli/ComandoAnalisi.h"
+#include "cli/ComandoFrequenze.h"
+#include "cli/ComandoInfo.h"
+#include "cli/ComandoZone.h"
 #include "cli/OpzioniCli.h"
 #include "base/NumberFormat.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 /// Sizes the grid for the extents [m] and cell side latoArea [m] and sets every cell to 0:
-/// NumCelleX = Trunc(estensioneX / latoArea) + 1, the same in Y. Throws CommandError for a
+/// NumCelleX = trunc(estensioneX / latoArea) + 1, the same in Y. Throws CommandError for a
 /// side that is not greater than 0 or a grid too large to hold (the side written in `formato`).
 void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double estensioneY,
                          NumberFormat::Format formato);

@@ -15,8 +15,8 @@ public:
     virtual void puntoSbandamento(PuntoF punto, uint32_t colore) { (void)punto; (void)colore; }
     virtual void puntoEnergia(PuntoF punto, uint32_t colore) { (void)punto; (void)colore; }
     /// The area windows' maps and the two legends, after the summary.
-    virtual void disegnaAreeEnergia() {}
-    virtual void disegnaAreeCollisioni() {}
-    virtual void disegnaLegendaTipi() {}
-    virtual void disegnaLegendaEnergia() {}
+    virtual void aggiornaAreeEnergia() {}
+    virtual void aggiornaAreeCollisioni() {}
+    virtual void aggiornaLegendaTipi() {}
+    virtual void aggiornaLegendaEnergia() {}
 };

@@ -101,7 +101,7 @@ public:
 };
 
 /// The shared values of direction dir for distances from d0 to d1.
-inline Deriva deriva(const Veicolo& prev, int dir, const DirezioneRettangolo& r, double d0, double d1)
+inline Deriva calcolaDeriva(const Veicolo& prev, int dir, const DirezioneRettangolo& r, double d0, double d1)
 {
     Deriva g;
     g.R = r;
@@ -186,9 +186,9 @@ bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, dou
     const double thetaSX = prev.AngoloRotazione - alfa;
     const double thetaDX = prev.AngoloRotazione + alfa;
     // Straight ahead moves along the recorded heading; the drifts along theirs.
-    const Deriva derive[3] = {deriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
-                              deriva(prev, SX, direzioneRettangolo(thetaSX), d0, d1),
-                              deriva(prev, DX, direzioneRettangolo(thetaDX), d0, d1)};
+    const Deriva derive[3] = {calcolaDeriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
+                              calcolaDeriva(prev, SX, calcolaDirezioneRettangolo(thetaSX), d0, d1),
+                              calcolaDeriva(prev, DX, calcolaDirezioneRettangolo(thetaDX), d0, d1)};
 
     PuntoF punto;
     for (long long kk = i; kk <= kFine; ++kk) {

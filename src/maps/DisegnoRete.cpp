@@ -24,15 +24,11 @@ void disegnaRete(QImage& image, const Rete& rete, double scala)
     if (image.isNull()) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(coloreDaBGR(Pittura::Grigio), 1));
-    painter.setBrush(coloreDaBGR(Pittura::Grigio));
+    painter.setPen(QPen(Pittura::coloreDaBGR(Pittura::Grigio), 1));
+    painter.setBrush(Pittura::coloreDaBGR(Pittura::Grigio));
     for (const Ostacolo& o : rete.Ostacoli) poligono(painter, o, scala);
-    painter.setPen(QPen(coloreDaBGR(Pittura::Argento), 1));
-    painter.setBrush(coloreDaBGR(Pittura::Argento));
+    painter.setPen(QPen(Pittura::coloreDaBGR(Pittura::Argento), 1));
+    painter.setBrush(Pittura::coloreDaBGR(Pittura::Argento));
     for (const Arco& a : rete.Archi) poligono(painter, a, scala);
 }
 
-QColor coloreDaBGR(uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}

@@ -7,5 +7,3 @@
 /// Draws the network on an image: every obstacle (grey 0x808080), then every link
 /// (silver 0xC0C0C0), as filled polygons with corners at round(scale * metres).
 void disegnaRete(QImage& image, const Rete& rete, double scala);
-/// Drawing colours are 0x00BBGGRR values.
-QColor coloreDaBGR(uint32_t bgr);

@@ -12,7 +12,7 @@ constexpr int kTicks = 5;
 
 QString etichetta(double v) { return QString::asprintf("%g", v); }
 
-void intervallo(double& minimo, double& massimo)
+void allarga(double& minimo, double& massimo)
 {
     if (minimo == massimo) {
         minimo -= 1;
@@ -22,25 +22,33 @@ void intervallo(double& minimo, double& massimo)
 
 } // namespace
 
+AssiGrafico assiGraficoFrequenze(const std::vector<double>& valori, const std::vector<int32_t>& conteggi)
+{
+    AssiGrafico a;
+    const size_t n = std::min(valori.size(), conteggi.size());
+    if (n > 0) {
+        a.XMin = a.XMax = valori[0];
+        a.YMin = a.YMax = conteggi[0];
+        for (size_t i = 1; i < n; ++i) {
+            a.XMin = std::min(a.XMin, valori[i]);
+            a.XMax = std::max(a.XMax, valori[i]);
+            a.YMin = std::min(a.YMin, double(conteggi[i]));
+            a.YMax = std::max(a.YMax, double(conteggi[i]));
+        }
+    }
+    allarga(a.XMin, a.XMax);
+    allarga(a.YMin, a.YMax);
+    return a;
+}
+
 QImage disegnaGraficoFrequenze(const std::vector<double>& valori, const std::vector<int32_t>& conteggi, int larghezza,
                                int altezza)
 {
     QImage img(std::max(larghezza, 1), std::max(altezza, 1), QImage::Format_RGB32);
     img.fill(Qt::white);
     const size_t n = std::min(valori.size(), conteggi.size());
-    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-    if (n > 0) {
-        xMin = xMax = valori[0];
-        yMin = yMax = conteggi[0];
-        for (size_t i = 1; i < n; ++i) {
-            xMin = std::min(xMin, valori[i]);
-            xMax = std::max(xMax, valori[i]);
-            yMin = std::min(yMin, double(conteggi[i]));
-            yMax = std::max(yMax, double(conteggi[i]));
-        }
-    }
-    intervallo(xMin, xMax);
-    intervallo(yMin, yMax);
+    const AssiGrafico assi = assiGraficoFrequenze(valori, conteggi);
+    const double xMin = assi.XMin, xMax = assi.XMax, yMin = assi.YMin, yMax = assi.YMax;
 
     QPainter p(&img);
     QFont titolo;

@@ -126,7 +126,7 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
     const int H = rnd(par.EstensioneY * S);
     im.Disegnate = true;
 
-    // 1. Size and clear.
+    // Size and clear.
     for (QImage& m : im.Mappe) m = Pittura::immagineBianca(W, H);
     std::array<QPainter, 3> p;
     for (int t = 0; t < 3; ++t) {
@@ -134,7 +134,7 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
         Pittura::prepara(p[size_t(t)]);
     }
 
-    // 2-3. Network: arcs silver, then obstacles grey (silver on the Totale map).
+    // Network: arcs silver, then obstacles grey (silver on the Totale map).
     if (!rete.Archi.empty() || !rete.Ostacoli.empty()) {
         const double sr = par.ScalaRete;
         auto spigoli = [sr](const std::array<PuntoF, 4>& s) {
@@ -155,7 +155,7 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
         }
     }
 
-    // 4. Grid lines, one past the last cell on each axis.
+    // Grid lines, one past the last cell on each axis.
     const int colonne = valori.Colonne;
     const int righe = valori.Righe;
     for (auto& painter : p) {
@@ -169,11 +169,11 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
         }
     }
 
-    // 5. Statistics, afresh at every drawing.
+    // Statistics, afresh at every drawing.
     std::array<StatisticheMappa, 3> st;
     for (int t = 0; t < 3; ++t) st[size_t(t)] = calcolaStatistiche(valori.Valori[size_t(t)]);
 
-    // 6. Cells, row by row.
+    // Cells, row by row.
     for (int r = 0; r < righe; ++r) {
         const int y1 = pixelGriglia(r, S, lato);
         const int y2 = pixelGriglia(r + 1, S, lato);
@@ -188,12 +188,12 @@ void DisegnaMappeAree(ImmaginiAree& im, const ValoriAree& valori, const Rete& re
         }
     }
 
-    // 7. Titles.
+    // Titles.
     for (int t = 0; t < 3; ++t)
         Pittura::testo(p[size_t(t)], rnd(5 * S), rnd(5 * S), titoli.Mappe[size_t(t)], rnd(10 * S), VerdeScuro);
     for (auto& painter : p)
         if (painter.isActive()) painter.end();
 
-    // 8. Legends, each with its own map's statistics.
+    // Legends, each with its own map's statistics.
     for (int t = 0; t < 3; ++t) DisegnaLegendaAree(im.Legende[size_t(t)], S, st[size_t(t)], titoli.Legenda, par.Formato);
 }

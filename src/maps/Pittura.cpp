@@ -1,6 +1,5 @@
 #include "maps/Pittura.h"
 
-#include "maps/DisegnoRete.h"
 #include "base/Errors.h"
 #include "base/AtomicFile.h"
 
@@ -11,6 +10,11 @@
 #include <utility>
 
 namespace Pittura {
+
+QColor coloreDaBGR(uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 namespace {
 // 96 dots per inch, so that a point size gives the same pixels on every platform.

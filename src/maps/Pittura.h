@@ -20,6 +20,9 @@
 /// inch, with their top-left corner at the given pixel and a transparent background.
 namespace Pittura {
 
+/// A colour given as 0x00BBGGRR, the way the drawings store colours.
+QColor coloreDaBGR(uint32_t bgr);
+
 /// Outline and network colours shared by the drawings, 0x00BBGGRR.
 inline constexpr uint32_t Argento = 0xC0C0C0;
 inline constexpr uint32_t Grigio = 0x808080;

@@ -9,7 +9,7 @@
 class Interazione {
 public:
     virtual ~Interazione() = default;
-    /// A message box with a fixed text of the product.
+    /// A message box with one of the program's fixed texts.
     virtual void messaggio(const std::string& text) { (void)text; }
     /// A save dialog: default extension (".txt"), filter ("desc|*.txt"), proposed name.
     /// Returns the chosen path, or nothing when cancelled.

@@ -5,6 +5,7 @@
 #include "base/LineStream.h"
 #include "readers/ListeRiservate.h"
 #include "base/TextLines.h"
+#include "model/Collisione.h"
 
 #include <array>
 #include <exception>
@@ -178,13 +179,6 @@ public:
 private:
     const std::string& mPath;
 };
-
-double normalizzaAngolo(double a)
-{
-    if (a > 360) a -= 360;
-    else if (a < 0) a += 360;
-    return a;
-}
 
 // The text of the time field; the split is skipped when no quote comes before it.
 std::string_view campoTempo(FieldSplitter& splitter, std::string_view line, size_t i, const ColonnaPresente& c,

@@ -4,8 +4,8 @@
 
 #include <string>
 
-/// Shown when a trajectory file has no "identificativo" column (the text is the product's own,
-/// ending with one double quote).
+/// Shown when a trajectory file has no "identificativo" column (a fixed text, separators and
+/// the single closing double quote included).
 extern const char* const MessaggioColonneMancanti;
 
 /// Reads a KESTREL trajectory file (numbers with a decimal comma).

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
 #include "base/TextLines.h"
+#include "model/Collisione.h"
 
 #include <cfloat>
 #include <cmath>
@@ -53,10 +54,7 @@ Rete leggiRete(const std::string& path, NumberFormat::Format formato)
             Ostacolo o;
             o.Tipo.assign(f[0]);
             o.Spigoli = spigoli;
-            double a = number(9);
-            if (a > 360) a -= 360;
-            else if (a < 0) a += 360;
-            o.Orientamento = a;
+            o.Orientamento = normalizzaAngolo(number(9));
             calcolaRiquadro(o);
             rete.Ostacoli.push_back(std::move(o));
         } else {

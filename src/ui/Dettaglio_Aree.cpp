@@ -454,7 +454,7 @@ void TDettaglioAree::AggiungiZona_IMGClick()
 
 void TDettaglioAree::RettificaZone_IMGClick()
 {
-    esegui([&] { rettificaZone(*mSessione); });
+    esegui([&] { applicaRettificaZone(*mSessione); });
     ridisegnaZone();
 }
 

@@ -188,17 +188,9 @@ void TFrequenze::riempiGrafico()
     for (size_t i = 0; i < x.size(); ++i) punti.append(QPointF(x[i], y[i]));
     LineaGRF->clear();
     LineaGRF->replace(punti);
-    // The same ranges as the saved chart: the data's bounds, widened when flat.
-    double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-    if (!x.empty()) {
-        const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
-        const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
-        x0 = *xMin, x1 = *xMax, y0 = *yMin, y1 = *yMax;
-    }
-    if (x0 == x1) x0 -= 1, x1 += 1;
-    if (y0 == y1) y0 -= 1, y1 += 1;
-    mAsseX->setRange(x0, x1);
-    mAsseY->setRange(y0, y1);
+    const AssiGrafico assi = assiGraficoFrequenze(x, y);
+    mAsseX->setRange(assi.XMin, assi.XMax);
+    mAsseY->setRange(assi.YMin, assi.YMax);
 }
 
 void TFrequenze::esegui(const std::function<void()>& comando)

@@ -60,8 +60,8 @@ TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent)
     creaComponenti();
     collegaCampi();
 
-    // Start-up state, in the product's order; the splash sits between the records and the
-    // energy tables.
+    // Start-up state, in this order: the splash sits between the records and the energy
+    // tables.
     mSessione.Ui = this;
     mSessione.Dataset.SeparatoreCartelle = std::string(1, '/');
     mSessione.Rete = Rete{};

@@ -1,63 +1,75 @@
 // The "Meaning results" glossary: one row per column of the collision table.
 #include "ui/MenuGE.h"
 
+#include "analyses/TabellaCollisioni.h"
+
 namespace {
 
 struct VoceGlossario {
-    const char* sigla;
     const char* descrizione;
     const char* unita;
 };
 
+// The glossary names the columns with the table's titles; its row for the DX speed has always
+// been written "Vel.Dx".
+std::string_view siglaGlossario(size_t colonna)
+{
+    return colonna == 18 ? std::string_view("Vel.Dx") : TitoliTabella[colonna];
+}
+
 // The angles in the descriptions are fixed text: they do not follow the Angle field.
+// In the order of the table's columns.
 const VoceGlossario Glossario[] = {
-    {"Istante", "Istante temporale in cui il veicolo e' stato rilevato", "[s]"},
-    {"V.Esa.", "Numero del veicolo in esame", "[]"},
-    {"Vel.", "Velocita' del veicolo in esame", "[km/h]"},
-    {"Ang.", "Angolo del veicolo in esame", "[°]"},
-    {"Tem.FR", "Istante di collisione con un veicolo a causa di uno sbandamento di 0°", "[s]"},
-    {"V.FR", "Numero del veicolo colliso a causa di uno sbandamento di 0°", "[]"},
-    {"Vel.FR", "Velocita' del veicolo colliso a causa di uno sbandamento di 0°", "[km/h]"},
-    {"An.FR", "Angolo del veicolo colliso a causa di uno sbandamento di 0°", "[°]"},
-    {"Ang.E", "Angolo formato dai due vettori di velocita'", "[°]"},
-    {"Energ.", "Energia totale scaturita durante la collisione", "[J]"},
-    {"Tem.SX", "Istante di collisione con un veicolo a causa di uno sbandamento di -15°", "[s]"},
-    {"V.SX", "Numero del veicolo colliso a causa di uno sbandamento di -15°", "[]"},
-    {"Vel.SX", "Velocita' del veicolo colliso a causa di uno sbandamento di -15°", "[km/h]"},
-    {"An.SX", "Angolo del veicolo colliso a causa di uno sbandamento di -15°", "[°]"},
-    {"Ang.E", "Angolo formato dai due vettori di velocita'", "[°]"},
-    {"Energ.", "Energia totale scaturita durante la collisione", "[J]"},
-    {"Tem.DX", "Istante di collisione con un veicolo a causa di uno sbandamento di +15°", "[s]"},
-    {"V.DX", "Numero del veicolo colliso a causa di uno sbandamento di +15°", "[]"},
-    {"Vel.Dx", "Velocita' del veicolo colliso a causa di uno sbandamento di +15°", "[km/h]"},
-    {"An.DX", "Angolo del veicolo colliso a causa di uno sbandamento di +15°", "[°]"},
-    {"Ang.E", "Angolo formato dai due vettori di velocita'", "[°]"},
-    {"Energ.", "Energia totale scaturita durante la collisione", "[J]"},
-    {"Dis.FR", "Durata della distrazione prima della collisione a causa di uno sbandamento di 0°", "[s]"},
-    {"Dis.SX", "Durata della distrazione prima della collisione a causa di uno sbandamento di -15°", "[s]"},
-    {"Dis.DX", "Durata della distrazione prima della collisione a causa di uno sbandamento di +15°", "[s]"},
-    {"Grav.FR", "Indice di gravita' della collisione a causa di uno sbandamento di 0°", "[J/s]"},
-    {"Grav.SX", "Indice di gravita' della della collisione a causa di uno sbandamento di -15°", "[J/s]"},
-    {"Grav.DX", "Indice di gravita' della della collisione a causa di uno sbandamento di +15°", "[J/s]"},
-    {"massa", "Massa del veicolo in esame", "[kg]"},
-    {"m.FR", "Massa del veicolo colliso a causa di uno sbandamento di 0°", "[kg]"},
-    {"m.SX", "Massa del veicolo colliso a causa di uno sbandamento di -15°", "[kg]"},
-    {"m.DX", "Massa del veicolo colliso a causa di uno sbandamento di +15°", "[kg]"},
-    {"E.e.FR", "Energia assorbita dal veicolo in esame a causa di uno sbandamento di 0°", "[J]"},
-    {"E.c.FR", "Energia assorbita dal veicolo colliso a causa di uno sbandamento di 0°", "[J]"},
-    {"E.e.SX", "Energia assorbita dal veicolo in esame a causa di uno sbandamento di -15°", "[J]"},
-    {"E.c.SX", "Energia assorbita dal veicolo colliso a causa di uno sbandamento di -15°", "[J]"},
-    {"E.e.DX", "Energia assorbita dal veicolo in esame a causa di uno sbandamento di +15°", "[J]"},
-    {"E.c.DX", "Energia assorbita dal veicolo colliso a causa di uno sbandamento di +15°", "[J]"},
+    {"Istante temporale in cui il veicolo e' stato rilevato", "[s]"},
+    {"Numero del veicolo in esame", "[]"},
+    {"Velocita' del veicolo in esame", "[km/h]"},
+    {"Angolo del veicolo in esame", "[°]"},
+    {"Istante di collisione con un veicolo a causa di uno sbandamento di 0°", "[s]"},
+    {"Numero del veicolo colliso a causa di uno sbandamento di 0°", "[]"},
+    {"Velocita' del veicolo colliso a causa di uno sbandamento di 0°", "[km/h]"},
+    {"Angolo del veicolo colliso a causa di uno sbandamento di 0°", "[°]"},
+    {"Angolo formato dai due vettori di velocita'", "[°]"},
+    {"Energia totale scaturita durante la collisione", "[J]"},
+    {"Istante di collisione con un veicolo a causa di uno sbandamento di -15°", "[s]"},
+    {"Numero del veicolo colliso a causa di uno sbandamento di -15°", "[]"},
+    {"Velocita' del veicolo colliso a causa di uno sbandamento di -15°", "[km/h]"},
+    {"Angolo del veicolo colliso a causa di uno sbandamento di -15°", "[°]"},
+    {"Angolo formato dai due vettori di velocita'", "[°]"},
+    {"Energia totale scaturita durante la collisione", "[J]"},
+    {"Istante di collisione con un veicolo a causa di uno sbandamento di +15°", "[s]"},
+    {"Numero del veicolo colliso a causa di uno sbandamento di +15°", "[]"},
+    {"Velocita' del veicolo colliso a causa di uno sbandamento di +15°", "[km/h]"},
+    {"Angolo del veicolo colliso a causa di uno sbandamento di +15°", "[°]"},
+    {"Angolo formato dai due vettori di velocita'", "[°]"},
+    {"Energia totale scaturita durante la collisione", "[J]"},
+    {"Durata della distrazione prima della collisione a causa di uno sbandamento di 0°", "[s]"},
+    {"Durata della distrazione prima della collisione a causa di uno sbandamento di -15°", "[s]"},
+    {"Durata della distrazione prima della collisione a causa di uno sbandamento di +15°", "[s]"},
+    {"Indice di gravita' della collisione a causa di uno sbandamento di 0°", "[J/s]"},
+    {"Indice di gravita' della della collisione a causa di uno sbandamento di -15°", "[J/s]"},
+    {"Indice di gravita' della della collisione a causa di uno sbandamento di +15°", "[J/s]"},
+    {"Massa del veicolo in esame", "[kg]"},
+    {"Massa del veicolo colliso a causa di uno sbandamento di 0°", "[kg]"},
+    {"Massa del veicolo colliso a causa di uno sbandamento di -15°", "[kg]"},
+    {"Massa del veicolo colliso a causa di uno sbandamento di +15°", "[kg]"},
+    {"Energia assorbita dal veicolo in esame a causa di uno sbandamento di 0°", "[J]"},
+    {"Energia assorbita dal veicolo colliso a causa di uno sbandamento di 0°", "[J]"},
+    {"Energia assorbita dal veicolo in esame a causa di uno sbandamento di -15°", "[J]"},
+    {"Energia assorbita dal veicolo colliso a causa di uno sbandamento di -15°", "[J]"},
+    {"Energia assorbita dal veicolo in esame a causa di uno sbandamento di +15°", "[J]"},
+    {"Energia assorbita dal veicolo colliso a causa di uno sbandamento di +15°", "[J]"},
 };
 
 }  // namespace
 
 QString TMenuGEN::testoGlossario()
 {
+    static_assert(std::size(Glossario) == TitoliTabella.size());
     QStringList righe;
-    for (const VoceGlossario& v : Glossario)
-        righe << QString::fromUtf8(v.sigla) + "\t:\t" + QString::fromUtf8(v.descrizione) + "\t" +
-                     QString::fromUtf8(v.unita);
+    for (size_t k = 0; k < TitoliTabella.size(); ++k) {
+        const std::string_view sigla = siglaGlossario(k);
+        righe << QString::fromUtf8(sigla.data(), qsizetype(sigla.size())) + "\t:\t" +
+                     QString::fromUtf8(Glossario[k].descrizione) + "\t" + QString::fromUtf8(Glossario[k].unita);
+    }
     return righe.join("\r\n");
 }

@@ -267,7 +267,7 @@ TEST_F(AnalisiMultiplaTest, FailedLoadStopsAndKeepsWhatWasWritten)
 TEST(AnalisiDatiCondivisi, PooledOverOneDatasetEqualsSingle)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel" / "roundabout_seed42.txt";
-    if (!fs::exists(sorgente)) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(sorgente);
     CartellaDati dati;
     fs::copy_file(sorgente, dati.path() / "roundabout_seed42.txt");
     const std::string file = (dati.path() / "roundabout_seed42.txt").string();
@@ -300,7 +300,7 @@ TEST(AnalisiDatiCondivisi, PooledOverOneDatasetEqualsSingle)
 TEST(AnalisiDatiCondivisi, ReplicationsPooledAndIndividually)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
-    if (!fs::exists(sorgente)) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(sorgente);
     for (bool singolarmente : {false, true}) {
         CartellaDati dati;
         for (const auto& e : fs::directory_iterator(sorgente)) fs::copy_file(e.path(), dati.path() / e.path().filename());

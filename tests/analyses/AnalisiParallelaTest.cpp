@@ -208,10 +208,10 @@ public:
         punti.emplace_back(1, p.X, p.Y, c);
         if (int(punti.size()) == 2 * fermaAlPunto) campi->FermaAnalisi = true;
     }
-    void disegnaAreeEnergia() override { disegni.push_back("areeEnergia"); }
-    void disegnaAreeCollisioni() override { disegni.push_back("areeCollisioni"); }
-    void disegnaLegendaTipi() override { disegni.push_back("legendaTipi"); }
-    void disegnaLegendaEnergia() override { disegni.push_back("legendaEnergia"); }
+    void aggiornaAreeEnergia() override { disegni.push_back("areeEnergia"); }
+    void aggiornaAreeCollisioni() override { disegni.push_back("areeCollisioni"); }
+    void aggiornaLegendaTipi() override { disegni.push_back("legendaTipi"); }
+    void aggiornaLegendaEnergia() override { disegni.push_back("legendaEnergia"); }
 };
 
 std::vector<double> valori(const TCollisione& c)

@@ -76,16 +76,16 @@ std::string messaggioDi(const std::function<void()>& f)
 
 TEST(AnalisiZone, CellRangeOfAZone)
 {
-    IntervalloCelle c = intervalloCelle(Zona{"z", 100, 40, 30, 20}, 2, 5, NumberFormat::Point);
+    IntervalloCelle c = calcolaIntervalloCelle(Zona{"z", 100, 40, 30, 20}, 2, 5, NumberFormat::Point);
     EXPECT_EQ(c.c0, 10);
     EXPECT_EQ(c.c1, 12);
     EXPECT_EQ(c.r0, 4);
     EXPECT_EQ(c.r1, 5);
     EXPECT_FALSE(c.vuoto());
-    EXPECT_TRUE(intervalloCelle(Zona{"z", 100, 40, 9, 20}, 2, 5, NumberFormat::Point).vuoto());
+    EXPECT_TRUE(calcolaIntervalloCelle(Zona{"z", 100, 40, 9, 20}, 2, 5, NumberFormat::Point).vuoto());
     // Truncation toward zero: -0.5 cells is column 0, -1.5 cells column -1.
-    EXPECT_EQ(intervalloCelle(Zona{"z", -5, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, 0);
-    EXPECT_EQ(intervalloCelle(Zona{"z", -15, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, -1);
+    EXPECT_EQ(calcolaIntervalloCelle(Zona{"z", -5, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, 0);
+    EXPECT_EQ(calcolaIntervalloCelle(Zona{"z", -15, 0, 10, 10}, 2, 5, NumberFormat::Point).c0, -1);
 }
 
 TEST(AnalisiZone, TableCombinesTheGridFilesOverTheZoneCells)

@@ -73,10 +73,10 @@ public:
     void disegnaRete() override { chiamate.push_back("rete"); }
     void puntoSbandamento(PuntoF p, uint32_t c) override { sbandamenti.push_back({p, c}); }
     void puntoEnergia(PuntoF p, uint32_t c) override { energie.push_back({p, c}); }
-    void disegnaAreeEnergia() override { chiamate.push_back("areeEnergia"); }
-    void disegnaAreeCollisioni() override { chiamate.push_back("areeCollisioni"); }
-    void disegnaLegendaTipi() override { chiamate.push_back("legendaTipi"); }
-    void disegnaLegendaEnergia() override { chiamate.push_back("legendaEnergia"); }
+    void aggiornaAreeEnergia() override { chiamate.push_back("areeEnergia"); }
+    void aggiornaAreeCollisioni() override { chiamate.push_back("areeCollisioni"); }
+    void aggiornaLegendaTipi() override { chiamate.push_back("legendaTipi"); }
+    void aggiornaLegendaEnergia() override { chiamate.push_back("legendaEnergia"); }
 };
 
 struct Chiamata {

@@ -152,7 +152,7 @@ TEST(CorpusMalformato, ZoneFiles)
         EXPECT_EQ(prova.CampiZone.LatoArea_TXT, "10") << c.file;
         // The next command works on the zones that were kept.
         prova.Formato = NumberFormat::Comma;
-        EXPECT_NO_THROW(rettificaZone(prova)) << c.file;
+        EXPECT_NO_THROW(applicaRettificaZone(prova)) << c.file;
         EXPECT_EQ(prova.Zone[0].X, 0) << c.file;
     }
 }

@@ -217,7 +217,7 @@ std::function<void(Sessione&)> quando(const std::string& nome, std::function<voi
 // stops it or types in the fields meanwhile and when a file of the list is faulty.
 TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
 {
-    if (!fs::exists(datiCondivisi() / "replications" / "kestrel")) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(datiCondivisi() / "replications" / "kestrel");
     auto ferma = [](Sessione& s) { s.Campi.FermaAnalisi = true; };
     const Caso casi[] = {
         {"KESTREL pooled", "kestrel", false, {}, {}, 2},
@@ -287,7 +287,7 @@ TEST(LetturaAnticipata, ReadsAheadOnlyWhenBothDatasetsFitInHalfTheFreeMemory)
 TEST(LetturaAnticipata, DroppedReadIsCancelledAndJoined)
 {
     const fs::path file = datiCondivisi() / "replications" / "kestrel" / "roundabout_seed43.txt";
-    if (!fs::exists(file)) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(file);
     const int prima = LetturaAnticipata::inCorso();
     {
         LetturaAnticipata lettura("KESTREL", file.string());

@@ -69,7 +69,7 @@ TEST(SalvaAree, NothingIsWrittenBeforeTheFirstAnalysis)
     EXPECT_TRUE(fs::is_empty(dir.path()));
     // The drawing has nothing to draw either.
     OsservatoreSessione oss(s);
-    oss.disegnaAreeEnergia();
+    oss.aggiornaAreeEnergia();
     EXPECT_FALSE(s.AreeEnergia.Disegnate);
 }
 
@@ -93,7 +93,7 @@ TEST_F(GrigliaSalvata, EnergyWindowWritesItsNineMatricesUnderTheDatasetName)
 
 TEST_F(GrigliaSalvata, CountWindowWritesMatricesAndImagesInTabelle)
 {
-    OsservatoreSessione(s).disegnaAreeCollisioni();
+    OsservatoreSessione(s).aggiornaAreeCollisioni();
     ASSERT_TRUE(SalvaMatriciCollisioni(s, ""));
     ASSERT_TRUE(SalvaImmaginiCollisioni(s, ""));
     const fs::path out = dir / "Tabelle";
@@ -137,8 +137,8 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
     EXPECT_EQ(s.Disegni.Sbandamenti_IMG.pixel(2, 2), qRgb(0, 0, 255));
 
     s.Imp.Scala = 1;
-    oss.disegnaLegendaTipi();
-    oss.disegnaLegendaEnergia();
+    oss.aggiornaLegendaTipi();
+    oss.aggiornaLegendaEnergia();
     EXPECT_EQ(s.Disegni.LegendaTipi_IMG.size(), QSize(100, 42));
     EXPECT_EQ(s.Disegni.LegendaCollisioni_IMG.size(), QSize(130, 115));
 
@@ -146,7 +146,7 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
     preparaGriglia(s, dir.path());
     // The network polygons follow the scale typed now: without a network it is not read.
     s.Campi.scala_TXT = "x";
-    EXPECT_NO_THROW(oss.disegnaAreeCollisioni());
+    EXPECT_NO_THROW(oss.aggiornaAreeCollisioni());
     s.Rete.Archi.push_back(Arco{});
-    EXPECT_THROW(oss.disegnaAreeCollisioni(), CommandError);
+    EXPECT_THROW(oss.aggiornaAreeCollisioni(), CommandError);
 }

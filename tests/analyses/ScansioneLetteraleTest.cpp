@@ -37,7 +37,7 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
     s.Campi.NonMostrareLaTabella = false;
     s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     OsservatoreRun osservatore;
-    ContestoAnalisi c = contestoAnalisi(s, osservatore);
+    ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     const auto adesso = std::chrono::steady_clock::now();
     c.Adesso = [adesso] { return adesso; };
     c.Motore.Paralleli = 0;
@@ -56,7 +56,7 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
 TEST(ScansioneLetterale, TheIndexedRunWritesWhatTheLiteralRunWrites)
 {
     const fs::path dati = datiCondivisi();
-    if (!fs::is_directory(dati)) GTEST_SKIP() << "sample data not found; set LP_SHARED_DATA";
+    LP_NEEDS_SHARED_DATA(dati);
     int file = 0;
     long long urtiOstacoli = 0;
     for (const auto& scenario : fs::directory_iterator(dati)) {

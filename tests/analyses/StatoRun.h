@@ -29,7 +29,7 @@ struct StatoRun {
     ContestoAnalisi contesto(Interazione& ui, OsservatoreRun& osservatore)
     {
         sessione.Ui = &ui;
-        return contestoAnalisi(sessione, osservatore);
+        return creaContestoAnalisi(sessione, osservatore);
     }
 
     /// The run at `posizione`, after reading the distraction time, the grid size and the check

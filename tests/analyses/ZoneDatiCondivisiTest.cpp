@@ -82,7 +82,7 @@ void vicino(double atteso, const std::string& testo, const std::string& dove)
 TEST(ZoneDatiCondivisi, ZonesOverAPooledAnalysisAgreeWithItsMatrices)
 {
     const fs::path sorgente = datiCondivisi() / "replications";
-    if (!fs::exists(sorgente / "kestrel")) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(sorgente / "kestrel");
     CartellaTemporanea cartella;
     const fs::path dir = cartella.path();
     fs::create_directories(dir / "kestrel");

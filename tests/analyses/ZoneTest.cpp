@@ -49,13 +49,13 @@ TEST(RettificaZone, BadOrNonPositiveFieldStopsWithTheFieldName)
     s.Zone = {zona("a", 104, 95, 26, 44)};
     s.CampiZone = {"0", "2", "1", false};
     try {
-        rettificaZone(s);
+        applicaRettificaZone(s);
         FAIL() << "no error";
     } catch (const CommandError& e) {
         EXPECT_NE(std::string(e.what()).find("Grid size"), std::string::npos) << e.what();
     }
     s.CampiZone = {"5", "x", "1", false};
-    EXPECT_THROW(rettificaZone(s), CommandError);
+    EXPECT_THROW(applicaRettificaZone(s), CommandError);
     attesaRettangolo(s.Zone[0], 104, 95, 26, 44);
 }
 

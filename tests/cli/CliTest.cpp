@@ -37,7 +37,7 @@ protected:
 TEST_F(Cli, InfoDescribesTheSharedDatasets)
 {
     const fs::path dati = datiCondivisi();
-    if (!fs::exists(dati)) GTEST_SKIP() << "no sample data at " << dati;
+    LP_NEEDS_SHARED_DATA(dati);
     struct Case {
         const char* scenario;
         const char* file;
@@ -89,7 +89,7 @@ TEST_F(Cli, InfoDescribesTheSharedDatasets)
 TEST_F(Cli, SsamConvertedTableReadsBackIdentically)
 {
     const fs::path dati = datiCondivisi();
-    if (!fs::exists(dati)) GTEST_SKIP() << "no sample data at " << dati;
+    LP_NEEDS_SHARED_DATA(dati);
     int provati = 0;
     for (const auto& scenario : fs::directory_iterator(dati)) {
         if (!fs::is_directory(scenario.path() / "ssam")) continue;

@@ -3,6 +3,7 @@
 #include "model/Geometria.h"
 #include "base/NumberFormat.h"
 #include "model/StatoDataset.h"
+#include "../TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -311,14 +312,6 @@ TEST(IndiceOstacoli, EdgesMeetingOnlyWithinTheToleranceAreStillFound)
 
 namespace {
 
-// Where the shared sample data lives: the build's default, or LP_SHARED_DATA in the environment.
-fs::path cartellaDati()
-{
-    if (const char* env = std::getenv("LP_SHARED_DATA"); env && fs::is_directory(env)) return env;
-    if (fs::is_directory(LP_SHARED_DATA)) return LP_SHARED_DATA;
-    return {};
-}
-
 // Just enough of a KESTREL trajectory file for the projection: times, keys, speeds, headings,
 // sides and corners, bucketed with the model's own operations.
 ListeIstanti leggiTraiettorie(const fs::path& file)
@@ -394,8 +387,8 @@ std::vector<Ostacolo> leggiOstacoli(const fs::path& file)
 
 TEST(IndiceIstanti, SameRecordsAsTheLiteralScanOnTheSampleDatasets)
 {
-    const fs::path dati = cartellaDati();
-    if (dati.empty()) GTEST_SKIP() << "sample data not found; set LP_SHARED_DATA";
+    const fs::path dati = datiCondivisi();
+    LP_NEEDS_SHARED_DATA(dati);
     int file = 0;
     for (const auto& scenario : fs::directory_iterator(dati)) {
         if (!fs::is_directory(scenario.path() / "kestrel")) continue;

@@ -1,4 +1,3 @@
-#include "model/Impostazioni.h"
 #include "model/StatoDataset.h"
 
 #include <gtest/gtest.h>
@@ -111,34 +110,6 @@ TEST(CompletaDataset, ReportsOnlyTheFirstGap)
     EXPECT_EQ(*message, "ATTENZIONE.\r\nProblema tra gli intervalli: 2...0.5");
 }
 
-TEST(Veicolo, DefaultMassAndEnergyClasses)
-{
-    struct Case { double len, wid, expected; };
-    const Case cases[] = {{4.5, 1.8, 1215}, {12, 2.5, 43200}, {7, 2.5, 25200}, {6.99, 2.5, 6.99 * 2.5 * 1.5 * 100}};
-    for (const Case& c : cases) {
-        Veicolo v;
-        v.LunghezzaSagoma = c.len;
-        v.LarghezzaSagoma = c.wid;
-        applicaPesoPredefinito(v);
-        EXPECT_DOUBLE_EQ(v.Peso, c.expected);
-    }
-    ClassiEnergia k;
-    struct ClassCase { double energy; int expected; };
-    const ClassCase classes[] = {{2099.99, 0}, {2100, 1}, {499999, 8}, {500000, 9}, {-5, 0}, {1e9, 9}};
-    for (const ClassCase& c : classes) EXPECT_EQ(ClasseEnergia(c.energy, k.SoglieEnergia), c.expected) << c.energy;
-}
-
-TEST(Istanti, KeyLookUpIgnoresCaseNotLeadingZeros)
-{
-    ListaIstante l;
-    l.Voci.push_back({"Ab", {}});
-    l.Voci.push_back({"12", {}});
-    l.Voci.push_back({"aB", {}});
-    EXPECT_EQ(l.indexOf("ab"), 0);
-    EXPECT_EQ(l.indexOf("012"), -1);
-    EXPECT_EQ(l.indexOf("12"), 1);
-}
-
 TEST(ElencaFile, SortedIgnoringCaseHiddenAndOtherExtensionsLeftOut)
 {
     namespace fs = std::filesystem;
@@ -148,17 +119,4 @@ TEST(ElencaFile, SortedIgnoringCaseHiddenAndOtherExtensionsLeftOut)
     for (const char* n : {"b.txt", "A.txt", "a.txt", ".h.txt", "c.TXT", "d.csv"}) std::ofstream(dir / n) << "x";
     EXPECT_EQ(elencaFile(dir.string(), ".txt"), (std::vector<std::string>{"A.txt", "a.txt", "b.txt"}));
     fs::remove_all(dir);
-}
-
-#include "model/Geometria.h"
-
-TEST(Geometria, CalcolaRettangoloAtHeadingZero)
-{
-    auto c = CalcolaRettangolo(PuntoF{10, 10}, 0, 4, 2);
-    EXPECT_FLOAT_EQ(c[0].X, 14);
-    EXPECT_FLOAT_EQ(c[0].Y, 10);
-    EXPECT_FLOAT_EQ(c[1].X, 14);
-    EXPECT_FLOAT_EQ(c[1].Y, 8);
-    EXPECT_FLOAT_EQ(c[2].X, 10);
-    EXPECT_FLOAT_EQ(c[2].Y, 8);
 }

@@ -126,7 +126,7 @@ TEST(LettoreKestrel, GapMessageNamesTheFirstGap)
     EXPECT_EQ(r.Dataset.Istanti.size(), 3u);  // the dataset stays loaded
 }
 
-TEST(LettoreKestrel, MissingIdentificativoGivesTheProductMessage)
+TEST(LettoreKestrel, MissingIdentificativoGivesTheMissingColumnsMessage)
 {
     const DatasetLetto r = leggiKestrel(fixture("kestrel_senza_identificativo.txt"));
     EXPECT_FALSE(r.Completo);

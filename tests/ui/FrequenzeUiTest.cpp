@@ -63,7 +63,7 @@ void chiudiMessaggio(QString* testo)
 
 } // namespace
 
-TEST(TFrequenze, ButtonsTableAndChartAsDescribed)
+TEST(TFrequenze, ButtonsTableAndChartLayout)
 {
     TFrequenze w(nullptr);
     const std::pair<const char*, const char*> bottoni[] = {

@@ -377,8 +377,7 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_EQ(dialoghi[0].filtri, QStringList{"File di testo con le traiettorie (*.txt)"});
     EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "KESTREL");
     EXPECT_FALSE(w->sessione().Dataset.AnalisiMultiplaInCorso);
-    if (!QFile::exists(file))
-        GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA(file.toStdString());
 
     ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
     EXPECT_EQ(w->windowTitle(), "Analisi distrazione alla guida - intersection_4arm");
@@ -642,7 +641,7 @@ std::map<QString, QByteArray> fileDiTesto(const QString& cartella)
 TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommandLine)
 {
     const QString origine = cartellaDatiCondivisi() + "/replications";
-    if (!QFile::exists(origine + "/network.txt")) GTEST_SKIP() << "no sample data";
+    LP_NEEDS_SHARED_DATA((origine + "/network.txt").toStdString());
     QTemporaryDir gui, cli;
     for (QTemporaryDir* d : {&gui, &cli}) {
         QDir().mkpath(d->path() + "/kestrel");

@@ -9,7 +9,7 @@
 #include <vector>
 
 // One small file per fault, loaded through the same commands as the menus. Every file ends
-// in one of three ways: an error naming the file, the line and the field; the product's
+// in one of three ways: an error naming the file, the line and the field; the
 // missing-column message; or a normal load. Whatever happened, the session must stay usable.
 namespace {
 
@@ -65,8 +65,8 @@ const Caso kCasi[] = {
     {"k_riga_corta.txt", Esito::Errore, {"line 5", "column 'Vehicle_Corner_TopLeft_X'", "the row has 4 fields"}},
     {"k_virgolette_aperte.txt", Esito::Errore, {"line 4", "column 'Corsia'"}},
     {"k_binario_righe.txt", Esito::Errore, {"line 4", "column 'istante'"}},
-    {"k_utf16le.txt", Esito::Errore, {"line 1", "UTF-16 text is not supported; save the file as UTF-8"}},
-    {"k_utf16be_senza_bom.txt", Esito::Errore, {"line 1", "UTF-16 text is not supported"}},
+    {"k_utf16le.txt", Esito::Errore, {"line 1", "the file is UTF-16 text; save it as plain (ANSI or UTF-8) text"}},
+    {"k_utf16be_senza_bom.txt", Esito::Errore, {"line 1", "the file is UTF-16 text"}},
     {"k_salto_miliardo.txt", Esito::Errore, {"line 6", "column 'istante'", "1000000000"}},
     {"k_riga_lunga.txt", Esito::Caricato, {"2 2"}},
     {"k_bom.txt", Esito::Caricato, {"2 4"}},
@@ -90,7 +90,7 @@ const Caso kCasi[] = {
     // "0,5" as a time is two fields, so a vehicle line that is too short.
     {"s_virgola_decimale.csv", Esito::Errore, {"line 18", "needs 12 fields, this one has 2"}},
     {"s_riga_corta.csv", Esito::Errore, {"line 17", "needs 12 fields, this one has 8"}},
-    {"s_utf16.csv", Esito::Errore, {"line 1", "UTF-16 text is not supported"}},
+    {"s_utf16.csv", Esito::Errore, {"line 1", "the file is UTF-16 text"}},
     {"s_salto_miliardo.csv", Esito::Errore, {"line 20", "column 'time'", "1000000000"}},
     {"s_virgole_finali.csv", Esito::Caricato, {"2 2"}},
     {"s_bom.csv", Esito::Caricato, {"2 3"}},

@@ -1,4 +1,4 @@
-#include "CliUtil.h"
+#include "../TestUtil.h"
 #include "analyses/Comandi.h"
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
@@ -28,6 +28,8 @@ public:
 
 class Caricamento : public ::testing::Test {
 protected:
+    // The loads switch the process-wide separator; the other tests of the binary expect it back.
+
     void SetUp() override
     {
         s.Ui = &ui;

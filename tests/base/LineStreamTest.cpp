@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "../TestUtil.h"
 
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
@@ -89,10 +89,10 @@ TEST(LineStream, SkipsAUtf8ByteOrderMarkAndRejectsUtf16)
             LineStream in(path);
             ADD_FAILURE() << "UTF-16 accepted";
         } catch (const ParseError& e) {
-            EXPECT_EQ(std::string(e.what()), path + ", line 1: UTF-16 text is not supported; save the file as UTF-8");
+            EXPECT_EQ(std::string(e.what()), path + ", line 1: the file is UTF-16 text; save it as plain (ANSI or UTF-8) text");
         }
     }
-    EXPECT_THROW(LineStream(dir.path().string() + "/manca.txt"), IoError);
+    EXPECT_THROW(LineStream(dir.file("manca.txt")), IoError);
 }
 
 // The splitter looks for separators sixteen bytes at a time: fields of every length, separators
