@@ -2,7 +2,6 @@
 
 #include "base/NumberFormat.h"
 #include "model/Geometria.h"
-#include "readers/LettoreSsam.h"
 #include "readers/ListeRiservate.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "base/TextLines.h"
 #include "readers/CostruttoreSsam.h"
 
-#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
