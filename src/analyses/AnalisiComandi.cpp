@@ -114,11 +114,13 @@ public:
         // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
         if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
         std::error_code errore;
+        const std::string& tipo = mS.Dataset.TipoSorgente;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
         if (errore) corrente = 0;
-        if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
+        if (!anticipoSostenibile(byteInMemoria(prossimo, tipo), byteInMemoria(corrente, tipo), memoriaDisponibile()))
+            return;
         try {
             mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
         } catch (const std::system_error&) {

@@ -13,6 +13,7 @@
 #include "readers/LettoreRete.h"
 #include "readers/LettoreReteSumo.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 #include "readers/TabellaKestrel.h"
 #include "readers/TipoTraiettorie.h"
 
@@ -144,7 +145,8 @@ void carica(Sessione& s, Lettore lettore)
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
 }
 
-// An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
+// An SSAM load (text or binary) offers to save what it read as a KESTREL table, except in a
+// pooled analysis.
 void offriTabellaConvertita(Sessione& s)
 {
     if (s.Dataset.AnalisiMultiplaInCorso) return;
@@ -153,7 +155,8 @@ void offriTabellaConvertita(Sessione& s)
 }
 
 // The steps of a KESTREL and of an SSAM load around the reading itself, which `leggi` does
-// (a reader now, or a read done ahead).
+// (a reader now, or a read done ahead). A .trj file is an SSAM file in binary: the same steps,
+// with its own extension for the file list.
 // A KESTREL load switches to the comma before it reads, whatever comes of it; an SSAM load
 // only once it succeeded.
 template <typename Lettore>
@@ -165,9 +168,9 @@ void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
 }
 
 template <typename Lettore>
-void caricaSsam(Sessione& s, const std::string& path, Lettore leggi)
+void caricaSsam(Sessione& s, const std::string& path, const char* estensione, Lettore leggi)
 {
-    preparaCaricamento(s, path, ".csv");
+    preparaCaricamento(s, path, estensione);
     carica(s, leggi);
     offriTabellaConvertita(s);
 }
@@ -181,8 +184,15 @@ void caricaDatasetKestrel(Sessione& s, const std::string& path)
 
 void caricaDatasetSsam(Sessione& s, const std::string& path)
 {
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, ".csv", [&] {
         return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
+    });
+}
+
+void caricaDatasetTrj(Sessione& s, const std::string& path)
+{
+    caricaSsam(s, path, ".trj", [&] {
+        return leggiTrj(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
 }
 
@@ -193,7 +203,7 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
         caricaKestrel(s, path, [&] { return lettura.prendi(); });
         return;
     }
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, lettura.tipoSorgente() == "TRJ" ? ".trj" : ".csv", [&] {
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
@@ -234,6 +244,8 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
         caricaDatasetHighD(s, path);
     else if (tipo == "NGSIM")
         caricaDatasetNgsim(s, path);
+    else if (tipo == "TRJ")
+        caricaDatasetTrj(s, path);
     else
         caricaDatasetSsam(s, path);
 }
@@ -282,6 +294,13 @@ void caricaTraiettorieSsam(Sessione& s, const std::string& path)
     s.Dataset.TipoSorgente = "SSAM";
     s.Dataset.AnalisiMultiplaInCorso = false;
     caricaDatasetSsam(s, path);
+}
+
+void caricaTraiettorieTrj(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "TRJ";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetTrj(s, path);
 }
 
 void caricaRete(Sessione& s, const std::string& path)

@@ -10,9 +10,9 @@
 /// these, so both write the same files. Each throws std::runtime_error subclasses with a
 /// clear message; the caller shows it (message box or stderr).
 
-/// "Open KESTREL trajectories" / "Open SSAM trajectories" after the user picked `path`:
-/// sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the reader. A failed load leaves
-/// an empty dataset, never half of one.
+/// "Open KESTREL trajectories" / "Open SSAM trajectories" / "Open SSAM binary trajectories"
+/// after the user picked `path`: sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the
+/// reader. A failed load leaves an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
 /// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
@@ -35,6 +35,7 @@ void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& 
 /// Draws the loaded network again on fresh drawings of the current extents (after a trajectory
 /// load that followed the network).
 void ridisegnaRete(Sessione& s);
+void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
@@ -45,14 +46,15 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
 /// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
 /// the file list change first; the dataset is swapped in on success and left empty on failure.
-/// The gap and missing-column messages go to s.Ui; the SSAM reader then offers to save the
-/// converted table unless AnalisiMultiplaInCorso is set.
+/// The gap and missing-column messages go to s.Ui; the SSAM readers (text and .trj) then offer
+/// to save the converted table unless AnalisiMultiplaInCorso is set.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
 void caricaDatasetFcd(Sessione& s, const std::string& path);
 void caricaDatasetHighD(Sessione& s, const std::string& path);
 void caricaDatasetNgsim(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", otherwise SSAM).
+void caricaDatasetTrj(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;

@@ -9,6 +9,7 @@
 struct OpzioniCli {
     std::optional<std::string> kestrel;
     std::optional<std::string> ssam;
+    std::optional<std::string> trj;          // SSAM binary trajectories
     std::optional<std::string> network;
     std::optional<std::string> fcd;
     std::vector<std::string> vtypes;

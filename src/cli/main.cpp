@@ -28,6 +28,8 @@ const char* const kUsage =
     "Trajectory and network inputs:\n"
     "  --kestrel FILE     KESTREL trajectory table\n"
     "  --ssam FILE        SSAM CSV export\n"
+    "  --trj FILE         SSAM binary trajectory file (.trj: VISSIM, Aimsun, Paramics, SUMO);\n"
+    "                     feet become metres (x 0.3048), speeds km/h (x 3.6)\n"
     "  --fcd FILE         SUMO FCD output (.xml or .xml.gz, told by content)\n"
     "  --vtypes FILE      SUMO route or additional file with vType definitions (repeatable)\n"
     "  --highd FILE       highD XX_tracks.csv (XX_tracksMeta.csv, XX_recordingMeta.csv beside it)\n"
@@ -86,6 +88,7 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
         std::string a = argv[i];
         if (a == "--kestrel") o.kestrel = needValue(i, argc, argv);
         else if (a == "--ssam") o.ssam = needValue(i, argc, argv);
+        else if (a == "--trj") o.trj = needValue(i, argc, argv);
         else if (a == "--network") o.network = needValue(i, argc, argv);
         else if (a == "--fcd") o.fcd = needValue(i, argc, argv);
         else if (a == "--vtypes") o.vtypes.push_back(needValue(i, argc, argv));
@@ -118,8 +121,9 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
     if (i >= argc) throw UsageError("no command given");
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    if (int(bool(o.kestrel)) + int(bool(o.ssam)) + int(bool(o.fcd)) + int(bool(o.highd)) + int(bool(o.ngsim)) > 1)
-        throw UsageError("give one of --kestrel, --ssam, --fcd, --highd and --ngsim");
+    if (int(bool(o.kestrel)) + int(bool(o.ssam)) + int(bool(o.trj)) + int(bool(o.fcd)) + int(bool(o.highd)) +
+            int(bool(o.ngsim)) > 1)
+        throw UsageError("give one of --kestrel, --ssam, --trj, --fcd, --highd and --ngsim");
     if (o.every && !o.highd) throw UsageError("--every goes with --highd");
     if (o.every) {
         const std::string& n = *o.every;
@@ -154,6 +158,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.fcd) caricaTraiettorieFcd(s, *o.fcd);
     if (o.highd) caricaTraiettorieHighD(s, *o.highd);
     if (o.ngsim) caricaTraiettorieNgsim(s, *o.ngsim);
+    if (o.trj) caricaTraiettorieTrj(s, *o.trj);
     ui.rispostaSalvataggio.reset();
     if (o.network) caricaRete(s, *o.network);
     if (o.sumoNet) ridisegnaRete(s);

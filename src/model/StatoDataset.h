@@ -9,7 +9,7 @@
 
 /// The loaded dataset and the fields that describe it.
 struct StatoDataset {
-    std::string TipoSorgente = "KESTREL";     // "KESTREL", "SSAM", "SUMO", "HIGHD" or "NGSIM"
+    std::string TipoSorgente = "KESTREL";     // "KESTREL", "SSAM", "TRJ" (SSAM binary), "SUMO", "HIGHD" or "NGSIM"
     std::string NomeDataset;
     std::string CartellaDataset;
     std::string SeparatoreCartelle = "/";

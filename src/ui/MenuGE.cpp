@@ -248,6 +248,11 @@ void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
     caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv", caricaTraiettorieSsam);
 }
 
+void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
+{
+    caricaTraiettorie("TRJ", ".trj", "File SSAM binari con le traiettorie|*.trj", caricaTraiettorieTrj);
+}
+
 void TMenuGEN::Carica_Ostacoli_MENClick()
 {
     eseguiComando([this] {

@@ -102,6 +102,7 @@ signals:
 public slots:
     void CaricaTraiettorie_KESTREL_MENClick();
     void CaricaTraiettorie_SSAM_MENClick();
+    void CaricaTraiettorie_TRJ_MENClick();
     void Carica_Ostacoli_MENClick();
     void CaricaTraiettorie_SUMO_MENClick();
     void Carica_Rete_SUMO_MENClick();

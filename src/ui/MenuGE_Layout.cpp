@@ -297,6 +297,7 @@ void TMenuGEN::creaMenu()
         {"Main_MEN", "Main", {
             {"CaricaTraiettorie_KESTREL_MEN", "Open KESTREL trajectories", &TMenuGEN::CaricaTraiettorie_KESTREL_MENClick},
             {"CaricaTraiettorie_SSAM_MEN", "Open SSAM trajectories", &TMenuGEN::CaricaTraiettorie_SSAM_MENClick},
+            {"CaricaTraiettorie_TRJ_MEN", "Open SSAM binary trajectories", &TMenuGEN::CaricaTraiettorie_TRJ_MENClick},
             {"Carica_Ostacoli_MEN", "Open KESTREL network", &TMenuGEN::Carica_Ostacoli_MENClick},
             {"CaricaTraiettorie_SUMO_MEN", "Open SUMO FCD trajectories", &TMenuGEN::CaricaTraiettorie_SUMO_MENClick},
             {"Carica_Rete_SUMO_MEN", "Open SUMO network", &TMenuGEN::Carica_Rete_SUMO_MENClick},

@@ -368,14 +368,54 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_FALSE(w->sessione().Dataset.Istanti.empty());
 }
 
+TEST_F(MenuGETest, OpenSsamBinaryTrajectoriesLoadsTheFileListsTheFolderAndAnalysesIt)
+{
+    CartellaTemporanea cartella;
+    const std::filesystem::path fixture = std::filesystem::path(LP_TEST_DATA) / "trj";
+    for (const char* nome : {"le_metri_104.trj", "be_piedi_30.trj", "be_piedi_30.csv"})
+        std::filesystem::copy_file(fixture / nome, cartella / nome);
+    const QString file = QString::fromStdString(cartella.file("le_metri_104.trj"));
+    // The file is picked; the offer to save the converted table is cancelled.
+    w->eseguiDialogoOverride = [&](QFileDialog& d) -> std::optional<QString> {
+        dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
+        if (d.acceptMode() == QFileDialog::AcceptOpen) return file;
+        return std::nullopt;
+    };
+    attiva("CaricaTraiettorie_TRJ_MEN");
+    ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    ASSERT_EQ(dialoghi.size(), 2u);
+    EXPECT_EQ(dialoghi[0].suffisso, "trj");
+    EXPECT_EQ(dialoghi[1].modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(dialoghi[1].filtri, QStringList{"file di testo (*.txt)"});
+    EXPECT_EQ(dialoghi[1].nomeProposto, "le_metri_104");
+    EXPECT_EQ(w->windowTitle(), "Analisi distrazione alla guida - le_metri_104");
+    EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "TRJ");
+    EXPECT_EQ(w->sessione().Dataset.Istanti.size(), 16u);
+    QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), "be_piedi_30.trj");
+    EXPECT_EQ(lista->item(1)->text(), "le_metri_104.trj");
+
+    // A pooled multiple analysis reads the listed .trj files and offers no save.
+    dialoghi.clear();
+    attiva("Analisi_multipla_MEN");
+    EXPECT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    EXPECT_TRUE(dialoghi.empty());
+    bool riepilogo = false;
+    for (const auto& e : std::filesystem::directory_iterator(cartella / "Tabelle"))
+        riepilogo = riepilogo || e.path().filename().string().rfind("Valori medi ", 0) == 0;
+    EXPECT_TRUE(riepilogo);
+}
+
 TEST_F(MenuGETest, OpenDialogsOfEachLoadCommand)
 {
     struct Caso { const char* voce; const char* suffisso; const char* filtro; const char* tipo; };
     const Caso casi[] = {
         {"CaricaTraiettorie_KESTREL_MEN", "txt", "File di testo con le traiettorie (*.txt)", "KESTREL"},
         {"CaricaTraiettorie_SSAM_MEN", "csv", "File SSAM con le traiettorie (*.csv)", "SSAM"},
+        {"CaricaTraiettorie_TRJ_MEN", "trj", "File SSAM binari con le traiettorie (*.trj)", "TRJ"},
         // The network leaves the source type alone.
-        {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "SSAM"},
+        {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "TRJ"},
         {"CaricaTraiettorie_SUMO_MEN", "xml", "File SUMO FCD (*.xml *.xml.gz)", "SUMO"},
         {"Carica_Rete_SUMO_MEN", "xml", "Rete SUMO (*.net.xml *.net.xml.gz)", "SUMO"},
         // The kind is told by the file picked, so a cancelled pick changes nothing.
