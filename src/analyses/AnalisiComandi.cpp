@@ -2,6 +2,7 @@
 #include "analyses/AnalizzaDistrazione.h"
 #include "analyses/LetturaAnticipata.h"
 #include "analyses/LetturaImpostazioni.h"
+#include "analyses/NomiFile.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
@@ -26,29 +27,25 @@ void preparaDisegni(Sessione& s)
     s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
 }
 
-// " 3 L.0" + extension: the raw texts of the time and threshold fields, as typed.
-std::string suffisso(const Sessione& s, const std::string& estensione)
-{
-    return s.Campi.TempoDistrazione_TXT + " L." + s.Campi.LimiteEnergiaMinima_TXT + estensione;
-}
-
 void salvaDisegni(const Sessione& s, const std::string& cartella)
 {
-    const std::string png = suffisso(s, ".png");
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
     if (s.Imp.DisegnaCollisioniSbandamento) {
-        salvaPng(s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
-        salvaPng(s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png, Disegni::DimensioneLegendaVuota);
+        salvaPng(s.Disegni.Sbandamenti_IMG, fileDisegno(cartella, DisegnoSalvato::Sbandamenti, suffisso));
+        salvaPng(s.Disegni.LegendaTipi_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, suffisso),
+                 Disegni::DimensioneLegendaVuota);
     }
     if (s.Imp.DisegnaCollisioniEnergia) {
-        salvaPng(s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
-        salvaPng(s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png, Disegni::DimensioneLegendaVuota);
+        salvaPng(s.Disegni.Disegno_IMG, fileDisegno(cartella, DisegnoSalvato::Collisioni, suffisso));
+        salvaPng(s.Disegni.LegendaCollisioni_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaCollisioni, suffisso),
+                 Disegni::DimensioneLegendaVuota);
     }
 }
 
 void salvaTabellaDataset(Sessione& s, const std::string& cartella)
 {
     if (s.Imp.MostraTabella)
-        salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
+        salvaTabellaCollisioni(s, fileTabellaDataset(cartella, s.Dataset.NomeDataset, suffissoUscite(s.Campi)));
 }
 
 // The total-energy window's images and matrices, then the collision-count window's.
@@ -64,7 +61,7 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
 // summary, the drawings, the occurrence tables and the area windows' files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
-    writeLinesAtomically(cartella + "/Valori medi " + suffisso(s, ".txt"), s.Console);
+    writeLinesAtomically(fileValoriMedi(cartella, suffissoUscite(s.Campi)), s.Console);
     salvaDisegni(s, cartella);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
     if (s.Imp.AnalisiAree) salvaAree(s, nomeDataset);
@@ -114,12 +111,16 @@ public:
     {
         mLettura.reset();
         if (!mLeggiAvanti) return;
+        // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
+        if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
         std::error_code errore;
+        const std::string& tipo = mS.Dataset.TipoSorgente;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
         if (errore) corrente = 0;
-        if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
+        if (!anticipoSostenibile(byteInMemoria(prossimo, tipo), byteInMemoria(corrente, tipo), memoriaDisponibile()))
+            return;
         try {
             mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
         } catch (const std::system_error&) {
@@ -143,7 +144,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
     s.Dataset.AnalisiMultiplaInCorso = true;
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
-    const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
+    const std::string cartella = cartellaTabelle(cartellaDati);
 
     // An empty list runs no dataset but goes through every later step all the same.
     if (lista.empty()) {
@@ -183,7 +184,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
         if (fermata) caricamenti.annulla();
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
-        const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
+        const std::string cartella = cartellaTabelle(cartellaDati, nome);
         createFolder(cartella);
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
@@ -193,8 +194,8 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
     }
 }
 
-void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti,
-                           const DopoDataset& dopo = {})
+DopoAnalisi eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti,
+                                  const DopoDataset& dopo = {})
 {
     s.Campi.FermaAnalisi = false;
     // Without a loaded dataset there is no folder to list or to write beside.
@@ -205,15 +206,17 @@ void eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool le
     // lists the folder again keeps its order.
     const std::vector<std::string> lista = s.Dataset.ListaFile;
     Caricamenti caricamenti(s, carica, leggiAvanti);
-    if (s.Imp.AnalizzaFileSingolarmente)
+    if (s.Imp.AnalizzaFileSingolarmente) {
         analisiSingolarmente(s, lista, caricamenti, dopo);
-    else
-        analisiCongiunta(s, lista, caricamenti);
+        return dopoAnalisi(ModoAnalisi::MultiplaSingolarmente, s.Imp.AnalisiAree);
+    }
+    analisiCongiunta(s, lista, caricamenti);
+    return dopoAnalisi(ModoAnalisi::MultiplaCongiunta, s.Imp.AnalisiAree);
 }
 
 } // namespace
 
-void analisiSingola(Sessione& s)
+DopoAnalisi analisiSingola(Sessione& s)
 {
     s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     preparaDisegni(s);
@@ -223,14 +226,18 @@ void analisiSingola(Sessione& s)
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     AnalizzaDistrazione(c, 0);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
+    return dopoAnalisi(ModoAnalisi::Singola, s.Imp.AnalisiAree);
 }
 
-void analisiMultipla(Sessione& s) { eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
+DopoAnalisi analisiMultipla(Sessione& s) { return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
 
-void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica) { eseguiAnalisiMultipla(s, carica, false); }
+DopoAnalisi analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
+{
+    return eseguiAnalisiMultipla(s, carica, false);
+}
 
-void analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo)
+DopoAnalisi analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo)
 {
     s.Campi.AnalizzaFileSingolarmente = true;
-    eseguiAnalisiMultipla(s, caricaDatasetDaLista, true, dopo);
+    return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true, dopo);
 }

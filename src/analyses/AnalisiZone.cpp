@@ -1,5 +1,6 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
+#include "analyses/NomiFile.h"
 #include "base/TextLines.h"
 #include "analyses/Zone.h"
 #include "analyses/AnalizzaDistrazione.h"
@@ -13,16 +14,26 @@
 #include <map>
 #include <unordered_set>
 
+namespace {
+
+// The grid files of an analysis run with the default distraction time and energy threshold.
+FileGrigliaZone fileGriglia(GrigliaZone griglia, int colonna, Combinazione modo)
+{
+    return {nomeFileGriglia(griglia, SuffissoUscite{}), colonna, modo};
+}
+
+} // namespace
+
 const std::array<FileGrigliaZone, 7> FileGrigliaQuantita = {{
-    {"Aree energia totale Totale 3  L.0.txt", 6, Combinazione::Somma},
-    {"Aree energia media Totale 3  L.0.txt", 7, Combinazione::MediaNonNulli},
-    {"Aree energia max Totale 3  L.0.txt", 8, Combinazione::Massimo},
-    {"Aree VettoreVelocita totale Totale 3  L.0.txt", 9, Combinazione::Somma},
-    {"Aree VettoreVelocita media Totale 3  L.0.txt", 10, Combinazione::MediaNonNulli},
-    {"Aree Morti Totale 3  L.0.txt", 11, Combinazione::Somma},
-    {"Aree Feriti Totale 3  L.0.txt", 12, Combinazione::Somma},
+    fileGriglia(GrigliaZone::EnergiaTotale, 6, Combinazione::Somma),
+    fileGriglia(GrigliaZone::EnergiaMedia, 7, Combinazione::MediaNonNulli),
+    fileGriglia(GrigliaZone::EnergiaMax, 8, Combinazione::Massimo),
+    fileGriglia(GrigliaZone::VettoreVelocitaTotale, 9, Combinazione::Somma),
+    fileGriglia(GrigliaZone::VettoreVelocitaMedia, 10, Combinazione::MediaNonNulli),
+    fileGriglia(GrigliaZone::Morti, 11, Combinazione::Somma),
+    fileGriglia(GrigliaZone::Feriti, 12, Combinazione::Somma),
 }};
-const FileGrigliaZone FileGrigliaCollisioni = {"Aree collisioni Totale 3  L.0.txt", 14, Combinazione::Somma};
+const FileGrigliaZone FileGrigliaCollisioni = fileGriglia(GrigliaZone::Collisioni, 14, Combinazione::Somma);
 
 const char* const MessaggioAnalisiPrecedente =
     "Seleziona il file di una griglia qualsiasi nella cartella \"Tabelle\"\r\n\r\n"

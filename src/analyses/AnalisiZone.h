@@ -15,11 +15,12 @@ enum class Combinazione { Somma, MediaNonNulli, Massimo };
 
 /// One grid file read by the zone analysis and the table column it fills.
 struct FileGrigliaZone {
-    const char* Nome;
+    std::string Nome;
     int Colonna;
     Combinazione Modo;
 };
-/// The seven quantities in table order (columns 6 to 12) and the collision file (column 14).
+/// The seven quantities in table order (columns 6 to 12) and the collision file (column 14),
+/// as an analysis with the default distraction time (3) and energy threshold (0) names them.
 extern const std::array<FileGrigliaZone, 7> FileGrigliaQuantita;
 extern const FileGrigliaZone FileGrigliaCollisioni;
 

@@ -1,19 +1,42 @@
 #pragma once
 
+#include "analyses/DopoAnalisi.h"
 #include "analyses/Sessione.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 /// The commands of the main window. The GUI's menu handlers and lantern-pilot-cli call
 /// these, so both write the same files. Each throws std::runtime_error subclasses with a
 /// clear message; the caller shows it (message box or stderr).
 
-/// "Open KESTREL trajectories" / "Open SSAM trajectories" after the user picked `path`:
-/// sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the reader. A failed load leaves
-/// an empty dataset, never half of one.
+/// "Open KESTREL trajectories" / "Open SSAM trajectories" / "Open SSAM binary trajectories"
+/// after the user picked `path`: sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the
+/// reader. A failed load leaves an empty dataset, never half of one.
 void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
+/// SUMO network's frame when one is loaded).
+void caricaTraiettorieFcd(Sessione& s, const std::string& path);
+/// highD (a tracks file with its meta files beside it, one frame in s.Simulatore.OgniN) and
+/// NGSIM trajectories: TipoSorgente "HIGHD" and "NGSIM".
+void caricaTraiettorieHighD(Sessione& s, const std::string& path);
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path);
+/// "Open simulator trajectories...": the kind told by the file's content (SUMO, HIGHD, NGSIM),
+/// then its load; returns the kind.
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path);
+/// The kind a file would load as, without loading it.
+std::string tipoTraiettorie(const std::string& path);
+/// "Open SUMO network": reads the network (and the obstacles of `polyPath` when given, their
+/// kinds by `tipiPoligoniTesto`, "type=kind,..."), keeps its frame for the FCD loads that follow,
+/// replaces the network and draws it. The previous network stays on failure.
+void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& polyPath = {},
+                    const std::string& tipiPoligoniTesto = {});
+/// Draws the loaded network again on fresh drawings of the current extents (after a trajectory
+/// load that followed the network).
+void ridisegnaRete(Sessione& s);
+void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
@@ -24,11 +47,18 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
 /// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
 /// the file list change first; the dataset is swapped in on success and left empty on failure.
-/// The gap and missing-column messages go to s.Ui; the SSAM reader then offers to save the
-/// converted table unless AnalisiMultiplaInCorso is set.
+/// The gap and missing-column messages go to s.Ui; the SSAM readers (text and .trj) then offer
+/// to save the converted table unless AnalisiMultiplaInCorso is set.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", otherwise SSAM).
+void caricaDatasetFcd(Sessione& s, const std::string& path);
+void caricaDatasetHighD(Sessione& s, const std::string& path);
+void caricaDatasetNgsim(Sessione& s, const std::string& path);
+void caricaDatasetTrj(Sessione& s, const std::string& path);
+/// The trajectory files of kind `tipo` ("KESTREL", "SSAM", "SUMO", ...) in `cartella` (ending
+/// with the folder separator), as the load lists them for the multiple analysis.
+std::vector<std::string> elencaFileSorgente(const std::string& cartella, const std::string& tipo);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;
@@ -36,21 +66,22 @@ extern const char* const FiltroTabellaConvertita;
 
 /// "Single dataset analysis": prepares the drawings, clears the stop box, parses the
 /// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
-/// Showing the total-energy area window is left to the window that called it.
-void analisiSingola(Sessione& s);
+/// Returns what the window shows next (dopoAnalisi).
+DopoAnalisi analisiSingola(Sessione& s);
 /// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
 /// "Tabelle " + name per dataset. The stop box ends the whole command after the current
 /// dataset. analisiMultipla reads the next file on a second thread while the current dataset
 /// is analysed, when both fit in memory, and writes the same files and messages as loading
 /// each in its turn; analisiMultiplaCon loads each file in its turn with `carica`.
-void analisiMultipla(Sessione& s);
+/// Both return what the window shows next (dopoAnalisi).
+DopoAnalisi analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
-void analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
+DopoAnalisi analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
 /// The multiple analysis with AnalizzaFileSingolarmente ticked; `dopo` is called after each
 /// dataset analysed to its end (not the one a stop cut short), its files written, with the
 /// list entry.
 using DopoDataset = std::function<void(const Sessione&, const std::string& voce)>;
-void analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo);
+DopoAnalisi analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

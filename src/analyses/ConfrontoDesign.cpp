@@ -18,11 +18,13 @@ namespace {
 const char* const IntestazioneConfronto =
     "Metrica\tnA\tMediaA\tDevStdA\tnB\tMediaB\tDevStdB\tDifferenza\tIC95Inf\tIC95Sup\tt\tgdl\tp\tg\tU\tpU";
 
-std::string estensioneTipo(const std::string& tipo)
+// The session's source kind of a --kind value.
+std::string tipoSorgente(const std::string& tipo)
 {
-    if (tipo == "kestrel") return ".txt";
-    if (tipo == "ssam") return ".csv";
-    throw CommandError("Compare designs: the kind '" + tipo + "' cannot be read; use kestrel or ssam");
+    if (tipo == "kestrel") return "KESTREL";
+    if (tipo == "ssam") return "SSAM";
+    if (tipo == "fcd") return "SUMO";
+    throw CommandError("Compare designs: the kind '" + tipo + "' cannot be read; use kestrel, ssam or fcd");
 }
 
 std::string senzaBarraFinale(std::string cartella)
@@ -57,7 +59,7 @@ std::vector<std::string> listaDesign(const std::string& cartella, const std::str
     std::error_code errore;
     if (!fs::is_directory(cartella, errore))
         throw CommandError("Compare designs: " + lato + " folder '" + cartella + "' is not a folder");
-    const std::vector<std::string> lista = elencaFile(cartella + "/", estensioneTipo(tipo));
+    const std::vector<std::string> lista = elencaFileSorgente(cartella + "/", tipoSorgente(tipo));
     if (lista.empty())
         throw CommandError("Compare designs: " + lato + " folder '" + cartella + "' has no trajectory files");
     if (lista.size() < 2)
@@ -76,6 +78,8 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
     const std::string primo = cartella + "/" + primoFile;
     if (tipo == "kestrel")
         caricaTraiettorieKestrel(s, primo);
+    else if (tipo == "fcd")
+        caricaTraiettorieFcd(s, primo);
     else
         caricaTraiettorieSsam(s, primo);
     if (rete.empty())
@@ -165,7 +169,7 @@ std::string cartellaUscitaConfronto(const OpzioniConfronto& o)
 
 RisultatoConfronto eseguiConfronto(Sessione& s, const OpzioniConfronto& o)
 {
-    estensioneTipo(o.Tipo);
+    tipoSorgente(o.Tipo);
     RisultatoConfronto r;
     const CampiImpostazioni& c = s.Campi;
     r.Impostazioni = {"Design A: " + o.CartellaA + (o.ReteA.empty() ? "" : " (network " + o.ReteA + ")"),

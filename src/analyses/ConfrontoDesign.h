@@ -12,7 +12,7 @@
 struct OpzioniConfronto {
     std::string CartellaA, ReteA;  // an empty network: none
     std::string CartellaB, ReteB;
-    std::string Tipo = "kestrel";  // "kestrel" or "ssam"
+    std::string Tipo = "kestrel";  // "kestrel", "ssam" or "fcd" (SUMO FCD)
     /// Output folder; empty: "Confronto" beside folder A.
     std::string Uscita;
 };

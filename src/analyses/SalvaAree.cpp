@@ -1,6 +1,7 @@
 #include "analyses/SalvaAree.h"
 
 #include "analyses/LetturaImpostazioni.h"
+#include "analyses/NomiFile.h"
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
@@ -23,47 +24,42 @@ ParametriMappe parametri(const Sessione& s)
     return p;
 }
 
-std::string nomeFile(const Sessione& s, const std::string& cartella, const std::string& prefisso,
-                     const std::string& estensione)
-{
-    return nomeFileAree(cartella, prefisso, s.Campi.TempoDistrazione_TXT, s.Campi.LimiteEnergiaMinima_TXT, estensione);
-}
-
-bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, const std::string& nome)
+bool salvaImmagini(Sessione& s, const ImmaginiAree& im, MappeDi mappe, const std::string& nome)
 {
     if (!im.Disegnate) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
+        salvaPng(im.Mappe[size_t(t)], fileMappaAree(cartella, mappe, TipoMappa(t), suffisso));
     for (int t = 0; t < 3; ++t)
-        salvaPng(im.Legende[size_t(t)],
-                 nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png"));
+        salvaPng(im.Legende[size_t(t)], fileLegendaAree(cartella, mappe, TipoMappa(t), suffisso));
     return true;
 }
 
-bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
+bool salvaMatrici(Sessione& s, MappeDi mappe, const std::string& nome)
 {
     const Griglia& g = s.Risultati.Griglia;
     if (g.vuota()) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const ValoriAree valori = finestra == FinestraAree::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
+    const ValoriAree valori = mappe == MappeDi::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
     std::array<std::string, 3> testi;
     for (int t = 0; t < 3; ++t)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
                                         valori.Colonne, g.LatoArea, s.Formato);
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t)
-        writeFileAtomically(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
-    if (finestra == FinestraAree::Energia)
+        writeFileAtomically(fileMatriceAree(cartella, mappe, TipoMappa(t), suffisso), testi[size_t(t)]);
+    if (mappe == MappeDi::Energia)
         for (const MatriceExtra& m : matriciExtra(g))
-            writeFileAtomically(nomeFile(s, cartella, m.Prefisso, ".txt"),
+            writeFileAtomically(fileMatriceExtra(cartella, m.Quantita, suffisso),
                        testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
                                     s.Formato, m.Formato));
     return true;
@@ -86,20 +82,20 @@ void DisegnaAreeEnergia(Sessione& s)
 
 bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeCollisioni, FinestraAree::Collisioni, nome);
+    return salvaImmagini(s, s.AreeCollisioni, MappeDi::Collisioni, nome);
 }
 
 bool SalvaImmaginiEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeEnergia, FinestraAree::Energia, nome);
+    return salvaImmagini(s, s.AreeEnergia, MappeDi::Energia, nome);
 }
 
 bool SalvaMatriciCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Collisioni, nome);
+    return salvaMatrici(s, MappeDi::Collisioni, nome);
 }
 
 bool SalvaMatriciEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Energia, nome);
+    return salvaMatrici(s, MappeDi::Energia, nome);
 }

@@ -1,6 +1,8 @@
 #include "ui/Confronto.h"
 
 #include "analyses/ReportConfronto.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QApplication>
 #include <QBoxPlotSeries>
@@ -14,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,7 +45,7 @@ QLineEdit* campo(QWidget* parent, const char* nome)
 
 } // namespace
 
-TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window)
+TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi(&dialoghiQt())
 {
     setObjectName("Confronto");
     setWindowTitle("Compare designs");
@@ -60,7 +61,7 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window)
     SfogliaReteB_BTN = pulsante(this, "SfogliaReteB_BTN", "Network…");
     Tipo_LST = new QComboBox(this);
     Tipo_LST->setObjectName("Tipo_LST");
-    Tipo_LST->addItems({"kestrel", "ssam"});
+    Tipo_LST->addItems({"kestrel", "ssam", "fcd"});
     Esegui_BTN = pulsante(this, "Esegui_BTN", "Run");
     Ferma_BTN = pulsante(this, "Ferma_BTN", "Stop");
     Ferma_BTN->setEnabled(false);
@@ -119,14 +120,16 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window)
     sceltaCartella = [this](const QString& titolo, const QString& iniziale) {
         return QFileDialog::getExistingDirectory(this, titolo, iniziale);
     };
-    sceltaFile = [this](const QString& titolo, const QString& iniziale) {
-        return QFileDialog::getOpenFileName(this, titolo, iniziale, "file di testo (*.txt);;All files (*)");
-    };
-    mostraErrore = [this](const QString& testo) { QMessageBox::critical(this, windowTitle(), testo); };
-
     auto sfoglia = [this](QLineEdit* destinazione, bool cartella, const QString& titolo) {
-        const QString scelto =
-            cartella ? sceltaCartella(titolo, destinazione->text()) : sceltaFile(titolo, destinazione->text());
+        QString scelto;
+        if (cartella) {
+            scelto = sceltaCartella(titolo, destinazione->text());
+        } else {
+            RichiestaFile r;
+            r.Titolo = titolo;
+            r.Filtro = "file di testo (*.txt);;All files (*)";
+            if (const auto file = mDialoghi->apriFile(this, r)) scelto = *file;
+        }
         if (!scelto.isEmpty()) destinazione->setText(scelto);
     };
     connect(SfogliaA_BTN, &QPushButton::clicked, this, [=] { sfoglia(CartellaA_TXT, true, "Design A folder"); });
@@ -167,31 +170,28 @@ void TConfronto::Esegui_BTNClick()
     Esegui_BTN->setEnabled(false);
     SalvaReport_BTN->setEnabled(false);
     Ferma_BTN->setEnabled(true);
-    std::optional<QString> errore;
-    try {
+    auto comando = [this] {
         RisultatoConfronto r = eseguiConfronto(*mSessione, opzioni());
         if (r.Interrotto)
             Stato_LBL->setText("Stopped by the user: nothing was compared");
         else
             mRisultato = std::move(r);
-    } catch (const std::exception& e) {
-        errore = qs(e.what());
-    }
-    Ferma_BTN->setEnabled(false);
-    Esegui_BTN->setEnabled(true);
-    mInCorso = false;
-    if (mRisultato) {
-        Stato_LBL->setText(QString("Compared %1 datasets").arg(mRisultato->Dataset.size()) +
-                           (mRisultato->Saltati.empty() ? QString()
-                                                        : QString(", %1 left out (unreadable)").arg(mRisultato->Saltati.size())));
-        SalvaReport_BTN->setEnabled(true);
-    }
-    riempiTabella();
-    Metrica_LSTChange(Metrica_LST->currentIndex());
-    if (errore) {
-        Stato_LBL->setText(*errore);
-        mostraErrore(*errore);
-    }
+    };
+    auto poi = [this] {
+        Ferma_BTN->setEnabled(false);
+        Esegui_BTN->setEnabled(true);
+        mInCorso = false;
+        if (mRisultato) {
+            Stato_LBL->setText(QString("Compared %1 datasets").arg(mRisultato->Dataset.size()) +
+                               (mRisultato->Saltati.empty()
+                                    ? QString()
+                                    : QString(", %1 left out (unreadable)").arg(mRisultato->Saltati.size())));
+            SalvaReport_BTN->setEnabled(true);
+        }
+        riempiTabella();
+        Metrica_LSTChange(Metrica_LST->currentIndex());
+    };
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando, poi);
 }
 
 void TConfronto::Ferma_BTNClick()
@@ -204,13 +204,11 @@ void TConfronto::SalvaReport_BTNClick()
     if (!mRisultato) return;
     const QString cartella = sceltaCartella("Save report into", qs(cartellaUscitaConfronto(opzioni())));
     if (cartella.isEmpty()) return;
-    try {
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] {
         scriviConfronto(*mRisultato, cartella.toStdString());
         scriviReportConfronto(*mRisultato, cartella.toStdString());
         Stato_LBL->setText("Report saved in " + cartella);
-    } catch (const std::exception& e) {
-        mostraErrore(qs(e.what()));
-    }
+    });
 }
 
 void TConfronto::riempiTabella()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Dialoghi;
 class QBoxPlotSeries;
 class QChart;
 class QChartView;
@@ -32,10 +33,11 @@ public:
     void setSessione(const Sessione* principale) { mPrincipale = principale; }
     /// The last comparison, when one ran to its end.
     const std::optional<RisultatoConfronto>& risultato() const { return mRisultato; }
-    /// Replaces the folder dialogs and the message boxes (tests).
+    /// The network dialogs and the message boxes.
+    void setDialoghi(Dialoghi& dialoghi) { mDialoghi = &dialoghi; }
+    /// The folder dialog (the shared dialog interface has none): title and starting folder in,
+    /// the chosen folder out, empty when cancelled. Tests replace it.
     std::function<QString(const QString& titolo, const QString& iniziale)> sceltaCartella;
-    std::function<QString(const QString& titolo, const QString& iniziale)> sceltaFile;
-    std::function<void(const QString& testo)> mostraErrore;
 
     QLineEdit* CartellaA_TXT;
     QLineEdit* ReteA_TXT;
@@ -72,6 +74,7 @@ private:
     void riempiTabella();
     OpzioniConfronto opzioni() const;
 
+    Dialoghi* mDialoghi;
     const Sessione* mPrincipale = nullptr;
     std::unique_ptr<Sessione> mSessione;
     std::optional<RisultatoConfronto> mRisultato;

@@ -3,16 +3,16 @@
 #include "analyses/Zone.h"
 #include "model/Interazione.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -76,17 +76,6 @@ public:
     }
 };
 
-QString ottieniFile(QWidget* parent, bool salva, const QString& filtro, const QString& estensione)
-{
-    QFileDialog dialogo(parent);
-    dialogo.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialogo.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialogo.setNameFilter(filtro);
-    dialogo.setDefaultSuffix(estensione);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().first();
-}
-
 } // namespace
 
 /// The zone window's side of the core: its progress bar, its message boxes.
@@ -116,16 +105,12 @@ private:
 };
 
 TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), mMain(mainWindow), mInterazione(std::make_unique<InterazioneZone>(this))
+    : QWidget(parent, Qt::Window), mMain(mainWindow), mDialoghi(&dialoghiQt()),
+      mInterazione(std::make_unique<InterazioneZone>(this))
 {
     setObjectName("TDettaglioAree");
     setWindowTitle("Aree di dettaglio");
     resize(900, 600);
-
-    chiediFileApertura = [this](const QString& f, const QString& e) { return ottieniFile(this, false, f, e); };
-    chiediFileSalvataggio = [this](const QString& f, const QString& e) { return ottieniFile(this, true, f, e); };
-    mostraMessaggio = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
-    mostraErrore = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
 
     // Toolbar: image buttons with their caption below.
     auto* barraStrumenti = new QHBoxLayout;
@@ -234,11 +219,18 @@ void TDettaglioAree::setSessione(Sessione* sessione)
     mostraTabella();
 }
 
+void TDettaglioAree::setDialoghi(Dialoghi& dialoghi)
+{
+    mDialoghi = &dialoghi;
+    if (mProprieta) mProprieta->setDialoghi(dialoghi);
+}
+
 void TDettaglioAree::setProprieta(TDettaglioAree_Proprieta* proprieta)
 {
     mProprieta = proprieta;
     if (!mProprieta) return;
     mProprieta->setSessione(mSessione);
+    mProprieta->setDialoghi(*mDialoghi);
     connect(mProprieta, &TDettaglioAree_Proprieta::zonaModificata, this, &TDettaglioAree::zonaModificata,
             Qt::UniqueConnection);
 }
@@ -273,14 +265,28 @@ void TDettaglioAree::esegui(const std::function<void()>& comando)
     leggiCampi();
     Interazione* precedente = mSessione->Ui;
     mSessione->Ui = mInterazione.get();
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        mSessione->Ui = precedente;
-        mostraErrore(QString::fromStdString(e.what()));
-        return;
-    }
-    mSessione->Ui = precedente;
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando, [&] { mSessione->Ui = precedente; });
+}
+
+QString TDettaglioAree::chiediFileApertura(const QString& filtro, const QString& estensione)
+{
+    RichiestaFile richiesta;
+    richiesta.Filtro = filtro;
+    richiesta.Suffisso = estensione;
+    return mDialoghi->apriFile(this, richiesta).value_or(QString());
+}
+
+QString TDettaglioAree::chiediFileSalvataggio(const QString& filtro, const QString& estensione)
+{
+    RichiestaFile richiesta;
+    richiesta.Filtro = filtro;
+    richiesta.Suffisso = estensione;
+    return mDialoghi->salvaFile(this, richiesta).value_or(QString());
+}
+
+void TDettaglioAree::mostraMessaggio(const QString& testo)
+{
+    mDialoghi->messaggio(this, QMessageBox::Information, windowTitle(), testo);
 }
 
 void TDettaglioAree::leggiCampi()

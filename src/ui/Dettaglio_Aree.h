@@ -16,6 +16,7 @@ class QScrollArea;
 class QTableWidget;
 class TDettaglioAree_Proprieta;
 class TMenuGEN;
+class Dialoghi;
 class Interazione;
 struct Sessione;
 
@@ -37,12 +38,9 @@ public:
     /// Name of the zone last pressed with the mouse.
     QString ZonaSelezionata;
 
-    /// The user's side, replaceable by tests: file dialogs return an empty text when
-    /// cancelled (filter as "Description (*.ext)").
-    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileApertura;
-    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileSalvataggio;
-    std::function<void(const QString&)> mostraMessaggio;
-    std::function<void(const QString&)> mostraErrore;
+    /// File dialogs and message boxes (the toolkit's own until another is given); the
+    /// settings dialog made here takes the same.
+    void setDialoghi(Dialoghi& dialoghi);
 
     /// Mouse handlers of a zone's outline or label (sender); relative position in the sender.
     void ShapeMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& posizioneGlobale);
@@ -73,6 +71,10 @@ private:
     class InterazioneZone;
 
     void esegui(const std::function<void()>& comando);
+    /// The chosen file, empty when cancelled (filter as "Description (*.ext)").
+    QString chiediFileApertura(const QString& filtro, const QString& estensione);
+    QString chiediFileSalvataggio(const QString& filtro, const QString& estensione);
+    void mostraMessaggio(const QString& testo);
     void leggiCampi();
     void scriviCampi();
     void creaGrafica(int k);
@@ -90,6 +92,7 @@ private:
 
     [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
     TDettaglioAree_Proprieta* mProprieta = nullptr;
     std::unique_ptr<InterazioneZone> mInterazione;
     bool mAnalisiInCorso = false;

@@ -159,7 +159,8 @@ TEST(ConfrontoDesign, RefusesAFolderWithOneDatasetNamingTheSide)
         {(lavoro / "A").string(), (lavoro / "B").string(), "kestrel", "design B has 1 dataset"},
         {(lavoro / "nessuna").string(), (lavoro / "A").string(), "kestrel", "design A folder"},
         {(lavoro / "A").string(), (lavoro / "A").string(), "ssam", "design A folder"},  // no .csv files
-        {(lavoro / "A").string(), (lavoro / "A").string(), "fcd", "kind 'fcd'"},
+        {(lavoro / "A").string(), (lavoro / "A").string(), "fcd", "design A folder"},  // no .xml files
+        {(lavoro / "A").string(), (lavoro / "A").string(), "csv", "kind 'csv'"},
     };
     for (const Caso& c : casi) {
         Sessione s;

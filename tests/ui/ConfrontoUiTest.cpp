@@ -1,4 +1,5 @@
 #include "../TestUtil.h"
+#include "DialoghiFinti.h"
 #include "base/NumberFormat.h"
 #include "ui/Confronto.h"
 #include "ui/MenuGE.h"
@@ -70,12 +71,16 @@ TEST(TConfronto, ReachedFromTheAnalysisMenu)
 TEST(TConfronto, FolderPickersFillTheFields)
 {
     TConfronto w;
+    DialoghiFinti finti;
+    w.setDialoghi(finti);
     w.sceltaCartella = [](const QString& titolo, const QString&) { return "/dati/" + titolo; };
-    w.sceltaFile = [](const QString& titolo, const QString&) { return "/reti/" + titolo; };
+    finti.risposta = "/reti/rete.txt";
     QTest::mouseClick(w.SfogliaA_BTN, Qt::LeftButton);
     QTest::mouseClick(w.SfogliaReteB_BTN, Qt::LeftButton);
     EXPECT_EQ(w.CartellaA_TXT->text(), "/dati/Design A folder");
-    EXPECT_EQ(w.ReteB_TXT->text(), "/reti/Design B network");
+    EXPECT_EQ(w.ReteB_TXT->text(), "/reti/rete.txt");
+    ASSERT_EQ(finti.dialoghi.size(), 1u);
+    EXPECT_EQ(finti.dialoghi[0].titolo, "Design B network");
     // A cancelled dialog leaves the field.
     w.sceltaCartella = [](const QString&, const QString&) { return QString(); };
     QTest::mouseClick(w.SfogliaA_BTN, Qt::LeftButton);
@@ -91,11 +96,12 @@ TEST(TConfronto, AFolderWithOneDatasetIsRefusedNamingTheDesign)
     std::ofstream(lavoro / "A" / "due.txt") << "x";
     std::ofstream(lavoro / "B" / "solo.txt") << "x";
     TConfronto w;
-    QStringList errori;
-    w.mostraErrore = [&](const QString& t) { errori << t; };
+    DialoghiFinti finti;
+    w.setDialoghi(finti);
     w.CartellaA_TXT->setText(QString::fromStdString((lavoro / "A").string()));
     w.CartellaB_TXT->setText(QString::fromStdString((lavoro / "B").string()));
     QTest::mouseClick(w.Esegui_BTN, Qt::LeftButton);
+    const QStringList errori = finti.testi(QMessageBox::Critical);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].contains("design B has 1 dataset")) << errori[0].toStdString();
     EXPECT_FALSE(w.SalvaReport_BTN->isEnabled());
@@ -124,11 +130,11 @@ TEST(TConfronto, RunShowsTheCommandLinesNumbersAndSavesTheReport)
     LP_NEEDS_SHARED_DATA(datiCondivisi() / "replications" / "kestrel");
     CartelleDesign gui, cli;
     TConfronto w;
+    DialoghiFinti finti;
+    w.setDialoghi(finti);
     compila(w, gui);
-    QStringList errori;
-    w.mostraErrore = [&](const QString& t) { errori << t; };
     QTest::mouseClick(w.Esegui_BTN, Qt::LeftButton);
-    ASSERT_TRUE(errori.isEmpty()) << errori[0].toStdString();
+    ASSERT_TRUE(finti.messaggi.empty()) << finti.messaggi[0].testo.toStdString();
     ASSERT_TRUE(w.risultato().has_value());
     EXPECT_TRUE(w.SalvaReport_BTN->isEnabled());
 

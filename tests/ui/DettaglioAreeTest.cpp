@@ -1,5 +1,6 @@
 #include "analyses/Sessione.h"
 #include "base/NumberFormat.h"
+#include "DialoghiFinti.h"
 #include "Mouse.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
@@ -29,23 +30,22 @@ struct Finestra {
     Sessione s;
     TDettaglioAree w{nullptr};
     TDettaglioAree_Proprieta proprieta{nullptr};
-    QStringList messaggi;
-    QStringList errori;
-    QString rispostaFile;
+    DialoghiFinti finti;
+    std::optional<QString>& rispostaFile = finti.risposta;
 
     Finestra()
     {
-        w.mostraMessaggio = [this](const QString& t) { messaggi << t; };
-        w.mostraErrore = [this](const QString& t) { errori << t; };
-        proprieta.mostraErrore = [this](const QString& t) { errori << t; };
-        w.chiediFileApertura = [this](const QString&, const QString&) { return rispostaFile; };
-        w.chiediFileSalvataggio = [this](const QString&, const QString&) { return rispostaFile; };
+        w.setDialoghi(finti);
         w.setSessione(&s);
         w.setProprieta(&proprieta);
         w.resize(900, 600);
         w.show();
         QApplication::processEvents();
     }
+
+    QStringList messaggi() const { return finti.testi(QMessageBox::Information); }
+    /// The errors of the window and of its settings dialog.
+    QStringList errori() const { return finti.testi(QMessageBox::Critical); }
 
     template <typename T>
     T* trova(const char* nome) { return w.findChild<T*>(nome); }
@@ -124,8 +124,8 @@ TEST(DettaglioAree, AddZoneIsFiveCellsAtTheMiddleOfTheVisibleDrawing)
     f.trova<QLineEdit>("scala_TXT")->setText("due");
     f.clic("AggiungiZona_IMG");
     EXPECT_EQ(f.s.Zone.size(), 1u);
-    ASSERT_EQ(f.errori.size(), 1);
-    EXPECT_TRUE(f.errori[0].contains("Graphic drawing scale")) << f.errori[0].toStdString();
+    ASSERT_EQ(f.errori().size(), 1);
+    EXPECT_TRUE(f.errori()[0].contains("Graphic drawing scale")) << f.errori()[0].toStdString();
 }
 
 TEST(DettaglioAree, DraggingMovesTheCentreUnderThePointer)
@@ -194,7 +194,7 @@ TEST(DettaglioAree, PopUpDeletesTheFirstZoneOfThePressedName)
     EXPECT_EQ(f.s.Zone.size(), 2u);
     menu->findChild<QAction*>("Ridimensiona_Zona_MEN")->trigger();
     EXPECT_FALSE(f.proprieta.isVisible());
-    EXPECT_EQ(f.messaggi, QStringList({"No zone is selected", "No zone is selected"}));
+    EXPECT_EQ(f.messaggi(), QStringList({"No zone is selected", "No zone is selected"}));
 
     f.clic("EliminaTutteLeZone_IMG");
     EXPECT_TRUE(f.s.Zone.empty());
@@ -223,7 +223,7 @@ TEST(DettaglioAree, SetDimensionEditsTheZoneInMetres)
     campo("Larghezza_TXT")->setText("largo");
     QTest::mouseClick(f.proprieta.findChild<QPushButton*>("Conferma_BTN"), Qt::LeftButton);
     EXPECT_TRUE(f.proprieta.isVisible());
-    EXPECT_EQ(f.errori.size(), 1);
+    EXPECT_EQ(f.errori().size(), 1);
     EXPECT_EQ(f.s.Zone[0].Larghezza, 30);
 
     campo("Nome_TXT")->setText("Piazza");
@@ -249,15 +249,15 @@ TEST(DettaglioAree, ClearThenAnalyzeShowsOnlyTheHeadingRows)
     f.zone({Zona{"A", 0, 0, 20, 20}});
     f.clic("EliminaTutteLeZone_IMG");
     f.clic("AnalizzaZone_IMG");
-    EXPECT_TRUE(f.errori.isEmpty()) << f.errori.join("\n").toStdString();
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
     QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
     EXPECT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Zone_Name");
     EXPECT_EQ(t->item(0, 13)->text(), "Dead+Injured");
     EXPECT_EQ(t->item(2, 16)->text(), "[s]");
-    ASSERT_EQ(f.messaggi.size(), 1);
-    EXPECT_TRUE(f.messaggi[0].startsWith("Work time: ")) << f.messaggi[0].toStdString();
-    EXPECT_EQ(f.messaggi[0].size(), QString("Work time: 00:00:00").size());
+    ASSERT_EQ(f.messaggi().size(), 1);
+    EXPECT_TRUE(f.messaggi()[0].startsWith("Work time: ")) << f.messaggi()[0].toStdString();
+    EXPECT_EQ(f.messaggi()[0].size(), QString("Work time: 00:00:00").size());
 }
 
 TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
@@ -272,7 +272,7 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     f.clic("EliminaTutteLeZone_IMG");
     f.trova<QLineEdit>("scala_TXT")->setText("4");
     f.clic("ImportaZone_IMG");
-    EXPECT_TRUE(f.errori.isEmpty()) << f.errori.join("\n").toStdString();
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
     EXPECT_EQ(f.trova<QLineEdit>("scala_TXT")->text(), "2");
     ASSERT_EQ(f.s.Zone.size(), 1u);
     EXPECT_EQ(f.w.formaZona(0)->geometry(), QRect(100, 100, 30, 40));
@@ -283,14 +283,14 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     ASSERT_TRUE(griglia.save(dir.filePath("Aree collisioni Totale 3  L.0.png")));
     f.rispostaFile = dir.filePath("Aree collisioni Totale 3  L.0.png");
     f.clic("ImpostaAnalisiPrecedente_IMG");
-    ASSERT_FALSE(f.messaggi.isEmpty());
-    EXPECT_TRUE(f.messaggi[0].startsWith("Seleziona il file di una griglia qualsiasi"));
+    ASSERT_FALSE(f.messaggi().isEmpty());
+    EXPECT_TRUE(f.messaggi()[0].startsWith("Seleziona il file di una griglia qualsiasi"));
     EXPECT_EQ(f.s.CartellaAnalisiPrecedente, dir.path().toStdString());
     EXPECT_EQ(f.trova<QLabel>("Disegno_IMG")->size(), QSize(320, 240));
 
     // A cancelled save writes nothing and changes nothing.
-    f.rispostaFile.clear();
+    f.rispostaFile.reset();
     f.clic("SalvaTabella_IMG");
-    EXPECT_TRUE(f.errori.isEmpty());
+    EXPECT_TRUE(f.errori().isEmpty());
 }
 
