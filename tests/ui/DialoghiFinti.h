@@ -28,6 +28,8 @@ public:
     };
 
     std::optional<QString> risposta;
+    /// Save dialogs are cancelled whatever `risposta` holds.
+    bool annullaSalvataggi = false;
     std::vector<Dialogo> dialoghi;
     std::vector<Messaggio> messaggi;
 
@@ -37,7 +39,8 @@ public:
     }
     std::optional<QString> salvaFile(QWidget*, const RichiestaFile& r) override
     {
-        return registra(QFileDialog::AcceptSave, r);
+        const std::optional<QString> scelta = registra(QFileDialog::AcceptSave, r);
+        return annullaSalvataggi ? std::nullopt : scelta;
     }
     void messaggio(QWidget*, QMessageBox::Icon icona, const QString& titolo, const QString& testo) override
     {

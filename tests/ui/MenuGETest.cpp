@@ -376,11 +376,8 @@ TEST_F(MenuGETest, OpenSsamBinaryTrajectoriesLoadsTheFileListsTheFolderAndAnalys
         std::filesystem::copy_file(fixture / nome, cartella / nome);
     const QString file = QString::fromStdString(cartella.file("le_metri_104.trj"));
     // The file is picked; the offer to save the converted table is cancelled.
-    w->eseguiDialogoOverride = [&](QFileDialog& d) -> std::optional<QString> {
-        dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
-        if (d.acceptMode() == QFileDialog::AcceptOpen) return file;
-        return std::nullopt;
-    };
+    risposta = file;
+    finti.annullaSalvataggi = true;
     attiva("CaricaTraiettorie_TRJ_MEN");
     ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
     ASSERT_EQ(dialoghi.size(), 2u);
