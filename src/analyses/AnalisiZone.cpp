@@ -10,19 +10,93 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <unordered_set>
 
 const std::array<FileGrigliaZone, 7> FileGrigliaQuantita = {{
-    {"Aree energia totale Totale 3  L.0.txt", 6, Combinazione::Somma},
-    {"Aree energia media Totale 3  L.0.txt", 7, Combinazione::MediaNonNulli},
-    {"Aree energia max Totale 3  L.0.txt", 8, Combinazione::Massimo},
-    {"Aree VettoreVelocita totale Totale 3  L.0.txt", 9, Combinazione::Somma},
-    {"Aree VettoreVelocita media Totale 3  L.0.txt", 10, Combinazione::MediaNonNulli},
-    {"Aree Morti Totale 3  L.0.txt", 11, Combinazione::Somma},
-    {"Aree Feriti Totale 3  L.0.txt", 12, Combinazione::Somma},
+    {"Aree energia totale Totale 3  L.0.txt", 6, Combinazione::Somma, "Aree energia totale Totale "},
+    {"Aree energia media Totale 3  L.0.txt", 7, Combinazione::MediaNonNulli, "Aree energia media Totale "},
+    {"Aree energia max Totale 3  L.0.txt", 8, Combinazione::Massimo, "Aree energia max Totale "},
+    {"Aree VettoreVelocita totale Totale 3  L.0.txt", 9, Combinazione::Somma, "Aree VettoreVelocita totale Totale "},
+    {"Aree VettoreVelocita media Totale 3  L.0.txt", 10, Combinazione::MediaNonNulli,
+     "Aree VettoreVelocita media Totale "},
+    {"Aree Morti Totale 3  L.0.txt", 11, Combinazione::Somma, "Aree Morti Totale "},
+    {"Aree Feriti Totale 3  L.0.txt", 12, Combinazione::Somma, "Aree Feriti Totale "},
 }};
-const FileGrigliaZone FileGrigliaCollisioni = {"Aree collisioni Totale 3  L.0.txt", 14, Combinazione::Somma};
+const FileGrigliaZone FileGrigliaCollisioni = {"Aree collisioni Totale 3  L.0.txt", 14, Combinazione::Somma,
+                                               "Aree collisioni Totale "};
+const char* const InsiemeGrigliePredefinito = "3  L.0";
+
+std::string nomeFileGriglia(const FileGrigliaZone& f, const std::string& insieme)
+{
+    return std::string(f.Prefisso) + insieme + ".txt";
+}
+
+std::vector<std::string> insiemiGriglie(const std::string& cartella)
+{
+    std::set<std::string> trovati;
+    if (cartella.empty()) return {};
+    std::error_code errore;
+    std::filesystem::directory_iterator it(cartella, errore);
+    if (errore) return {};
+    const std::string estensione = ".txt";
+    for (; it != std::filesystem::directory_iterator(); it.increment(errore)) {
+        const std::string nome = it->path().filename().string();
+        if (nome.size() < estensione.size() || nome.compare(nome.size() - 4, 4, estensione) != 0) continue;
+        auto prova = [&](const FileGrigliaZone& f) {
+            const std::string prefisso = f.Prefisso;
+            if (nome.size() <= prefisso.size() + 4 || nome.compare(0, prefisso.size(), prefisso) != 0) return;
+            const std::string insieme = nome.substr(prefisso.size(), nome.size() - prefisso.size() - 4);
+            // "T  L.E": the two spaces the file names carry between the time and the threshold.
+            if (insieme.find("  L.") != std::string::npos) trovati.insert(insieme);
+        };
+        for (const FileGrigliaZone& f : FileGrigliaQuantita) prova(f);
+        prova(FileGrigliaCollisioni);
+        if (errore) break;
+    }
+    return {trovati.begin(), trovati.end()};
+}
+
+namespace {
+
+std::string elencoInsiemi(const std::vector<std::string>& insiemi)
+{
+    std::string testo;
+    for (const std::string& i : insiemi) testo += (testo.empty() ? "\"" : ", \"") + i + "\"";
+    return testo;
+}
+
+} // namespace
+
+InsiemiGriglieMultipli::InsiemiGriglieMultipli(const std::string& cartella, std::vector<std::string> insiemi)
+    : CommandError(cartella + " holds the grid files of several analyses (" + elencoInsiemi(insiemi) +
+                   "): choose which to read"),
+      mInsiemi(std::move(insiemi))
+{
+}
+
+std::string scegliInsiemeGriglie(Sessione& s)
+{
+    const std::vector<std::string> trovati = insiemiGriglie(s.CartellaAnalisiPrecedente);
+    auto presente = [&](const std::string& i) { return std::find(trovati.begin(), trovati.end(), i) != trovati.end(); };
+    if (!s.InsiemeGriglie.empty()) {
+        if (presente(s.InsiemeGriglie)) return s.InsiemeGriglie;
+        throw CommandError(s.CartellaAnalisiPrecedente + " holds no grid files of the set \"" + s.InsiemeGriglie +
+                           "\"" + (trovati.empty() ? std::string(" (it holds none)") : " (it holds " + elencoInsiemi(trovati) + ")"));
+    }
+    // With none found, the default names are read and a missing file says which.
+    if (trovati.empty() || presente(InsiemeGrigliePredefinito)) return InsiemeGrigliePredefinito;
+    if (trovati.size() == 1) return trovati.front();
+    const std::optional<std::string> scelto = s.Ui->scegli(
+        "La cartella contiene le griglie di più analisi: quale leggere?\r\n\r\n"
+        "The folder holds the grids of several analyses: which to read?",
+        trovati);
+    if (scelto && presente(*scelto)) return *scelto;
+    throw InsiemiGriglieMultipli(s.CartellaAnalisiPrecedente, trovati);
+}
 
 const char* const MessaggioAnalisiPrecedente =
     "Seleziona il file di una griglia qualsiasi nella cartella \"Tabelle\"\r\n\r\n"
@@ -61,8 +135,7 @@ public:
         } catch (const IoError& e) {
             std::string testo = std::string(e.what()) +
                                 ". The zone analysis reads the grid files that a multiple dataset analysis "
-                                "writes into its \"Tabelle\" folder with \"Analyze dangerous areas\" on and "
-                                "the default distraction time (3) and energy threshold (0) texts.";
+                                "writes into its \"Tabelle\" folder with \"Analyze dangerous areas\" on.";
             if (mCartella.empty()) testo += " Choose that folder with \"Previous analysis\" first.";
             throw IoError(testo);
         }
@@ -196,6 +269,8 @@ void analizzaZone(Sessione& s)
     const double scala = leggiScalaZone(s.CampiZone, formato);
     const double lato = leggiLatoAreaZone(s.CampiZone, formato);
     const double deltaTempo = leggiDeltaTempoZone(s.CampiZone, formato);
+    // Before the table is touched: a folder whose set is not settled leaves it as it was.
+    const std::string insieme = scegliInsiemeGriglie(s);
 
     TabellaZone& tabella = s.Tabella_Zone_TXT;
     if (tabella.empty()) tabella = tabellaZoneIniziale();
@@ -217,16 +292,19 @@ void analizzaZone(Sessione& s)
         std::copy(metri.begin(), metri.end(), riga.begin() + 2);
         const IntervalloCelle celle = calcolaIntervalloCelle(z, scala, lato, formato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
-            double v =
-                combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome, formato);
+            const std::string nome = nomeFileGriglia(f, insieme);
+            double v = combinaCelle(griglie.righe(nome), celle, f.Modo, griglie.percorso(nome), z.Nome, formato);
             riga[size_t(f.Colonna)] = NumberFormat::formatGeneral(v, formato);
         }
         // The sum of the two texts as written, so the column agrees with what is shown.
         riga[13] = NumberFormat::formatGeneral(
             NumberFormat::parseDouble(riga[11], formato) + NumberFormat::parseDouble(riga[12], formato), formato);
         const FileGrigliaZone& fc = FileGrigliaCollisioni;
+        const std::string nomeCollisioni = nomeFileGriglia(fc, insieme);
         riga[size_t(fc.Colonna)] = NumberFormat::formatGeneral(
-            combinaCelle(griglie.righe(fc.Nome), celle, fc.Modo, griglie.percorso(fc.Nome), z.Nome, formato), formato);
+            combinaCelle(griglie.righe(nomeCollisioni), celle, fc.Modo, griglie.percorso(nomeCollisioni), z.Nome,
+                         formato),
+            formato);
         riga[15] = "0";
         riga[16] = "0";
     }

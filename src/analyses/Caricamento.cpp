@@ -49,10 +49,14 @@ void preparaCaricamento(Sessione& s, const std::string& path, const std::string&
     }
 }
 
+// Whether a load comes from the user (the missing-column message is shown to them) or from
+// a list (the file fails to load like any other faulty file).
+enum class Origine { Utente, Lista };
+
 // The records read are swapped in, and the drawings sized at the scale typed now, only once
-// both are known to be good.
+// both are known to be good. False when the file lacks the needed columns.
 template <typename Lettore>
-void carica(Sessione& s, Lettore lettore)
+bool carica(Sessione& s, Lettore lettore, Origine origine, const std::string& path)
 {
     // A failed load leaves no dataset; freeing the old one first also halves the peak memory.
     s.Dataset.Istanti = ListeIstanti();
@@ -71,7 +75,10 @@ void carica(Sessione& s, Lettore lettore)
         s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
     s.Formato = letto.Formato;
+    if (!letto.Completo && origine == Origine::Lista)
+        throw ParseError(path + ": " + letto.Messaggio.value_or(MessaggioColonneMancanti));
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
+    return letto.Completo;
 }
 
 // An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
@@ -87,19 +94,20 @@ void offriTabellaConvertita(Sessione& s)
 // A KESTREL load switches to the comma before it reads, whatever comes of it; an SSAM load
 // only once it succeeded.
 template <typename Lettore>
-void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
+bool caricaKestrel(Sessione& s, const std::string& path, Lettore leggi, Origine origine = Origine::Lista)
 {
     s.Formato = NumberFormat::Comma;
     preparaCaricamento(s, path, ".txt");
-    carica(s, leggi);
+    return carica(s, leggi, origine, path);
 }
 
 template <typename Lettore>
-void caricaSsam(Sessione& s, const std::string& path, Lettore leggi)
+bool caricaSsam(Sessione& s, const std::string& path, Lettore leggi, Origine origine = Origine::Lista)
 {
     preparaCaricamento(s, path, ".csv");
-    carica(s, leggi);
+    const bool caricato = carica(s, leggi, origine, path);
     offriTabellaConvertita(s);
+    return caricato;
 }
 
 } // namespace
@@ -139,18 +147,21 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
         caricaDatasetSsam(s, path);
 }
 
-void caricaTraiettorieKestrel(Sessione& s, const std::string& path)
+bool caricaTraiettorieKestrel(Sessione& s, const std::string& path)
 {
     s.Dataset.TipoSorgente = "KESTREL";
     s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetKestrel(s, path);
+    return caricaKestrel(s, path, [&] { return leggiKestrel(path); }, Origine::Utente);
 }
 
-void caricaTraiettorieSsam(Sessione& s, const std::string& path)
+bool caricaTraiettorieSsam(Sessione& s, const std::string& path)
 {
     s.Dataset.TipoSorgente = "SSAM";
     s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetSsam(s, path);
+    return caricaSsam(
+        s, path,
+        [&] { return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); }); },
+        Origine::Utente);
 }
 
 void caricaRete(Sessione& s, const std::string& path)

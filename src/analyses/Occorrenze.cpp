@@ -148,6 +148,7 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     ui.setPosition(n - 1);
     const std::string path = fileOccorrenze(s, nomeTabella);
     writeFileAtomically(path, testo);
+    s.FileScritti.push_back(path);
 }
 
 void calcolaOccorrenze(Sessione& s)

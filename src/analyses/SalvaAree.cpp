@@ -37,11 +37,16 @@ bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, c
     }
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
-    for (int t = 0; t < 3; ++t)
-        salvaPng(im.Mappe[size_t(t)], nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png"));
-    for (int t = 0; t < 3; ++t)
-        salvaPng(im.Legende[size_t(t)],
-                 nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png"));
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png");
+        salvaPng(im.Mappe[size_t(t)], path);
+        s.FileScritti.push_back(path);
+    }
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png");
+        salvaPng(im.Legende[size_t(t)], path);
+        s.FileScritti.push_back(path);
+    }
     return true;
 }
 
@@ -59,13 +64,18 @@ bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
                                         valori.Colonne, g.LatoArea, s.Formato);
     const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
-    for (int t = 0; t < 3; ++t)
-        writeFileAtomically(nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt"), testi[size_t(t)]);
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt");
+        writeFileAtomically(path, testi[size_t(t)]);
+        s.FileScritti.push_back(path);
+    }
     if (finestra == FinestraAree::Energia)
-        for (const MatriceExtra& m : matriciExtra(g))
-            writeFileAtomically(nomeFile(s, cartella, m.Prefisso, ".txt"),
-                       testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
-                                    s.Formato, m.Formato));
+        for (const MatriceExtra& m : matriciExtra(g)) {
+            const std::string path = nomeFile(s, cartella, m.Prefisso, ".txt");
+            writeFileAtomically(path, testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(),
+                                                   g.LatoArea, s.Formato, m.Formato));
+            s.FileScritti.push_back(path);
+        }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,6 +106,14 @@ public:
         mFinestra->posizionaForme();
         QApplication::processEvents();
     }
+    std::optional<std::string> scegli(const std::string& domanda, const std::vector<std::string>& voci) override
+    {
+        QStringList lista;
+        for (const std::string& v : voci) lista << QString::fromStdString(v);
+        const QString scelta = mFinestra->scegliVoce(QString::fromStdString(domanda), lista);
+        if (scelta.isEmpty()) return std::nullopt;
+        return scelta.toStdString();
+    }
     void stato(const std::string& text) override
     {
         mFinestra->mStato->setText(QString::fromStdString(text));
@@ -126,6 +135,11 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
     chiediFileSalvataggio = [this](const QString& f, const QString& e) { return ottieniFile(this, true, f, e); };
     mostraMessaggio = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
     mostraErrore = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
+    scegliVoce = [this](const QString& domanda, const QStringList& voci) {
+        bool ok = false;
+        const QString scelta = QInputDialog::getItem(this, windowTitle(), domanda, voci, 0, false, &ok);
+        return ok ? scelta : QString();
+    };
 
     // Toolbar: image buttons with their caption below.
     auto* barraStrumenti = new QHBoxLayout;

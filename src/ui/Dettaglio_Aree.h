@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     std::function<QString(const QString& filtro, const QString& estensione)> chiediFileSalvataggio;
     std::function<void(const QString&)> mostraMessaggio;
     std::function<void(const QString&)> mostraErrore;
+    /// Picks one of `voci` (the sets of grid files of a folder); an empty text when cancelled.
+    std::function<QString(const QString& domanda, const QStringList& voci)> scegliVoce;
 
     /// Mouse handlers of a zone's outline or label (sender); relative position in the sender.
     void ShapeMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& posizioneGlobale);

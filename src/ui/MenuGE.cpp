@@ -230,7 +230,7 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 // Menu handlers
 
 void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                                 void (*carica)(Sessione&, const std::string&))
+                                 bool (*carica)(Sessione&, const std::string&))
 {
     eseguiComando([&] {
         // Set before the dialog: a cancelled pick keeps them.
@@ -292,10 +292,24 @@ void TMenuGEN::CambiaScalaLegenda_MENClick()
     if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->apri();
 }
 
+QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
+{
+    QString testo = QString("File non analizzati (%1): non si caricano come traiettorie.\r\n"
+                            "Files not analysed (%1): they do not load as trajectories.\r\n")
+                        .arg(scartati.size());
+    for (const FileScartato& f : scartati)
+        testo += "\r\n" + QString::fromStdString(f.Voce) + ": " + QString::fromStdString(f.Motivo);
+    return testo;
+}
+
 void TMenuGEN::Analisi_multipla_MENClick()
 {
     const bool pooled = !mSessione.Campi.AnalizzaFileSingolarmente;
-    const bool riuscito = eseguiComando([this] { analisiMultipla(mSessione); });
+    EsitoAnalisiMultipla esito;
+    const bool riuscito = eseguiComando([this, &esito] { esito = analisiMultipla(mSessione); });
+    // The files that failed to load, once, after the run: none of them held the run up.
+    if (riuscito && !esito.Scartati.empty())
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
     // A pooled analysis ends by showing the total-energy areas; the individual one shows nothing.
     if (riuscito && pooled && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/Comandi.h"
 #include "analyses/Sessione.h"
 #include "model/Interazione.h"
 
@@ -77,6 +78,8 @@ public:
     static QString testoGlossario();
     /// Converts a "desc|*.ext" filter into Qt's "desc (*.ext)".
     static QString filtroQt(const std::string& filtro);
+    /// The message that closes a multiple analysis which skipped files: each file and its reason.
+    static QString testoFileScartati(const std::vector<FileScartato>& scartati);
 
     // Test hooks. When set, they replace running the modal dialog or message box: the
     // dialog is fully configured first (suffix, filter, proposed name), so a test sees
@@ -150,7 +153,7 @@ private:
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
                                                   const std::string& filter);
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                           void (*carica)(Sessione&, const std::string&));
+                           bool (*carica)(Sessione&, const std::string&));
     void salvaCon(const char* infisso, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
     void mostraFinestra(QWidget* finestra);
