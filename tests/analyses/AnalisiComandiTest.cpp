@@ -278,6 +278,8 @@ TEST_F(AnalisiMultiplaTest, FailedLoadIsSkippedAndNamedAtTheEndOfTheSummary)
     Sessione t;
     t.Dataset.CartellaDataset = altri.path().string();
     t.Dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
+    t.Dataset.EstensioneX = 50;
+    t.Dataset.EstensioneY = 40;
     EXPECT_EQ(analisiMultiplaCon(t, caricaFinto).Scartati.size(), 1u);
     riepilogo = leggiRighe(altri.path() / "Tabelle" / "Valori medi 3 L.0.txt");
     EXPECT_NE(std::find(riepilogo.begin(), riepilogo.end(), "Collisioni:\t0"), riepilogo.end());

@@ -22,11 +22,14 @@ std::vector<std::string> righe(const std::string& testo)
 
 bool iniziaCon(const std::string& s, const std::string& prefisso) { return s.rfind(prefisso, 0) == 0; }
 
-// Stderr of a command whose stderr is a file: whole lines only, nothing rewritten in place.
-void righeIntere(const std::string& err)
+// Stderr of a command whose stderr is a file: whole lines only, nothing rewritten in place
+// (a message's own line breaks aside).
+void righeIntere(const std::string& err, bool conMessaggi = false)
 {
-    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
-    if (!err.empty()) EXPECT_EQ(err.back(), '\n') << err;
+    if (!conMessaggi) EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    if (!err.empty()) {
+        EXPECT_EQ(err.back(), '\n') << err;
+    }
 }
 
 class AnalisiMultiplaCli : public ::testing::Test {
@@ -70,11 +73,11 @@ TEST_F(AnalisiMultiplaCli, SkippedFilesEndWithStatusThreeAfterEveryOutput)
     // A log: one line per dataset, then at most one per tenth of its work.
     size_t dataset = 0, dalDataset = 0;
     for (const std::string& r : err) {
-        if (iniziaCon(r, "Dataset ")) {
+        if (!r.empty() && r.back() == '%') {
+            EXPECT_LE(++dalDataset, 10u) << e.err;
+        } else if (iniziaCon(r, "Dataset ")) {
             ++dataset;
             dalDataset = 0;
-        } else if (!r.empty() && r.back() == '%') {
-            EXPECT_LE(++dalDataset, 10u) << e.err;
         }
     }
     EXPECT_EQ(dataset, 6u) << e.err;
@@ -111,7 +114,8 @@ TEST_F(AnalisiMultiplaCli, QuietLeavesOnlyTheMessages)
         EXPECT_EQ(e.err.find("Dataset ") == std::string::npos, quiet) << e.err;
         EXPECT_EQ(e.err.find('%') == std::string::npos, quiet) << e.err;
         EXPECT_NE(e.err.find("skipped " + (dati / "vuoto.txt").string() + ": "), std::string::npos) << e.err;
-        EXPECT_NE(e.err.find("Output folder: " + dati.string() + "\n"), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find("Output folder: " + (dati / "Tabelle kestrel_istanti").string() + "\n"), std::string::npos)
+            << e.err;
         EXPECT_NE(e.out.find((dati / "Tabelle kestrel_istanti" / "Valori medi 3 L.0.txt").string() + "\n"),
                   std::string::npos)
             << e.out;
@@ -139,7 +143,7 @@ TEST_F(AnalisiMultiplaCli, FailedLoadsAndMissingDataAreErrors)
             EXPECT_EQ(e.rc, 1) << e.err;
             EXPECT_EQ(e.out, "");
             EXPECT_NE(e.err.find(f.string()), std::string::npos) << e.err;
-            righeIntere(e.err);
+            righeIntere(e.err, true);
         }
     }
     const fs::path ssam = malformati / "s_vuoto.csv";
@@ -172,7 +176,7 @@ TEST_F(AnalisiMultiplaCli, ZonesReadTheGridsOfAnyAnalysis)
     const fs::path tabelle = dati / "Tabelle";
     ASSERT_TRUE(fs::exists(tabelle / "Aree energia media Totale 2,5  L.100.txt"));
 
-    // One zone over the whole grid: 5 m cells at 2 px/m are 10 px.
+    // One zone over the whole grid of 5 m cells (the zone file gives metres).
     const std::vector<std::string> matrice = leggiRighe(tabelle / "Aree collisioni Totale 2,5  L.100.txt");
     ASSERT_GT(matrice.size(), 1u);
     const size_t righeGriglia = matrice.size() - 1;
@@ -180,7 +184,7 @@ TEST_F(AnalisiMultiplaCli, ZonesReadTheGridsOfAnyAnalysis)
     const fs::path zon = mDir / "zone.zon";
     std::ofstream(zon, std::ios::binary)
         << "Dimensione celle della griglia in metri\n5\nScala della rete\n2\nDelta istante temporale\n0,5\n"
-           "nome\tx\ty\tlarghezza\taltezza\nTutto\t0\t0\t" << colonne * 10 << "\t" << righeGriglia * 10 << "\n";
+           "nome\tx\ty\tlarghezza\taltezza\nTutto\t0\t0\t" << colonne * 5 << "\t" << righeGriglia * 5 << "\n";
     e = esegui({"zones", zon.string(), tabelle.string()});
     ASSERT_EQ(e.rc, 0) << e.err;
     const std::vector<std::string> prima = righe(e.out);
