@@ -1,10 +1,16 @@
 #include "analyses/Comandi.h"
 #include "readers/LettoreKestrel.h"
 #include "base/LineStream.h"
+#include "readers/LettoreTrj.h"
+#include "readers/TabellaKestrel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -155,8 +161,80 @@ void BM_MemoriaFraDataset(benchmark::State& state)
     }
 }
 
+// A .trj file of `veicoli` vehicles over `passi` steps of 0.1 s (little-endian, version 3.0,
+// metres) and the same rows as the KESTREL table its load converts to, both written once into
+// LP_BENCH_TRJ (default /tmp/lantern_bench); returns the path without extension.
+std::string datiTrj(int veicoli, int passi)
+{
+    const char* cartella = std::getenv("LP_BENCH_TRJ");
+    const std::filesystem::path dir = cartella ? cartella : "/tmp/lantern_bench";
+    const std::string base = (dir / ("trj_" + std::to_string(veicoli) + "x" + std::to_string(passi))).string();
+    if (dimensione(base + ".trj") > 0 && dimensione(base + ".txt") > 0) return base;
+    std::filesystem::create_directories(dir);
+    std::string b;
+    auto byte = [&](unsigned char c) { b.push_back(char(c)); };
+    auto parola = [&](uint32_t w) {
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+        char c[4];
+        std::memcpy(c, &w, 4);
+        b.append(c, 4);
+    };
+    auto reale = [&](float v) { parola(std::bit_cast<uint32_t>(v)); };
+    auto intero = [&](int32_t v) { parola(std::bit_cast<uint32_t>(v)); };
+    byte(0), byte('L'), reale(3.0f), byte(0);
+    byte(1), byte(1), reale(1.0f), intero(0), intero(0), intero(2000), intero(2000);
+    for (int k = 0; k < passi; ++k) {
+        byte(2), reale(float(k) * 0.1f);
+        for (int v = 0; v < veicoli; ++v) {
+            // Vehicles on 20 parallel roads 50 m apart, each 12 m/s along X.
+            const float x = float(std::fmod(v * 37.0 + k * 1.2, 1900.0)), y = float(50 * (v % 20) + 40);
+            byte(3), intero(v + 1), intero(v % 20), byte(1);
+            for (float f : {x + 4.5f, y, x, y, 4.5f, 1.8f, 12.0f, 0.0f, 0.0f, 0.0f}) reale(f);
+        }
+    }
+    std::ofstream(base + ".trj", std::ios::binary) << b;
+    scriviTabellaKestrel(leggiTrj(base + ".trj", nullptr).Dataset.Istanti, base + ".txt", NumberFormat::Comma);
+    return base;
+}
+
+/// A .trj load against the KESTREL reader on the same rows (the table the .trj load converts
+/// to), both on the caller's thread.
+void BM_LeggiTrj(benchmark::State& state)
+{
+    const std::string path = datiTrj(500, 2000) + ".trj";
+    long long record = 0;
+    for (auto _ : state) {
+        DatasetLetto d = leggiTrj(path, nullptr);
+        record = righeDati(d.Dataset);
+        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
+    }
+    riportaRitmo(state, path, "record/s", record);
+}
+
+void BM_LeggiKestrelStesseRighe(benchmark::State& state)
+{
+    const std::string path = datiTrj(500, 2000) + ".txt";
+    LetturaOpzioni opzioni;
+    opzioni.Fili = unsigned(state.range(0));
+    long long record = 0;
+    for (auto _ : state) {
+        DatasetLetto d = leggiKestrel(path, opzioni);
+        record = righeDati(d.Dataset);
+        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
+    }
+    riportaRitmo(state, path, "record/s", record);
+}
+
 } // namespace
 
+BENCHMARK(BM_LeggiTrj)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LeggiKestrelStesseRighe)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_SoloRighe)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoloRigheLineStream)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LeggiKestrel)

@@ -9,7 +9,7 @@ SECONDS_EACH=${LP_FUZZ_SECONDS:-20}
 CXX=$(command -v clang++-14 || command -v clang++)
 . scripts/common.sh
 configure build-fuzz -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_FUZZ=ON -DLP_TESTS=OFF -DLP_BENCH=OFF
-TARGETS=(Kestrel Ssam Rete Zone Frequenze)
+TARGETS=(Kestrel Ssam Trj Rete Zone Frequenze)
 cmake --build build-fuzz -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
 
 sanitizer_env
@@ -22,6 +22,7 @@ seeds() {
   case $1 in
     Kestrel) ls $F/kestrel_*.txt $F/ssam_esempio_convertita.txt ;;
     Ssam) ls $F/ssam_*.csv ;;
+    Trj) ls $F/trj/[lb]e_*.trj $F/malformed/t_*.trj ;;
     Rete) ls $F/rete.txt $F/malformed/rete_* ;;
     Zone) ls $F/malformed/zone_* ;;
     Frequenze) ls $F/malformed/freq_* ;;

@@ -2,6 +2,7 @@
 #include "analyses/AnalizzaDistrazione.h"
 #include "analyses/LetturaAnticipata.h"
 #include "analyses/LetturaImpostazioni.h"
+#include "analyses/NomiFile.h"
 #include "analyses/Occorrenze.h"
 #include "analyses/OsservatoreSessione.h"
 #include "analyses/SalvaAree.h"
@@ -27,12 +28,6 @@ void preparaDisegni(Sessione& s)
     s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
 }
 
-// " 3 L.0" + extension: the raw texts of the time and threshold fields, as typed.
-std::string suffisso(const Sessione& s, const std::string& estensione)
-{
-    return s.Campi.TempoDistrazione_TXT + " L." + s.Campi.LimiteEnergiaMinima_TXT + estensione;
-}
-
 void salvaImmagine(Sessione& s, const QImage& immagine, const std::string& path, QSize vuota = QSize())
 {
     salvaPng(immagine, path, vuota);
@@ -41,23 +36,23 @@ void salvaImmagine(Sessione& s, const QImage& immagine, const std::string& path,
 
 void salvaDisegni(Sessione& s, const std::string& cartella)
 {
-    const std::string png = suffisso(s, ".png");
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
     if (s.Imp.DisegnaCollisioniSbandamento) {
-        salvaImmagine(s, s.Disegni.Sbandamenti_IMG, cartella + "/Tipi sbandamenti " + png);
-        salvaImmagine(s, s.Disegni.LegendaTipi_IMG, cartella + "/Tipi sbandamenti - Legenda " + png,
+        salvaImmagine(s, s.Disegni.Sbandamenti_IMG, fileDisegno(cartella, DisegnoSalvato::Sbandamenti, suffisso));
+        salvaImmagine(s, s.Disegni.LegendaTipi_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, suffisso),
                       Disegni::DimensioneLegendaVuota);
     }
     if (s.Imp.DisegnaCollisioniEnergia) {
-        salvaImmagine(s, s.Disegni.Disegno_IMG, cartella + "/Collisioni " + png);
-        salvaImmagine(s, s.Disegni.LegendaCollisioni_IMG, cartella + "/Collisioni - Legenda " + png,
-                      Disegni::DimensioneLegendaVuota);
+        salvaImmagine(s, s.Disegni.Disegno_IMG, fileDisegno(cartella, DisegnoSalvato::Collisioni, suffisso));
+        salvaImmagine(s, s.Disegni.LegendaCollisioni_IMG,
+                      fileDisegno(cartella, DisegnoSalvato::LegendaCollisioni, suffisso), Disegni::DimensioneLegendaVuota);
     }
 }
 
 void salvaTabellaDataset(Sessione& s, const std::string& cartella)
 {
     if (s.Imp.MostraTabella)
-        salvaTabellaCollisioni(s, cartella + "/" + s.Dataset.NomeDataset + " - tabella " + suffisso(s, ".txt"));
+        salvaTabellaCollisioni(s, fileTabellaDataset(cartella, s.Dataset.NomeDataset, suffissoUscite(s.Campi)));
 }
 
 // The total-energy window's images and matrices, then the collision-count window's.
@@ -73,7 +68,7 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
 // summary, the drawings, the occurrence tables and the area windows' files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
-    const std::string riepilogo = cartella + "/Valori medi " + suffisso(s, ".txt");
+    const std::string riepilogo = fileValoriMedi(cartella, suffissoUscite(s.Campi));
     writeLinesAtomically(riepilogo, s.Console);
     s.FileScritti.push_back(riepilogo);
     salvaDisegni(s, cartella);
@@ -137,12 +132,16 @@ public:
     {
         mLettura.reset();
         if (!mLeggiAvanti) return;
+        // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
+        if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
         std::error_code errore;
+        const std::string& tipo = mS.Dataset.TipoSorgente;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
         if (errore) corrente = 0;
-        if (!anticipoSostenibile(prossimo, corrente, memoriaDisponibile())) return;
+        if (!anticipoSostenibile(byteInMemoria(prossimo, tipo), byteInMemoria(corrente, tipo), memoriaDisponibile()))
+            return;
         try {
             mLettura = std::make_unique<LetturaAnticipata>(mS.Dataset.TipoSorgente, path);
         } catch (const std::system_error&) {
@@ -205,7 +204,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
     s.Dataset.AnalisiMultiplaInCorso = true;
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
-    const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle";
+    const std::string cartella = cartellaTabelle(cartellaDati);
 
     OsservatoreSessione osservatore(s);
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
@@ -265,7 +264,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
         if (esito.Fermata) caricamenti.annulla();
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
-        const std::string cartella = cartellaDati + s.Dataset.SeparatoreCartelle + "Tabelle " + nome;
+        const std::string cartella = cartellaTabelle(cartellaDati, nome);
         createFolder(cartella);
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
@@ -286,17 +285,20 @@ EsitoAnalisiMultipla eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset&
     const std::vector<std::string> lista = s.Dataset.ListaFile;
     Caricamenti caricamenti(s, carica, leggiAvanti);
     EsitoAnalisiMultipla esito;
-    if (s.Imp.AnalizzaFileSingolarmente)
+    if (s.Imp.AnalizzaFileSingolarmente) {
         analisiSingolarmente(s, lista, caricamenti, esito);
-    else
+        esito.Dopo = dopoAnalisi(ModoAnalisi::MultiplaSingolarmente, s.Imp.AnalisiAree);
+    } else {
         analisiCongiunta(s, lista, caricamenti, esito);
+        esito.Dopo = dopoAnalisi(ModoAnalisi::MultiplaCongiunta, s.Imp.AnalisiAree);
+    }
     esito.FileScritti = s.FileScritti;
     return esito;
 }
 
 } // namespace
 
-void analisiSingola(Sessione& s)
+DopoAnalisi analisiSingola(Sessione& s)
 {
     if (s.Dataset.Istanti.empty())
         throw CommandError("Single dataset analysis: no dataset is loaded; open trajectories first");
@@ -308,6 +310,7 @@ void analisiSingola(Sessione& s)
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     AnalizzaDistrazione(c, 0);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
+    return dopoAnalisi(ModoAnalisi::Singola, s.Imp.AnalisiAree);
 }
 
 EsitoAnalisiMultipla analisiMultipla(Sessione& s) { return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }

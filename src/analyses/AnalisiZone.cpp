@@ -1,5 +1,6 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Comandi.h"
+#include "analyses/NomiFile.h"
 #include "base/TextLines.h"
 #include "analyses/Zone.h"
 #include "analyses/AnalizzaDistrazione.h"
@@ -16,23 +17,45 @@
 #include <set>
 #include <unordered_set>
 
+namespace {
+
+// The grid files of an analysis run with the default distraction time and energy threshold.
+FileGrigliaZone fileGriglia(GrigliaZone griglia, int colonna, Combinazione modo)
+{
+    return {nomeFileGriglia(griglia, SuffissoUscite{}), colonna, modo, griglia};
+}
+
+} // namespace
+
 const std::array<FileGrigliaZone, 7> FileGrigliaQuantita = {{
-    {"Aree energia totale Totale 3  L.0.txt", 6, Combinazione::Somma, "Aree energia totale Totale "},
-    {"Aree energia media Totale 3  L.0.txt", 7, Combinazione::MediaNonNulli, "Aree energia media Totale "},
-    {"Aree energia max Totale 3  L.0.txt", 8, Combinazione::Massimo, "Aree energia max Totale "},
-    {"Aree VettoreVelocita totale Totale 3  L.0.txt", 9, Combinazione::Somma, "Aree VettoreVelocita totale Totale "},
-    {"Aree VettoreVelocita media Totale 3  L.0.txt", 10, Combinazione::MediaNonNulli,
-     "Aree VettoreVelocita media Totale "},
-    {"Aree Morti Totale 3  L.0.txt", 11, Combinazione::Somma, "Aree Morti Totale "},
-    {"Aree Feriti Totale 3  L.0.txt", 12, Combinazione::Somma, "Aree Feriti Totale "},
+    fileGriglia(GrigliaZone::EnergiaTotale, 6, Combinazione::Somma),
+    fileGriglia(GrigliaZone::EnergiaMedia, 7, Combinazione::MediaNonNulli),
+    fileGriglia(GrigliaZone::EnergiaMax, 8, Combinazione::Massimo),
+    fileGriglia(GrigliaZone::VettoreVelocitaTotale, 9, Combinazione::Somma),
+    fileGriglia(GrigliaZone::VettoreVelocitaMedia, 10, Combinazione::MediaNonNulli),
+    fileGriglia(GrigliaZone::Morti, 11, Combinazione::Somma),
+    fileGriglia(GrigliaZone::Feriti, 12, Combinazione::Somma),
 }};
-const FileGrigliaZone FileGrigliaCollisioni = {"Aree collisioni Totale 3  L.0.txt", 14, Combinazione::Somma,
-                                               "Aree collisioni Totale "};
+const FileGrigliaZone FileGrigliaCollisioni = fileGriglia(GrigliaZone::Collisioni, 14, Combinazione::Somma);
 const char* const InsiemeGrigliePredefinito = "3  L.0";
+
+namespace {
+
+// "T  L.E" <-> the two texts: the time text ends at the first "  L.".
+std::string testoInsieme(const SuffissoUscite& s) { return s.TempoDistrazione + "  L." + s.LimiteEnergiaMinima; }
+
+SuffissoUscite suffissoInsieme(const std::string& insieme)
+{
+    const size_t k = insieme.find("  L.");
+    if (k == std::string::npos) return {insieme, ""};
+    return {insieme.substr(0, k), insieme.substr(k + 4)};
+}
+
+} // namespace
 
 std::string nomeFileGriglia(const FileGrigliaZone& f, const std::string& insieme)
 {
-    return std::string(f.Prefisso) + insieme + ".txt";
+    return nomeFileGriglia(f.Griglia, suffissoInsieme(insieme));
 }
 
 std::vector<std::string> insiemiGriglie(const std::string& cartella)
@@ -42,19 +65,11 @@ std::vector<std::string> insiemiGriglie(const std::string& cartella)
     std::error_code errore;
     std::filesystem::directory_iterator it(cartella, errore);
     if (errore) return {};
-    const std::string estensione = ".txt";
     for (; it != std::filesystem::directory_iterator(); it.increment(errore)) {
         const std::string nome = it->path().filename().string();
-        if (nome.size() < estensione.size() || nome.compare(nome.size() - 4, 4, estensione) != 0) continue;
-        auto prova = [&](const FileGrigliaZone& f) {
-            const std::string prefisso = f.Prefisso;
-            if (nome.size() <= prefisso.size() + 4 || nome.compare(0, prefisso.size(), prefisso) != 0) return;
-            const std::string insieme = nome.substr(prefisso.size(), nome.size() - prefisso.size() - 4);
-            // "T  L.E": the two spaces the file names carry between the time and the threshold.
-            if (insieme.find("  L.") != std::string::npos) trovati.insert(insieme);
-        };
-        for (const FileGrigliaZone& f : FileGrigliaQuantita) prova(f);
-        prova(FileGrigliaCollisioni);
+        // Only the eight grids count: the maps and legends beside them name the same sets.
+        const std::optional<SuffissoUscite> suffisso = suffissoDaFileAree(nome);
+        if (suffisso && grigliaDelFile(nome, *suffisso)) trovati.insert(testoInsieme(*suffisso));
         if (errore) break;
     }
     return {trovati.begin(), trovati.end()};

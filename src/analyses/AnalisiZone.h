@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/NomiFile.h"
 #include "analyses/Sessione.h"
 #include "base/Errors.h"
 
@@ -17,11 +18,11 @@ enum class Combinazione { Somma, MediaNonNulli, Massimo };
 /// One grid file read by the zone analysis and the table column it fills.
 struct FileGrigliaZone {
     /// The name written by an analysis with the default settings.
-    const char* Nome;
+    std::string Nome;
     int Colonna;
     Combinazione Modo;
-    /// The name less the "T  L.E" part and the extension.
-    const char* Prefisso;
+    /// Which grid it is, to name it in another analysis's set.
+    GrigliaZone Griglia;
 };
 /// The file of `f` in the set `insieme` ("T  L.E": time and threshold texts of the analysis).
 std::string nomeFileGriglia(const FileGrigliaZone& f, const std::string& insieme);
@@ -44,7 +45,8 @@ private:
 /// the folder has no file of it), else the default set when present, else the only set, else
 /// the one the user picks (s.Ui->scegli); InsiemiGriglieMultipli when nobody picks.
 std::string scegliInsiemeGriglie(Sessione& s);
-/// The seven quantities in table order (columns 6 to 12) and the collision file (column 14).
+/// The seven quantities in table order (columns 6 to 12) and the collision file (column 14),
+/// as an analysis with the default distraction time (3) and energy threshold (0) names them.
 extern const std::array<FileGrigliaZone, 7> FileGrigliaQuantita;
 extern const FileGrigliaZone FileGrigliaCollisioni;
 

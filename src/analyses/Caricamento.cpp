@@ -6,16 +6,72 @@
 #include "maps/DisegnoRete.h"
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
+#include "readers/LettoreFcd.h"
+#include "readers/LettoreHighD.h"
 #include "readers/LettoreKestrel.h"
+#include "readers/LettoreNgsim.h"
 #include "readers/LettoreRete.h"
+#include "readers/LettoreReteSumo.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 #include "readers/TabellaKestrel.h"
+#include "readers/TipoTraiettorie.h"
 
 #include <algorithm>
 
 const char* const FiltroTabellaConvertita = "file di testo|*.txt";
 
 namespace {
+
+void disegnaReteCaricata(Sessione& s, double scala);
+
+bool finisceCon(const std::string& testo, const std::string& fine)
+{
+    return testo.size() >= fine.size() && testo.compare(testo.size() - fine.size(), fine.size(), fine) == 0;
+}
+
+// SUMO writes its inputs with these endings beside its outputs; they are no trajectories.
+const char* const kIngressiSumo[] = {".net.xml", ".rou.xml", ".add.xml", ".poly.xml", ".sumocfg",
+                                     ".net.xml.gz", ".rou.xml.gz", ".add.xml.gz", ".poly.xml.gz"};
+
+// The trajectory files of a simulator kind in a folder, sorted as elencaFile sorts.
+std::vector<std::string> elencaFileTipo(const std::string& cartella, const std::string& tipo)
+{
+    if (tipo == "HIGHD") return elencaFile(cartella, "_tracks.csv");
+    if (tipo != "SUMO") return elencaFile(cartella, ".csv");
+    std::vector<std::string> nomi = elencaFile(cartella, ".xml");
+    for (std::string& n : elencaFile(cartella, ".xml.gz")) nomi.push_back(std::move(n));
+    std::erase_if(nomi, [](const std::string& n) {
+        for (const char* e : kIngressiSumo)
+            if (finisceCon(n, e)) return true;
+        return false;
+    });
+    auto minuscolo = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return t;
+    };
+    std::sort(nomi.begin(), nomi.end(), [&](const std::string& a, const std::string& b) {
+        const std::string la = minuscolo(a), lb = minuscolo(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return nomi;
+}
+
+// The name of a simulator file without its kind's ending (".xml.gz", ".xml", "_tracks.csv",
+// ".csv").
+std::string nomeSimulatore(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string nome = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const char* e : {".xml.gz", ".xml", "_tracks.csv", ".csv"}) {
+        if (finisceCon(nome, e) && nome.size() > std::char_traits<char>::length(e)) {
+            nome.resize(nome.size() - std::char_traits<char>::length(e));
+            break;
+        }
+    }
+    return nome;
+}
 
 // The file name without its folder and without its last four characters (whatever they are).
 std::string nomeSenzaEstensione(const std::string& path)
@@ -49,6 +105,19 @@ void preparaCaricamento(Sessione& s, const std::string& path, const std::string&
     }
 }
 
+// As preparaCaricamento, for the simulator kinds: the name without the kind's ending, the
+// folder's files of the kind.
+void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const std::string& tipo)
+{
+    StatoDataset& d = s.Dataset;
+    d.NomeDataset = nomeSimulatore(path);
+    s.TitoloFinestra = "Analisi distrazione alla guida - " + d.NomeDataset;
+    if (!(d.AnalisiMultiplaInCorso && s.Campi.AnalizzaFileSingolarmente)) {
+        d.CartellaDataset = cartellaDi(path);
+        d.ListaFile = elencaFileTipo(d.CartellaDataset + d.SeparatoreCartelle, tipo);
+    }
+}
+
 // Whether a load comes from the user (the missing-column message is shown to them) or from
 // a list (the file fails to load like any other faulty file).
 enum class Origine { Utente, Lista };
@@ -56,16 +125,18 @@ enum class Origine { Utente, Lista };
 // The records read are swapped in, and the drawings sized at the scale typed now, only once
 // both are known to be good. False when the file lacks the needed columns.
 template <typename Lettore>
-bool carica(Sessione& s, Lettore lettore, Origine origine, const std::string& path)
+bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origine = Origine::Lista)
 {
     // A failed load leaves no dataset; freeing the old one first also halves the peak memory.
     s.Dataset.Istanti = ListeIstanti();
+    s.Dataset.NomiVeicoli.clear();
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
         const DimensioniDisegno dimensioni =
             dimensioniDisegno(letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, leggiScala(s.Campi, letto.Formato));
         d.Istanti = std::move(letto.Dataset.Istanti);
+        d.NomiVeicoli = std::move(letto.Dataset.NomiVeicoli);
         d.EstensioneX = letto.Dataset.EstensioneX;
         d.EstensioneY = letto.Dataset.EstensioneY;
         d.LarghezzaDisegno = dimensioni.Larghezza;
@@ -81,7 +152,8 @@ bool carica(Sessione& s, Lettore lettore, Origine origine, const std::string& pa
     return letto.Completo;
 }
 
-// An SSAM load offers to save what it read as a KESTREL table, except in a pooled analysis.
+// An SSAM load (text or binary) offers to save what it read as a KESTREL table, except in a
+// pooled analysis.
 void offriTabellaConvertita(Sessione& s)
 {
     if (s.Dataset.AnalisiMultiplaInCorso) return;
@@ -90,7 +162,8 @@ void offriTabellaConvertita(Sessione& s)
 }
 
 // The steps of a KESTREL and of an SSAM load around the reading itself, which `leggi` does
-// (a reader now, or a read done ahead).
+// (a reader now, or a read done ahead). A .trj file is an SSAM file in binary: the same steps,
+// with its own extension for the file list.
 // A KESTREL load switches to the comma before it reads, whatever comes of it; an SSAM load
 // only once it succeeded.
 template <typename Lettore>
@@ -98,14 +171,15 @@ bool caricaKestrel(Sessione& s, const std::string& path, Lettore leggi, Origine 
 {
     s.Formato = NumberFormat::Comma;
     preparaCaricamento(s, path, ".txt");
-    return carica(s, leggi, origine, path);
+    return carica(s, path, leggi, origine);
 }
 
 template <typename Lettore>
-bool caricaSsam(Sessione& s, const std::string& path, Lettore leggi, Origine origine = Origine::Lista)
+bool caricaSsam(Sessione& s, const std::string& path, const char* estensione, Lettore leggi,
+                Origine origine = Origine::Lista)
 {
-    preparaCaricamento(s, path, ".csv");
-    const bool caricato = carica(s, leggi, origine, path);
+    preparaCaricamento(s, path, estensione);
+    const bool caricato = carica(s, path, leggi, origine);
     offriTabellaConvertita(s);
     return caricato;
 }
@@ -119,8 +193,15 @@ void caricaDatasetKestrel(Sessione& s, const std::string& path)
 
 void caricaDatasetSsam(Sessione& s, const std::string& path)
 {
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, ".csv", [&] {
         return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
+    });
+}
+
+void caricaDatasetTrj(Sessione& s, const std::string& path)
+{
+    caricaSsam(s, path, ".trj", [&] {
+        return leggiTrj(path, [&s](const std::string& riga) { s.Console.push_back(riga); });
     });
 }
 
@@ -131,7 +212,7 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
         caricaKestrel(s, path, [&] { return lettura.prendi(); });
         return;
     }
-    caricaSsam(s, path, [&] {
+    caricaSsam(s, path, lettura.tipoSorgente() == "TRJ" ? ".trj" : ".csv", [&] {
         lettura.attendi();
         // The lines the reader wrote while it ran, also those before a failure.
         s.Console.insert(s.Console.end(), lettura.console().begin(), lettura.console().end());
@@ -139,12 +220,75 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
     });
 }
 
+void caricaDatasetFcd(Sessione& s, const std::string& path)
+{
+    // Every simulator load leaves the comma in force, as a KESTREL load does.
+    s.Formato = NumberFormat::Comma;
+    preparaCaricamentoSimulatore(s, path, "SUMO");
+    carica(s, path, [&] { return leggiFcd(path, s.Simulatore); });
+}
+
+void caricaDatasetHighD(Sessione& s, const std::string& path)
+{
+    s.Formato = NumberFormat::Comma;
+    preparaCaricamentoSimulatore(s, path, "HIGHD");
+    carica(s, path, [&] { return leggiHighD(path, s.Simulatore.OgniN); });
+}
+
+void caricaDatasetNgsim(Sessione& s, const std::string& path)
+{
+    s.Formato = NumberFormat::Comma;
+    preparaCaricamentoSimulatore(s, path, "NGSIM");
+    carica(s, path, [&] { return leggiNgsim(path); });
+}
+
 void caricaDatasetDaLista(Sessione& s, const std::string& path)
 {
-    if (s.Dataset.TipoSorgente == "KESTREL")
+    const std::string& tipo = s.Dataset.TipoSorgente;
+    if (tipo == "KESTREL")
         caricaDatasetKestrel(s, path);
+    else if (tipo == "SUMO")
+        caricaDatasetFcd(s, path);
+    else if (tipo == "HIGHD")
+        caricaDatasetHighD(s, path);
+    else if (tipo == "NGSIM")
+        caricaDatasetNgsim(s, path);
+    else if (tipo == "TRJ")
+        caricaDatasetTrj(s, path);
     else
         caricaDatasetSsam(s, path);
+}
+
+std::string tipoTraiettorie(const std::string& path) { return riconosciTipoTraiettorie(path); }
+
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path)
+{
+    const std::string tipo = riconosciTipoTraiettorie(path);
+    if (tipo == "SUMO") caricaTraiettorieFcd(s, path);
+    else if (tipo == "HIGHD") caricaTraiettorieHighD(s, path);
+    else caricaTraiettorieNgsim(s, path);
+    return tipo;
+}
+
+void caricaTraiettorieHighD(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "HIGHD";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetHighD(s, path);
+}
+
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "NGSIM";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetNgsim(s, path);
+}
+
+void caricaTraiettorieFcd(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "SUMO";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetFcd(s, path);
 }
 
 bool caricaTraiettorieKestrel(Sessione& s, const std::string& path)
@@ -159,9 +303,16 @@ bool caricaTraiettorieSsam(Sessione& s, const std::string& path)
     s.Dataset.TipoSorgente = "SSAM";
     s.Dataset.AnalisiMultiplaInCorso = false;
     return caricaSsam(
-        s, path,
+        s, path, ".csv",
         [&] { return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); }); },
         Origine::Utente);
+}
+
+void caricaTraiettorieTrj(Sessione& s, const std::string& path)
+{
+    s.Dataset.TipoSorgente = "TRJ";
+    s.Dataset.AnalisiMultiplaInCorso = false;
+    caricaDatasetTrj(s, path);
 }
 
 void caricaRete(Sessione& s, const std::string& path)
@@ -169,6 +320,28 @@ void caricaRete(Sessione& s, const std::string& path)
     Rete rete = leggiRete(path, s.Formato);
     const double scala = leggiScala(s.Campi, s.Formato);
     s.Rete = std::move(rete);
+    s.Simulatore.Cornice.reset();
+    disegnaReteCaricata(s, scala);
+}
+
+void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& polyPath,
+                    const std::string& tipiPoligoniTesto)
+{
+    const TipiPoligoni tipi = tipiPoligoni(tipiPoligoniTesto);
+    Rete rete = leggiReteSumo(netPath, polyPath, tipi);
+    const double scala = leggiScala(s.Campi, s.Formato);
+    s.Simulatore.Cornice = rete.Localizzazione->Cornice;
+    s.Rete = std::move(rete);
+    disegnaReteCaricata(s, scala);
+}
+
+void ridisegnaRete(Sessione& s) { disegnaReteCaricata(s, leggiScala(s.Campi, s.Formato)); }
+
+namespace {
+
+// Fresh drawings of the dataset's extents at `scala`, with the network on them.
+void disegnaReteCaricata(Sessione& s, double scala)
+{
     s.Imp.Scala = scala;
     const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
     using Pittura::Risoluzione;
@@ -178,6 +351,8 @@ void caricaRete(Sessione& s, const std::string& path)
     disegnaRete(s.Disegni.Disegno_IMG, s.Rete, scala);
     disegnaRete(s.Disegni.Sbandamenti_IMG, s.Rete, scala);
 }
+
+} // namespace
 
 void esportaTabellaKestrel(const Sessione& s, const std::string& path)
 {

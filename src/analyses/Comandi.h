@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/DopoAnalisi.h"
 #include "analyses/Sessione.h"
 
 #include <functional>
@@ -10,12 +11,34 @@
 /// these, so both write the same files. Each throws std::runtime_error subclasses with a
 /// clear message; the caller shows it (message box or stderr).
 
-/// "Open KESTREL trajectories" / "Open SSAM trajectories" after the user picked `path`:
-/// sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the reader. A failed load leaves
-/// an empty dataset, never half of one. False when the file lacks the needed columns: the
-/// user was shown the missing-column message and no dataset is loaded.
+/// "Open KESTREL trajectories" / "Open SSAM trajectories" / "Open SSAM binary trajectories"
+/// after the user picked `path`: sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the
+/// reader. A failed load leaves an empty dataset, never half of one. The KESTREL and SSAM text
+/// loads return false when the file lacks the needed columns: the user was shown the
+/// missing-column message and no dataset is loaded.
 bool caricaTraiettorieKestrel(Sessione& s, const std::string& path);
 bool caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
+/// SUMO network's frame when one is loaded).
+void caricaTraiettorieFcd(Sessione& s, const std::string& path);
+/// highD (a tracks file with its meta files beside it, one frame in s.Simulatore.OgniN) and
+/// NGSIM trajectories: TipoSorgente "HIGHD" and "NGSIM".
+void caricaTraiettorieHighD(Sessione& s, const std::string& path);
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path);
+/// "Open simulator trajectories...": the kind told by the file's content (SUMO, HIGHD, NGSIM),
+/// then its load; returns the kind.
+std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path);
+/// The kind a file would load as, without loading it.
+std::string tipoTraiettorie(const std::string& path);
+/// "Open SUMO network": reads the network (and the obstacles of `polyPath` when given, their
+/// kinds by `tipiPoligoniTesto`, "type=kind,..."), keeps its frame for the FCD loads that follow,
+/// replaces the network and draws it. The previous network stays on failure.
+void caricaReteSumo(Sessione& s, const std::string& netPath, const std::string& polyPath = {},
+                    const std::string& tipiPoligoniTesto = {});
+/// Draws the loaded network again on fresh drawings of the current extents (after a trajectory
+/// load that followed the network).
+void ridisegnaRete(Sessione& s);
+void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 /// "Open KESTREL network": replaces the network (the previous one stays on failure) and
 /// redraws it on the two drawings.
 void caricaRete(Sessione& s, const std::string& path);
@@ -26,12 +49,16 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
 /// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
 /// the file list change first; the dataset is swapped in on success and left empty on failure.
-/// The gap and missing-column messages go to s.Ui; the SSAM reader then offers to save the
-/// converted table unless AnalisiMultiplaInCorso is set. A file without the needed columns
-/// throws ParseError ("path: " + the missing-column message) instead of showing the message.
+/// The gap and missing-column messages go to s.Ui; the SSAM readers (text and .trj) then offer
+/// to save the converted table unless AnalisiMultiplaInCorso is set. A file without the needed
+/// columns throws ParseError ("path: " + the missing-column message) instead of showing it.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
-/// The reader of s.Dataset.TipoSorgente ("KESTREL", otherwise SSAM).
+void caricaDatasetFcd(Sessione& s, const std::string& path);
+void caricaDatasetHighD(Sessione& s, const std::string& path);
+void caricaDatasetNgsim(Sessione& s, const std::string& path);
+void caricaDatasetTrj(Sessione& s, const std::string& path);
+/// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
 extern const char* const FiltroTabellaConvertita;
@@ -39,9 +66,10 @@ extern const char* const FiltroTabellaConvertita;
 
 /// "Single dataset analysis": prepares the drawings, clears the stop box, parses the
 /// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
-/// Showing the total-energy area window is left to the window that called it.
-void analisiSingola(Sessione& s);
-/// A file of the list that could not be loaded: its list entry and the reader's reason.
+/// Returns what the window shows next (dopoAnalisi).
+DopoAnalisi analisiSingola(Sessione& s);
+
+/// A file of the list that could not be loaded: its list entry and the reader's reason, on one line.
 struct FileScartato {
     std::string Voce;
     std::string Motivo;
@@ -54,6 +82,8 @@ struct EsitoAnalisiMultipla {
     /// Every file written, in the order written.
     std::vector<std::string> FileScritti;
     bool Fermata = false;
+    /// What the window shows next (dopoAnalisi).
+    DopoAnalisi Dopo = DopoAnalisi::Niente;
 };
 
 /// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder

@@ -1,4 +1,5 @@
 #include "analyses/Frequenze.h"
+#include "analyses/NomiFile.h"
 #include "base/TextLines.h"
 #include "maps/GraficoFrequenze.h"
 #include "maps/Piramide.h"
@@ -134,30 +135,24 @@ std::string testoTabellaFrequenze(const StatoFrequenze& f)
 
 void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path) { writeFileAtomically(path, testoTabellaFrequenze(f)); }
 
-std::string baseGraficiFrequenze(const std::string& nomeScelto)
-{
-    return nomeScelto.size() >= 4 ? nomeScelto.substr(0, nomeScelto.size() - 4) : std::string();
-}
-
 void salvaGraficiFrequenze(const StatoFrequenze& f, const std::string& nomeScelto, int larghezzaGrafico,
                            int altezzaGrafico)
 {
-    const std::string base = baseGraficiFrequenze(nomeScelto);
     if (f.Piramide_IMG.isNull()) {
         // Saved before any analysis: the pyramid is still a blank picture.
         QImage vuota(std::max(larghezzaGrafico, 1), std::max(altezzaGrafico, 1), QImage::Format_RGB32);
         vuota.fill(Qt::white);
-        salvaPng(vuota, base + " piramide.png");
+        salvaPng(vuota, filePiramideFrequenze(nomeScelto));
     } else {
-        salvaPng(f.Piramide_IMG, base + " piramide.png");
+        salvaPng(f.Piramide_IMG, filePiramideFrequenze(nomeScelto));
     }
     salvaPng(disegnaGraficoFrequenze(f.ValoriFrequenze, f.ConteggiFrequenze, larghezzaGrafico, altezzaGrafico),
-             base + " frequenze.png");
+             fileGraficoFrequenze(nomeScelto));
 }
 
 void salvaTuttoFrequenze(const StatoFrequenze& f, const std::string& nomeScelto, int larghezzaGrafico,
                          int altezzaGrafico)
 {
     salvaGraficiFrequenze(f, nomeScelto, larghezzaGrafico, altezzaGrafico);
-    salvaTabellaFrequenze(f, baseGraficiFrequenze(nomeScelto) + " soglie.txt");
+    salvaTabellaFrequenze(f, fileSoglieFrequenze(nomeScelto));
 }

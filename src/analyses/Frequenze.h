@@ -64,13 +64,10 @@ std::string testoTabellaFrequenze(const StatoFrequenze& f);
 /// Writes the table lines to `path`. Throws IoError.
 void salvaTabellaFrequenze(const StatoFrequenze& f, const std::string& path);
 
-/// The name chosen in the picture save dialog less its last four characters (".png").
-std::string baseGraficiFrequenze(const std::string& nomeScelto);
-
-/// "Salva Grafici": base + " piramide.png" and the chart at the given size as
-/// base + " frequenze.png". Throws IoError.
+/// "Salva Grafici": the pyramid and the chart at the given size, named after the name chosen
+/// in the picture dialog (filePiramideFrequenze, fileGraficoFrequenze). Throws IoError.
 void salvaGraficiFrequenze(const StatoFrequenze& f, const std::string& nomeScelto, int larghezzaGrafico,
                            int altezzaGrafico);
-/// "Salva Tutto": the two pictures, then the table as base + " soglie.txt".
+/// "Salva Tutto": the two pictures, then the table (fileSoglieFrequenze).
 void salvaTuttoFrequenze(const StatoFrequenze& f, const std::string& nomeScelto, int larghezzaGrafico,
                          int altezzaGrafico);

@@ -2,8 +2,10 @@
 
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -50,10 +52,13 @@ void LetturaAnticipata::leggi()
     // The analysis of the current dataset keeps the other core.
     opzioni.Fili = 1;
     try {
+        const auto console = [this](const std::string& riga) { mConsole.push_back(riga); };
         if (mTipoSorgente == "KESTREL") {
             mLetto = leggiKestrel(mPath, opzioni);
+        } else if (mTipoSorgente == "TRJ") {
+            mLetto = leggiTrj(mPath, console, opzioni);
         } else {
-            mLetto = leggiSsam(mPath, [this](const std::string& riga) { mConsole.push_back(riga); }, opzioni);
+            mLetto = leggiSsam(mPath, console, opzioni);
         }
     } catch (const std::bad_alloc&) {
         mSenzaMemoria = true;
@@ -88,6 +93,16 @@ DatasetLetto LetturaAnticipata::prendi()
 
 long long LetturaAnticipata::avviate() { return gAvviate; }
 int LetturaAnticipata::inCorso() { return gInCorso; }
+
+uintmax_t byteInMemoria(uintmax_t byte, const std::string& tipoSorgente)
+{
+    // A .trj record of 42 bytes (50 with Z) becomes the same record of about 472 bytes that
+    // some 240 bytes of text give.
+    constexpr uintmax_t kFattore = 6;
+    if (tipoSorgente != "TRJ") return byte;
+    return byte > std::numeric_limits<uintmax_t>::max() / kFattore ? std::numeric_limits<uintmax_t>::max()
+                                                                   : byte * kFattore;
+}
 
 bool anticipoSostenibile(uintmax_t byteProssimo, uintmax_t byteCorrente, uintmax_t memoriaDisponibile)
 {

@@ -17,7 +17,7 @@
 /// the dataset's turn comes, on the caller's thread (caricaDatasetLetto).
 class LetturaAnticipata {
 public:
-    /// Starts reading `path` with the reader of `tipoSorgente` ("KESTREL", otherwise SSAM).
+    /// Starts reading `path` with the reader of `tipoSorgente` ("KESTREL", "TRJ", otherwise SSAM).
     LetturaAnticipata(std::string tipoSorgente, std::string path);
     /// Cancels a read still running and waits for its thread: no read outlives its owner.
     ~LetturaAnticipata();
@@ -58,6 +58,10 @@ private:
     std::filesystem::file_time_type mModificato;
     std::thread mThread;
 };
+
+/// The size of text file that a file of `byte` bytes of kind `tipoSorgente` stands for once
+/// loaded: a binary .trj file takes several times its size in memory, a text file about twice.
+uintmax_t byteInMemoria(uintmax_t byte, const std::string& tipoSorgente);
 
 /// Whether a dataset of `byteProssimo` bytes of file may be read while the current one (read from
 /// `byteCorrente` bytes) is held: both loaded, at about twice their file size, must stay under

@@ -1,5 +1,6 @@
 #include "analyses/Occorrenze.h"
 #include "analyses/AnalizzaDistrazione.h"
+#include "analyses/NomiFile.h"
 #include "base/Errors.h"
 #include "base/AtomicFile.h"
 #include "base/NumberFormat.h"
@@ -121,16 +122,11 @@ void ordinaPerValore(TabellaOccorrenze& t, long long primo, long long ultimo)
     }
 }
 
-std::string fileOccorrenze(const Sessione& s, const std::string& nomeTabella)
-{
-    return s.Dataset.CartellaDataset + "/Tabelle/Occorrenze - " + nomeTabella + " " + s.Campi.TempoDistrazione_TXT +
-           " L." + s.Campi.LimiteEnergiaMinima_TXT + ".txt";
-}
-
 void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::string& nomeTabella)
 {
+    const std::string path = fileOccorrenze(s.Dataset.CartellaDataset, nomeTabella, suffissoUscite(s.Campi));
     // A single analysis in a fresh folder has no "Tabelle" yet.
-    createFolder(s.Dataset.CartellaDataset + "/Tabelle");
+    createFolder(cartellaTabelle(s.Dataset.CartellaDataset));
     const long long n = static_cast<long long>(tabella.Valori.size());
     Interazione& ui = *s.Ui;
     ui.setRange(0, n - 1);
@@ -146,7 +142,6 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
         }
     }
     ui.setPosition(n - 1);
-    const std::string path = fileOccorrenze(s, nomeTabella);
     writeFileAtomically(path, testo);
     s.FileScritti.push_back(path);
 }

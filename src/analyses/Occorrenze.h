@@ -29,12 +29,8 @@ void contaOccorrenze(const std::vector<float>& valori, TabellaOccorrenze& tabell
 /// moving the counts along. An empty range is left unchanged.
 void ordinaPerValore(TabellaOccorrenze& tabella, long long primo, long long ultimo);
 
-/// The file of one table: F/Tabelle/Occorrenze - <name> <T> L.<E>.txt with the raw texts of
-/// the distraction time and energy threshold fields.
-std::string fileOccorrenze(const Sessione& s, const std::string& nomeTabella);
-
 /// Writes the title line and one "value<TAB>count" line per distinct value to the table's
-/// file, creating the "Tabelle" folder beside the datasets when missing. Throws IoError.
+/// file (fileOccorrenze), creating the "Tabelle" folder beside the datasets when missing. Throws IoError.
 void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::string& nomeTabella);
 
 /// "Analyze frequencies": rounds the pooled energies, durations and severities in place,

@@ -1,6 +1,7 @@
 #include "analyses/SalvaAree.h"
 
 #include "analyses/LetturaImpostazioni.h"
+#include "analyses/NomiFile.h"
 #include "maps/MatriciAree.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
@@ -23,55 +24,51 @@ ParametriMappe parametri(const Sessione& s)
     return p;
 }
 
-std::string nomeFile(const Sessione& s, const std::string& cartella, const std::string& prefisso,
-                     const std::string& estensione)
-{
-    return nomeFileAree(cartella, prefisso, s.Campi.TempoDistrazione_TXT, s.Campi.LimiteEnergiaMinima_TXT, estensione);
-}
-
-bool salvaImmagini(Sessione& s, const ImmaginiAree& im, FinestraAree finestra, const std::string& nome)
+bool salvaImmagini(Sessione& s, const ImmaginiAree& im, MappeDi mappe, const std::string& nome)
 {
     if (!im.Disegnate) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t) {
-        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".png");
+        const std::string path = fileMappaAree(cartella, mappe, TipoMappa(t), suffisso);
         salvaPng(im.Mappe[size_t(t)], path);
         s.FileScritti.push_back(path);
     }
     for (int t = 0; t < 3; ++t) {
-        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)) + "Legenda ", ".png");
+        const std::string path = fileLegendaAree(cartella, mappe, TipoMappa(t), suffisso);
         salvaPng(im.Legende[size_t(t)], path);
         s.FileScritti.push_back(path);
     }
     return true;
 }
 
-bool salvaMatrici(Sessione& s, FinestraAree finestra, const std::string& nome)
+bool salvaMatrici(Sessione& s, MappeDi mappe, const std::string& nome)
 {
     const Griglia& g = s.Risultati.Griglia;
     if (g.vuota()) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
     }
-    const ValoriAree valori = finestra == FinestraAree::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
+    const ValoriAree valori = mappe == MappeDi::Collisioni ? valoriCollisioni(g) : valoriEnergia(g);
     std::array<std::string, 3> testi;
     for (int t = 0; t < 3; ++t)
         testi[size_t(t)] = testoMatrice(intestazioneMatrice(TipoMappa(t)), valori.Valori[size_t(t)], valori.Righe,
                                         valori.Colonne, g.LatoArea, s.Formato);
-    const std::string cartella = CartellaTabelle(s.Dataset.CartellaDataset, nome);
+    const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
     for (int t = 0; t < 3; ++t) {
-        const std::string path = nomeFile(s, cartella, prefissoAree(finestra, TipoMappa(t)), ".txt");
+        const std::string path = fileMatriceAree(cartella, mappe, TipoMappa(t), suffisso);
         writeFileAtomically(path, testi[size_t(t)]);
         s.FileScritti.push_back(path);
     }
-    if (finestra == FinestraAree::Energia)
+    if (mappe == MappeDi::Energia)
         for (const MatriceExtra& m : matriciExtra(g)) {
-            const std::string path = nomeFile(s, cartella, m.Prefisso, ".txt");
+            const std::string path = fileMatriceExtra(cartella, m.Quantita, suffisso);
             writeFileAtomically(path, testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(),
                                                    g.LatoArea, s.Formato, m.Formato));
             s.FileScritti.push_back(path);
@@ -96,20 +93,20 @@ void DisegnaAreeEnergia(Sessione& s)
 
 bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeCollisioni, FinestraAree::Collisioni, nome);
+    return salvaImmagini(s, s.AreeCollisioni, MappeDi::Collisioni, nome);
 }
 
 bool SalvaImmaginiEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaImmagini(s, s.AreeEnergia, FinestraAree::Energia, nome);
+    return salvaImmagini(s, s.AreeEnergia, MappeDi::Energia, nome);
 }
 
 bool SalvaMatriciCollisioni(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Collisioni, nome);
+    return salvaMatrici(s, MappeDi::Collisioni, nome);
 }
 
 bool SalvaMatriciEnergia(Sessione& s, const std::string& nome)
 {
-    return salvaMatrici(s, FinestraAree::Energia, nome);
+    return salvaMatrici(s, MappeDi::Energia, nome);
 }

@@ -13,7 +13,7 @@
 void DisegnaAreeCollisioni(Sessione& s);
 void DisegnaAreeEnergia(Sessione& s);
 
-/// The six PNG images of a window (maps, then legends) into CartellaTabelle(nome), created
+/// The six PNG images of a window (maps, then legends) into cartellaTabelle(nome), created
 /// when missing. Before any drawing nothing is written: the user is told that there is
 /// nothing to save yet and the result is false. Throws IoError when a write fails.
 bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome);

@@ -1,4 +1,5 @@
 #include "analyses/Comandi.h"
+#include "analyses/NomiFile.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"
 #include "analyses/TabellaCollisioni.h"
@@ -43,12 +44,9 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
 
 void salvaImmagini(const Sessione& s, const std::string& path)
 {
-    const std::string estensione = ".png";
-    std::string base = path;
-    if (base.size() >= estensione.size() && base.compare(base.size() - estensione.size(), estensione.size(), estensione) == 0)
-        base.resize(base.size() - estensione.size());
-    salvaPng(s.Disegni.Disegno_IMG, path);
-    salvaPng(s.Disegni.LegendaCollisioni_IMG, base + " - Legenda.png", Disegni::DimensioneLegendaVuota);
-    salvaPng(s.Disegni.Sbandamenti_IMG, base + " - Tipi sbandamenti.png");
-    salvaPng(s.Disegni.LegendaTipi_IMG, base + " - Tipi sbandamenti - Legenda.png", Disegni::DimensioneLegendaVuota);
+    const FileImmaginiSalvate file = fileImmaginiSalvate(path);
+    salvaPng(s.Disegni.Disegno_IMG, file.Collisioni);
+    salvaPng(s.Disegni.LegendaCollisioni_IMG, file.LegendaCollisioni, Disegni::DimensioneLegendaVuota);
+    salvaPng(s.Disegni.Sbandamenti_IMG, file.Sbandamenti);
+    salvaPng(s.Disegni.LegendaTipi_IMG, file.LegendaSbandamenti, Disegni::DimensioneLegendaVuota);
 }

@@ -11,6 +11,7 @@
 #include "model/RigaCollisione.h"
 #include "model/RisultatiAnalisi.h"
 #include "model/StatoDataset.h"
+#include "readers/OpzioniSimulatore.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct Sessione {
     NumberFormat::Format Formato = NumberFormat::Point;
     ClassiEnergia Classi;
     StatoDataset Dataset;
+    /// vType files, the SUMO network's frame and the frame step of the simulator readers.
+    OpzioniSimulatore Simulatore;
     ::Rete Rete;
     RisultatiAnalisi Risultati;
     /// The zones window's grid size and scale texts, copied from the main window's fields by

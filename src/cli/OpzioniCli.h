@@ -9,7 +9,16 @@
 struct OpzioniCli {
     std::optional<std::string> kestrel;
     std::optional<std::string> ssam;
+    std::optional<std::string> trj;          // SSAM binary trajectories
     std::optional<std::string> network;
+    std::optional<std::string> fcd;
+    std::vector<std::string> vtypes;
+    std::optional<std::string> highd;
+    std::optional<std::string> ngsim;
+    std::optional<std::string> every;
+    std::optional<std::string> sumoNet;
+    std::optional<std::string> sumoPolys;
+    std::optional<std::string> polyKinds;
     std::optional<std::string> saveConverted;
     std::optional<std::string> thresholds;   // nine energy thresholds "T1;...;T9"
     bool quiet = false;                      // no progress on stderr

@@ -2,6 +2,7 @@
 #include "analyses/SoglieLegenda.h"
 #include "cli/CliInterazione.h"
 #include "cli/ComandoAnalisi.h"
+#include "cli/ComandoFotogramma.h"
 #include "cli/ComandoFrequenze.h"
 #include "cli/ComandoInfo.h"
 #include "cli/ComandoZone.h"
@@ -19,10 +20,27 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: lantern-pilot-cli [SETTINGS] [--kestrel FILE | --ssam FILE] [--network FILE]\n"
+    "Usage: lantern-pilot-cli [SETTINGS] [TRAJECTORIES] [NETWORK]\n"
     "                         [--save-converted OUT] [--thresholds \"T1;...;T9\"] COMMAND [ARGS]\n"
     "\n"
-    "Trajectories are loaded first, then the network, whatever the order of the options.\n"
+    "Trajectories are loaded first, then the network, whatever the order of the options; a SUMO\n"
+    "network is read before SUMO FCD trajectories, which then share its frame.\n"
+    "\n"
+    "Trajectory and network inputs:\n"
+    "  --kestrel FILE     KESTREL trajectory table\n"
+    "  --ssam FILE        SSAM CSV export\n"
+    "  --trj FILE         SSAM binary trajectory file (.trj: VISSIM, Aimsun, Paramics, SUMO);\n"
+    "                     feet become metres (x 0.3048), speeds km/h (x 3.6)\n"
+    "  --fcd FILE         SUMO FCD output (.xml or .xml.gz, told by content)\n"
+    "  --vtypes FILE      SUMO route or additional file with vType definitions (repeatable)\n"
+    "  --highd FILE       highD XX_tracks.csv (XX_tracksMeta.csv, XX_recordingMeta.csv beside it)\n"
+    "  --every N          highD: keep one frame in N (1)\n"
+    "  --ngsim FILE       NGSIM vehicle trajectory CSV\n"
+    "  --network FILE     KESTREL network file\n"
+    "  --sumo-net FILE    SUMO network (.net.xml): lanes as links\n"
+    "  --sumo-polys FILE  SUMO additional file whose polygons become obstacles\n"
+    "  --poly-kinds LIST  polygon type to obstacle kind, \"type=rigido|elastico|none,...\"\n"
+    "                     (defaults: building, wall rigido; barrier, guardrail, fence elastico)\n"
     "\n"
     "Commands:\n"
     "  info                          print the loaded dataset's description, tab-separated\n"
@@ -41,6 +59,14 @@ const char* const kUsage =
     "                                texts of that analysis) when the folder holds several\n"
     "  frequency TABLE [--thresholds default|uniform|\"T1;...;Tn\"] [--save-all BASE]\n"
     "                                frequency classes of an occurrence table\n"
+    "  frame --instant T --out FILE.png [--vehicle ID] [--size WxH] [--view X0,Y0,X1,Y1]\n"
+    "                                one replay frame at time T [s]: footprints by speed,\n"
+    "                                network, and with --vehicle its look-away projections\n"
+    "                                and first hits; default size 1280x800, default view\n"
+    "                                the whole network and dataset [m]\n"
+    "  frame --from T1 --to T2 [--every N] --out PREFIX [--vehicle ID] [--size WxH] [--view ...]\n"
+    "                                frames of every N-th instant from T1 to T2, written as\n"
+    "                                PREFIX00000.png, PREFIX00001.png, ...\n"
     "\n"
     "Settings (the main window's fields, as typed):\n"
     "  --time TEXT        maximum distraction time [s] (3)\n"
@@ -78,7 +104,16 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
         std::string a = argv[i];
         if (a == "--kestrel") o.kestrel = needValue(i, argc, argv);
         else if (a == "--ssam") o.ssam = needValue(i, argc, argv);
+        else if (a == "--trj") o.trj = needValue(i, argc, argv);
         else if (a == "--network") o.network = needValue(i, argc, argv);
+        else if (a == "--fcd") o.fcd = needValue(i, argc, argv);
+        else if (a == "--vtypes") o.vtypes.push_back(needValue(i, argc, argv));
+        else if (a == "--highd") o.highd = needValue(i, argc, argv);
+        else if (a == "--every") o.every = needValue(i, argc, argv);
+        else if (a == "--ngsim") o.ngsim = needValue(i, argc, argv);
+        else if (a == "--sumo-net") o.sumoNet = needValue(i, argc, argv);
+        else if (a == "--sumo-polys") o.sumoPolys = needValue(i, argc, argv);
+        else if (a == "--poly-kinds") o.polyKinds = needValue(i, argc, argv);
         else if (a == "--save-converted") o.saveConverted = needValue(i, argc, argv);
         else if (a == "--thresholds") o.thresholds = needValue(i, argc, argv);
         else if (a == "--time") campi.TempoDistrazione_TXT = needValue(i, argc, argv);
@@ -103,7 +138,18 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
     if (i >= argc) throw UsageError("no command given");
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    if (o.kestrel && o.ssam) throw UsageError("give either --kestrel or --ssam, not both");
+    if (int(bool(o.kestrel)) + int(bool(o.ssam)) + int(bool(o.trj)) + int(bool(o.fcd)) + int(bool(o.highd)) +
+            int(bool(o.ngsim)) > 1)
+        throw UsageError("give one of --kestrel, --ssam, --trj, --fcd, --highd and --ngsim");
+    if (o.every && !o.highd) throw UsageError("--every goes with --highd");
+    if (o.every) {
+        const std::string& n = *o.every;
+        if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+            throw UsageError("--every takes a whole number from 1 on, not '" + n + "'");
+    }
+    if (o.network && o.sumoNet) throw UsageError("give either --network or --sumo-net, not both");
+    if (!o.vtypes.empty() && !o.fcd) throw UsageError("--vtypes goes with --fcd");
+    if ((o.sumoPolys || o.polyKinds) && !o.sumoNet) throw UsageError("--sumo-polys and --poly-kinds go with --sumo-net");
 }
 
 /// A wrong command line: the reason and the usage hint on stderr, exit code 2.
@@ -120,22 +166,33 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
         ui.rispostaSalvataggio = o.saveConverted;
         ui.filtroRisposta = FiltroTabellaConvertita;
     }
+    // The SUMO network first: FCD trajectories are placed in its frame.
+    if (o.sumoNet) caricaReteSumo(s, *o.sumoNet, o.sumoPolys.value_or(""), o.polyKinds.value_or(""));
+    s.Simulatore.FileTipi = o.vtypes;
+    if (o.every) s.Simulatore.OgniN = std::stoi(*o.every);
     // A file that lacks the needed columns was told on stderr; the command does not run on
     // the empty dataset it leaves.
     if (o.kestrel && !caricaTraiettorieKestrel(s, *o.kestrel))
         throw CommandError(*o.kestrel + ": not loaded: it is not a KESTREL trajectory table");
     if (o.ssam && !caricaTraiettorieSsam(s, *o.ssam))
         throw CommandError(*o.ssam + ": not loaded: it is not an SSAM trajectory file");
+    if (o.fcd) caricaTraiettorieFcd(s, *o.fcd);
+    if (o.highd) caricaTraiettorieHighD(s, *o.highd);
+    if (o.ngsim) caricaTraiettorieNgsim(s, *o.ngsim);
+    if (o.trj) caricaTraiettorieTrj(s, *o.trj);
     ui.rispostaSalvataggio.reset();
     if (o.network) caricaRete(s, *o.network);
+    if (o.sumoNet) ridisegnaRete(s);
     // After the loads, so the thresholds are read with the separator they set.
     if (o.thresholds) applicaSoglieDaTesto(s, *o.thresholds);
     if (o.command == "info") return comandoInfo(s, o);
     if (o.command == "export-table") return comandoExportTable(s, o);
     if (o.command == "single") return comandoSingle(s, o);
     if (o.command == "multiple") return comandoMultiple(s, o);
-    if (o.command == "zones") return comandoZones(s, o, ui, o.kestrel || o.ssam);
+    if (o.command == "zones")
+        return comandoZones(s, o, ui, o.kestrel || o.ssam || o.fcd || o.highd || o.ngsim || o.trj);
     if (o.command == "frequency") return comandoFrequency(s, o);
+    if (o.command == "frame") return comandoFrame(s, o);
     throw UsageError("unknown command '" + o.command + "'");
 }
 

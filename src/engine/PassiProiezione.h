@@ -64,6 +64,9 @@ public:
     /// A box holding the corners and the projected box; meaningful only when Limitato.
     double MinX, MinY, MaxX, MaxY;
 
+    /// FR, SX or DX.
+    int direzione() const { return mDir; }
+
     /// The moved footprint, computed on first use.
     const PoligonoProiettato& poligono()
     {

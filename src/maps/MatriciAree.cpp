@@ -4,28 +4,10 @@
 
 #include <algorithm>
 
-std::string prefissoAree(FinestraAree finestra, TipoMappa tipo)
-{
-    static const std::array<const char*, 3> nomi{"Veicolo-Veicolo ", "Veicolo-Ostacolo ", "Totale "};
-    return std::string(finestra == FinestraAree::Collisioni ? "Aree collisioni " : "Aree energia totale ")
-           + nomi[size_t(tipo)];
-}
-
 const char* intestazioneMatrice(TipoMappa tipo)
 {
     static const std::array<const char*, 3> parole{"VehicleVehicle", "VehicleObject", "Total"};
     return parole[size_t(tipo)];
-}
-
-std::string CartellaTabelle(const std::string& cartellaDataset, const std::string& nome)
-{
-    return cartellaDataset + "/" + (nome.empty() ? std::string("Tabelle") : "Tabelle " + nome);
-}
-
-std::string nomeFileAree(const std::string& cartella, const std::string& prefisso, const std::string& tempo,
-                         const std::string& energia, const std::string& estensione)
-{
-    return cartella + "/" + prefisso + tempo + " " + " L." + energia + estensione;
 }
 
 std::string testoMatrice(const std::string& intestazione, const std::vector<double>& valori, int righe,
@@ -56,9 +38,9 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
     };
 
     std::vector<MatriceExtra> out{
-        {"Aree energia media Totale ", "0.0", {}},          {"Aree energia max Totale ", "0.0", {}},
-        {"Aree VettoreVelocita totale Totale ", "0.0", {}}, {"Aree VettoreVelocita media Totale ", "0.0", {}},
-        {"Aree Morti Totale ", "0.0000", {}},               {"Aree Feriti Totale ", "0.0000", {}}};
+        {QuantitaExtra::EnergiaMedia, "0.0", {}},          {QuantitaExtra::EnergiaMax, "0.0", {}},
+        {QuantitaExtra::VettoreVelocitaTotale, "0.0", {}}, {QuantitaExtra::VettoreVelocitaMedia, "0.0", {}},
+        {QuantitaExtra::Morti, "0.0000", {}},              {QuantitaExtra::Feriti, "0.0000", {}}};
     for (auto& m : out) m.Valori.resize(celle);
     if (g.vuota()) return out;
     for (size_t cella = 0; cella < celle; ++cella) {

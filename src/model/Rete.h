@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/CorniceSumo.h"
 #include "model/Veicolo.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,4 +26,6 @@ struct Arco {
 struct Rete {
     std::vector<Ostacolo> Ostacoli;
     std::vector<Arco> Archi;
+    /// Set when the network was read from a SUMO network file.
+    std::optional<LocalizzazioneSumo> Localizzazione;
 };

@@ -9,12 +9,15 @@
 
 /// The loaded dataset and the fields that describe it.
 struct StatoDataset {
-    std::string TipoSorgente = "KESTREL";     // "KESTREL" or "SSAM"
+    std::string TipoSorgente = "KESTREL";     // "KESTREL", "SSAM", "TRJ" (SSAM binary), "SUMO", "HIGHD" or "NGSIM"
     std::string NomeDataset;
     std::string CartellaDataset;
     std::string SeparatoreCartelle = "/";
     bool AnalisiMultiplaInCorso = false;
     ListeIstanti Istanti;
+    /// The source's own vehicle ids where they are text (SUMO): entry k names Identificativo
+    /// k + 1. Empty when the identifiers are the file's own numbers.
+    std::vector<std::string> NomiVeicoli;
     double EstensioneX = 0;                   // m
     double EstensioneY = 0;                   // m
     /// Size of the drawing images (Disegno_IMG, Mappa_IMG): the extents at the drawing scale.

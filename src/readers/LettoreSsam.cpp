@@ -1,12 +1,12 @@
 #include "readers/LettoreSsam.h"
 
 #include "base/Errors.h"
-#include "model/Geometria.h"
 #include "base/NumberFormat.h"
 #include "base/LineStream.h"
 #include "base/TextLines.h"
+#include "readers/CostruttoreSsam.h"
 
-#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -80,8 +80,7 @@ DatasetLetto leggiSsam(const std::string& path, const std::function<void(const s
     const Lettura lettura(path);
     FieldSplitter splitter(',');
 
-    // Smallest raw coordinates, in single precision.
-    float mx = 1e9f, my = 1e9f;
+    MinimiSsam minimi;
     size_t righe = 0;
     while (in.next(line)) {
         const size_t i = in.lineIndex();
@@ -94,49 +93,32 @@ DatasetLetto leggiSsam(const std::string& path, const std::function<void(const s
         const auto& f = splitter.split(line);
         if (f.size() <= 1) continue;
         lettura.checkVehicleLine(f, i);
-        for (size_t k : {size_t(4), size_t(6)}) {
-            double v = lettura.number(f, k, i);
-            if (v < mx) mx = float(v);
-        }
-        for (size_t k : {size_t(5), size_t(7)}) {
-            double v = lettura.number(f, k, i);
-            if (v < my) my = float(v);
-        }
+        RigaVeicoloSsam punti;
+        punti.FrontX = lettura.number(f, 4, i);
+        punti.RearX = lettura.number(f, 6, i);
+        punti.FrontY = lettura.number(f, 5, i);
+        punti.RearY = lettura.number(f, 7, i);
+        minimi.aggiungi(punti);
     }
     if (righe <= kPrimaRiga)
         throw ParseError(path + ": an SSAM file has 15 header lines and a time line at line 16; this one has " +
                          std::to_string(righe) + " lines");
-    const double ox = mx < 0 ? -double(mx) : 10 - double(mx);
-    const double oy = std::fabs(double(my));
 
-    // Time step: the difference between the first two time lines, unchecked.
-    double dt = -1;
-    double t0 = 0;
+    PassoSsam passo;
     in.rewind();
     while (in.next(line)) {
         const size_t i = in.lineIndex();
         if (i < kPrimaRiga || isBlankLine(line)) continue;
         const auto& f = splitter.split(line);
-        if (f.size() != 1) continue;
-        const double t = lettura.time(f[0], i);
-        if (i == kPrimaRiga) t0 = t;
-        if (dt >= 0) {
-            dt = t - dt;
-            break;
-        }
-        dt = t;
+        if (f.size() == 1 && passo.tempo(lettura.time(f[0], i))) break;
     }
 
-    DatasetLetto result;
-    result.PassoTemporale = dt;
-    StatoDataset& d = result.Dataset;
-    std::optional<CostruttoreIstanti> costruttore;
+    std::optional<CostruttoreSsam> costruttore;
     try {
-        costruttore.emplace(d.Istanti, dt, t0, NumberFormat::Point);
+        costruttore.emplace(minimi, passo, console);
     } catch (const std::runtime_error& e) {
         lettura.fail(kPrimaRiga, "time", e.what());
     }
-    size_t corrente = 0;
     in.rewind();
     while (in.next(line)) {
         const size_t i = in.lineIndex();
@@ -146,62 +128,26 @@ DatasetLetto leggiSsam(const std::string& path, const std::function<void(const s
         if (f.size() == 1) {
             const double t = lettura.time(f[0], i);
             try {
-                corrente = costruttore->colloca(t);
+                costruttore->tempo(t);
             } catch (const std::runtime_error& e) {
                 lettura.fail(i, "time", e.what());
             }
             continue;
         }
-        auto& voci = d.Istanti[corrente].Voci;
-        if (voci.empty() && corrente > 0) voci.reserve(d.Istanti[corrente - 1].Voci.size() + 4);
-        voci.emplace_back();
-        Voce& voce = voci.back();
-        voce.Chiave.assign(f[1]);
-        Veicolo& v = voce.V;
-        v.Istante = lettura.number(f, 0, i);
-        v.Identificativo = lettura.integer(f, 1, i);
-        v.Corsia = lettura.integer(f, 3, i);
-        const double frontX = lettura.number(f, 4, i);
-        const double frontY = lettura.number(f, 5, i);
-        const double rearX = lettura.number(f, 6, i);
-        const double rearY = lettura.number(f, 7, i);
-        v.Lunghezza = v.LunghezzaSagoma = lettura.number(f, 8, i);
-        v.Larghezza = v.LarghezzaSagoma = lettura.number(f, 9, i);
-        v.Velocita = lettura.number(f, 10, i);
-        v.Accelerazione = lettura.number(f, 11, i);
-        v.Modello = "none";
-        v.Guidatore = "none";
-        applicaPesoPredefinito(v);
-
-        // Screen frame: X shifted, Y mirrored (it grows downwards on every drawing).
-        const PuntoF fronte{float(frontX + ox), float(1e6 - (frontY + oy))};
-        const PuntoF retro{float(rearX + ox), float(1e6 - (rearY + oy))};
-        v.AngoloRotazione = CalcolaAngoloDirezione(retro.X, retro.Y, fronte.X, fronte.Y);
-        double dx = 0, dy = 0;
-        CalcolaScostamentoCoordinate(retro.X, retro.Y, fronte.X, fronte.Y, v.Larghezza / 2, dx, dy, console);
-        v.Spigoli[TopLeft] = {float(double(retro.X) + dx), float(double(retro.Y) + dy)};
-        const auto altri = CalcolaRettangolo(v.Spigoli[TopLeft], v.AngoloRotazione, v.Lunghezza, v.Larghezza);
-        v.Spigoli[TopRight] = altri[0];
-        v.Spigoli[BottomRight] = altri[1];
-        v.Spigoli[BottomLeft] = altri[2];
+        RigaVeicoloSsam riga;
+        riga.Tempo = lettura.number(f, 0, i);
+        riga.Identificativo = lettura.integer(f, 1, i);
+        riga.Chiave = f[1];
+        riga.Corsia = lettura.integer(f, 3, i);
+        riga.FrontX = lettura.number(f, 4, i);
+        riga.FrontY = lettura.number(f, 5, i);
+        riga.RearX = lettura.number(f, 6, i);
+        riga.RearY = lettura.number(f, 7, i);
+        riga.Lunghezza = lettura.number(f, 8, i);
+        riga.Larghezza = lettura.number(f, 9, i);
+        riga.Velocita = lettura.number(f, 10, i);
+        riga.Accelerazione = lettura.number(f, 11, i);
+        costruttore->veicolo(riga);
     }
-
-    // Vertical shift: the smallest corner Y lands on 20.
-    double yMin = 1e9;
-    for (const auto& lista : d.Istanti)
-        for (const auto& voce : lista.Voci)
-            for (const auto& p : voce.V.Spigoli)
-                if (p.Y < yMin) yMin = p.Y;
-    d.EstensioneX = 0;
-    d.EstensioneY = 0;
-    for (auto& lista : d.Istanti)
-        for (auto& voce : lista.Voci) {
-            for (auto& p : voce.V.Spigoli) p.Y = float(double(p.Y) - yMin + 20);
-            calcolaRiquadro(voce.V);
-            estendi(d, voce.V);
-        }
-
-    result.Formato = NumberFormat::Comma;
-    result.Messaggio = completaDataset(d, dt, NumberFormat::Comma);
-    return result;
+    return costruttore->fine();
 }

@@ -3,17 +3,16 @@
 #include "analyses/Zone.h"
 #include "model/Interazione.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -77,17 +76,6 @@ public:
     }
 };
 
-QString ottieniFile(QWidget* parent, bool salva, const QString& filtro, const QString& estensione)
-{
-    QFileDialog dialogo(parent);
-    dialogo.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialogo.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialogo.setNameFilter(filtro);
-    dialogo.setDefaultSuffix(estensione);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().first();
-}
-
 } // namespace
 
 /// The zone window's side of the core: its progress bar, its message boxes.
@@ -110,9 +98,10 @@ public:
     {
         QStringList lista;
         for (const std::string& v : voci) lista << QString::fromStdString(v);
-        const QString scelta = mFinestra->scegliVoce(QString::fromStdString(domanda), lista);
-        if (scelta.isEmpty()) return std::nullopt;
-        return scelta.toStdString();
+        const std::optional<QString> scelta =
+            mFinestra->mDialoghi->scegliVoce(mFinestra, mFinestra->windowTitle(), QString::fromStdString(domanda), lista);
+        if (!scelta) return std::nullopt;
+        return scelta->toStdString();
     }
     void stato(const std::string& text) override
     {
@@ -125,21 +114,12 @@ private:
 };
 
 TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), mMain(mainWindow), mInterazione(std::make_unique<InterazioneZone>(this))
+    : QWidget(parent, Qt::Window), mMain(mainWindow), mDialoghi(&dialoghiQt()),
+      mInterazione(std::make_unique<InterazioneZone>(this))
 {
     setObjectName("TDettaglioAree");
     setWindowTitle("Aree di dettaglio");
     resize(900, 600);
-
-    chiediFileApertura = [this](const QString& f, const QString& e) { return ottieniFile(this, false, f, e); };
-    chiediFileSalvataggio = [this](const QString& f, const QString& e) { return ottieniFile(this, true, f, e); };
-    mostraMessaggio = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
-    mostraErrore = [this](const QString& t) { QMessageBox::critical(this, windowTitle(), t); };
-    scegliVoce = [this](const QString& domanda, const QStringList& voci) {
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, windowTitle(), domanda, voci, 0, false, &ok);
-        return ok ? scelta : QString();
-    };
 
     // Toolbar: image buttons with their caption below.
     auto* barraStrumenti = new QHBoxLayout;
@@ -248,11 +228,18 @@ void TDettaglioAree::setSessione(Sessione* sessione)
     mostraTabella();
 }
 
+void TDettaglioAree::setDialoghi(Dialoghi& dialoghi)
+{
+    mDialoghi = &dialoghi;
+    if (mProprieta) mProprieta->setDialoghi(dialoghi);
+}
+
 void TDettaglioAree::setProprieta(TDettaglioAree_Proprieta* proprieta)
 {
     mProprieta = proprieta;
     if (!mProprieta) return;
     mProprieta->setSessione(mSessione);
+    mProprieta->setDialoghi(*mDialoghi);
     connect(mProprieta, &TDettaglioAree_Proprieta::zonaModificata, this, &TDettaglioAree::zonaModificata,
             Qt::UniqueConnection);
 }
@@ -287,14 +274,28 @@ void TDettaglioAree::esegui(const std::function<void()>& comando)
     leggiCampi();
     Interazione* precedente = mSessione->Ui;
     mSessione->Ui = mInterazione.get();
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        mSessione->Ui = precedente;
-        mostraErrore(QString::fromStdString(e.what()));
-        return;
-    }
-    mSessione->Ui = precedente;
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando, [&] { mSessione->Ui = precedente; });
+}
+
+QString TDettaglioAree::chiediFileApertura(const QString& filtro, const QString& estensione)
+{
+    RichiestaFile richiesta;
+    richiesta.Filtro = filtro;
+    richiesta.Suffisso = estensione;
+    return mDialoghi->apriFile(this, richiesta).value_or(QString());
+}
+
+QString TDettaglioAree::chiediFileSalvataggio(const QString& filtro, const QString& estensione)
+{
+    RichiestaFile richiesta;
+    richiesta.Filtro = filtro;
+    richiesta.Suffisso = estensione;
+    return mDialoghi->salvaFile(this, richiesta).value_or(QString());
+}
+
+void TDettaglioAree::mostraMessaggio(const QString& testo)
+{
+    mDialoghi->messaggio(this, QMessageBox::Information, windowTitle(), testo);
 }
 
 void TDettaglioAree::leggiCampi()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +16,7 @@ class QScrollArea;
 class QTableWidget;
 class TDettaglioAree_Proprieta;
 class TMenuGEN;
+class Dialoghi;
 class Interazione;
 struct Sessione;
 
@@ -38,14 +38,9 @@ public:
     /// Name of the zone last pressed with the mouse.
     QString ZonaSelezionata;
 
-    /// The user's side, replaceable by tests: file dialogs return an empty text when
-    /// cancelled (filter as "Description (*.ext)").
-    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileApertura;
-    std::function<QString(const QString& filtro, const QString& estensione)> chiediFileSalvataggio;
-    std::function<void(const QString&)> mostraMessaggio;
-    std::function<void(const QString&)> mostraErrore;
-    /// Picks one of `voci` (the sets of grid files of a folder); an empty text when cancelled.
-    std::function<QString(const QString& domanda, const QStringList& voci)> scegliVoce;
+    /// File dialogs and message boxes (the toolkit's own until another is given); the
+    /// settings dialog made here takes the same.
+    void setDialoghi(Dialoghi& dialoghi);
 
     /// Mouse handlers of a zone's outline or label (sender); relative position in the sender.
     void ShapeMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& posizioneGlobale);
@@ -76,6 +71,10 @@ private:
     class InterazioneZone;
 
     void esegui(const std::function<void()>& comando);
+    /// The chosen file, empty when cancelled (filter as "Description (*.ext)").
+    QString chiediFileApertura(const QString& filtro, const QString& estensione);
+    QString chiediFileSalvataggio(const QString& filtro, const QString& estensione);
+    void mostraMessaggio(const QString& testo);
     void leggiCampi();
     void scriviCampi();
     void creaGrafica(int k);
@@ -93,6 +92,7 @@ private:
 
     [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
     TDettaglioAree_Proprieta* mProprieta = nullptr;
     std::unique_ptr<InterazioneZone> mInterazione;
     bool mAnalisiInCorso = false;

@@ -1,15 +1,16 @@
 #include "ui/Dettaglio_Aree_Proprieta.h"
 #include "analyses/Zone.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TDettaglioAree_Proprieta::TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Dialog), mMain(mainWindow)
+    : QWidget(parent, Qt::Window | Qt::Dialog), mMain(mainWindow), mDialoghi(&dialoghiQt())
 {
     setObjectName("TDettaglioAree_Proprieta");
     setWindowTitle("Zone settings");
@@ -48,14 +49,12 @@ TDettaglioAree_Proprieta::TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(bottoni);
-
-    mostraErrore = [this](const QString& testo) { QMessageBox::critical(this, "Zone settings", testo); };
 }
 
 void TDettaglioAree_Proprieta::apri(int indice)
 {
     if (!mSessione) return;
-    try {
+    const bool riempita = eseguiConAvviso(*mDialoghi, {this, "Zone settings"}, [&] {
         CampiProprietaZona c = proprietaZona(*mSessione, indice);
         IndiceZona = indice;
         mNome->setText(QString::fromStdString(c.Nome));
@@ -63,10 +62,8 @@ void TDettaglioAree_Proprieta::apri(int indice)
         mY->setText(QString::fromStdString(c.Y));
         mLarghezza->setText(QString::fromStdString(c.Larghezza));
         mAltezza->setText(QString::fromStdString(c.Altezza));
-    } catch (const std::exception& e) {
-        mostraErrore(QString::fromStdString(e.what()));
-        return;
-    }
+    });
+    if (!riempita) return;
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -82,13 +79,10 @@ void TDettaglioAree_Proprieta::Conferma_BTNClick()
     c.Y = mY->text().toStdString();
     c.Larghezza = mLarghezza->text().toStdString();
     c.Altezza = mAltezza->text().toStdString();
-    try {
-        applicaProprietaZona(*mSessione, IndiceZona, c);
-    } catch (const std::exception& e) {
-        // The dialog stays open so the field can be corrected.
-        mostraErrore(QString::fromStdString(e.what()));
+    // After an error the dialog stays open so the field can be corrected.
+    const auto applica = [&] { applicaProprietaZona(*mSessione, IndiceZona, c); };
+    if (!eseguiConAvviso(*mDialoghi, {this, "Zone settings"}, applica))
         return;
-    }
     emit zonaModificata(IndiceZona);
     close();
 }

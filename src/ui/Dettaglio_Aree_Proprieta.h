@@ -2,10 +2,9 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
+class Dialoghi;
 class TMenuGEN;
 struct Sessione;
 
@@ -21,8 +20,8 @@ public:
 
     /// Position in the zone list of the zone being edited.
     int IndiceZona = -1;
-    /// Shows an error; a message box unless replaced (tests).
-    std::function<void(const QString&)> mostraErrore;
+    /// Message boxes of the errors (the toolkit's own until another is given).
+    void setDialoghi(Dialoghi& dialoghi) { mDialoghi = &dialoghi; }
 
 public slots:
     void Conferma_BTNClick();
@@ -35,6 +34,7 @@ signals:
 private:
     [[maybe_unused]] TMenuGEN* mMain;
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
     QLineEdit* mNome;
     QLineEdit* mX;
     QLineEdit* mY;

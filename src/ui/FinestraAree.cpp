@@ -2,13 +2,14 @@
 
 #include "analyses/Sessione.h"
 #include "ui/Componenti.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -55,7 +56,7 @@ QWidget* pannello(const QString& nome, const QString& nomeSplitter, QScrollArea*
 
 FinestraAree::FinestraAree(const QString& nomeOggetto, const QString& titolo, int altezza, const QString& voceImmagini,
                            const QString& voceMatrici, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window), mDialoghi(&dialoghiQt())
 {
     setObjectName(nomeOggetto);
     setWindowTitle(titolo);
@@ -136,11 +137,7 @@ void FinestraAree::aggiorna()
 void FinestraAree::salvaConAvviso(bool (FinestraAree::*salva)(Sessione&))
 {
     if (!mSessione) return;
-    try {
-        (this->*salva)(*mSessione);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
-    }
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] { (this->*salva)(*mSessione); });
 }
 
 void FinestraAree::Salva_ImmaginiClick()

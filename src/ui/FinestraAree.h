@@ -9,6 +9,7 @@ class QMenu;
 class QAction;
 class QScrollArea;
 class QSplitter;
+class Dialoghi;
 struct Sessione;
 struct ImmaginiAree;
 
@@ -19,6 +20,8 @@ class FinestraAree : public QWidget {
     Q_OBJECT
 public:
     void setSessione(Sessione* sessione);
+    /// Message boxes of the saves (the toolkit's own until another is given).
+    void setDialoghi(Dialoghi& dialoghi) { mDialoghi = &dialoghi; }
 
 public slots:
     /// Shows the session's current images (after a run has drawn them).
@@ -43,6 +46,7 @@ public:
 
 protected:
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
     std::array<QLabel*, 3> mMappe{};
     std::array<QLabel*, 3> mLegende{};
     std::array<QScrollArea*, 3> mScatole{};

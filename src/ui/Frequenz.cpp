@@ -3,12 +3,13 @@
 #include "maps/GraficoFrequenze.h"
 #include "base/NumberFormat.h"
 #include "ui/Componenti.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -32,7 +32,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent) : QWidget(parent, Qt::Window)
+TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent)
+    : QWidget(parent, Qt::Window), mDialoghi(&dialoghiQt())
 {
     setObjectName("TFrequenze");
     setWindowTitle("Frequency");
@@ -195,11 +196,7 @@ void TFrequenze::riempiGrafico()
 
 void TFrequenze::esegui(const std::function<void()>& comando)
 {
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), qs(e.what()));
-    }
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando);
 }
 
 std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione, const std::string& filtro,
@@ -212,11 +209,11 @@ std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione,
 void TFrequenze::Apri_BTNClick()
 {
     usaVirgola();
-    QFileDialog dialogo(this, "Open frequencies dataset", QString(), "Tabella delle frequenze (*.txt)");
-    dialogo.setDefaultSuffix("txt");
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-    apriFile(dialogo.selectedFiles().first());
+    RichiestaFile richiesta;
+    richiesta.Titolo = "Open frequencies dataset";
+    richiesta.Filtro = "Tabella delle frequenze (*.txt)";
+    richiesta.Suffisso = "txt";
+    if (const auto file = mDialoghi->apriFile(this, richiesta)) apriFile(*file);
 }
 
 void TFrequenze::apriFile(const QString& path)

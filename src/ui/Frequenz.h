@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QValueAxis;
+class Dialoghi;
 class TMenuGEN;
 struct Sessione;
 
@@ -27,6 +28,8 @@ public:
 
     /// The main window's state: its save dialog and message boxes are used here.
     void setSessione(Sessione* sessione) { mSessione = sessione; }
+    /// The open dialog and the message boxes (the toolkit's own until another is given).
+    void setDialoghi(Dialoghi& dialoghi) { mDialoghi = &dialoghi; }
     /// What "Open frequencies dataset" does once a file is chosen.
     void apriFile(const QString& path);
     const StatoFrequenze& stato() const { return mStato; }
@@ -71,6 +74,7 @@ private:
                                           const std::string& nome);
 
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
     StatoFrequenze mStato;
     QValueAxis* mAsseX;
     QValueAxis* mAsseY;

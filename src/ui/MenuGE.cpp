@@ -1,12 +1,17 @@
 #include "ui/MenuGE.h"
 
+#include "ui/DialogoSimulatore.h"
+
 #include "analyses/Comandi.h"
+#include "analyses/NomiFile.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 #include "ui/FinestraAree.h"
 #include "ui/Frequenz.h"
 #include "ui/Scala_Legenda.h"
@@ -49,7 +54,7 @@ void mostraImmagine(QLabel* label, const QImage& image)
 
 }  // namespace
 
-TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent)
+TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent), mDialoghi(&dialoghiQt())
 {
     setObjectName("MenuGEN");
     setWindowTitle(QString::fromStdString(mSessione.TitoloFinestra));
@@ -209,22 +214,14 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
         return false;
     }
     mComandoInCorso = true;
-    std::optional<QString> errore;
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        errore = QString::fromStdString(e.what());
-    }
-    // Show what was done, before a failure's reason.
-    aggiornaDaSessione();
-    if (errore)
-        mostraMessaggio(QMessageBox::Critical, "Lantern Pilot", *errore);
+    const bool riuscito =
+        eseguiConAvviso(*mDialoghi, {this, "Lantern Pilot"}, comando, [this] { aggiornaDaSessione(); });
     mComandoInCorso = false;
     if (mChiudiAllaFine) {
         mChiudiAllaFine = false;
         close();
     }
-    return !errore;
+    return riuscito;
 }
 
 // Menu handlers
@@ -243,12 +240,20 @@ void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const
 
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
 {
-    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt", caricaTraiettorieKestrel);
+    // The missing-column message is the user's answer: the window shows the empty dataset.
+    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt",
+                      [](Sessione& s, const std::string& path) { caricaTraiettorieKestrel(s, path); });
 }
 
 void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
 {
-    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv", caricaTraiettorieSsam);
+    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv",
+                      [](Sessione& s, const std::string& path) { caricaTraiettorieSsam(s, path); });
+}
+
+void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
+{
+    caricaTraiettorie("TRJ", ".trj", "File SSAM binari con le traiettorie|*.trj", caricaTraiettorieTrj);
 }
 
 void TMenuGEN::Carica_Ostacoli_MENClick()
@@ -256,6 +261,46 @@ void TMenuGEN::Carica_Ostacoli_MENClick()
     eseguiComando([this] {
         if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt"))
             caricaRete(mSessione, *path);
+    });
+}
+
+bool TMenuGEN::chiediOpzioniSimulatore(const std::string& tipo)
+{
+    if (tipo == "NGSIM") return true;
+    DialogoSimulatore dialogo(tipo, mSessione.Simulatore, this);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    dialogo.applica(mSessione.Simulatore);
+    return true;
+}
+
+void TMenuGEN::CaricaTraiettorie_SUMO_MENClick()
+{
+    eseguiComando([this] {
+        mSessione.Dataset.TipoSorgente = "SUMO";
+        mSessione.Dataset.AnalisiMultiplaInCorso = false;
+        const auto path = scegliFileApertura(".xml", "File SUMO FCD|*.xml *.xml.gz");
+        if (path && chiediOpzioniSimulatore("SUMO")) caricaTraiettorieFcd(mSessione, *path);
+    });
+}
+
+void TMenuGEN::Carica_Rete_SUMO_MENClick()
+{
+    eseguiComando([this] {
+        const auto rete = scegliFileApertura(".xml", "Rete SUMO|*.net.xml *.net.xml.gz");
+        if (!rete) return;
+        // The polygons are optional: cancelling this second dialog loads the lanes only.
+        const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz");
+        caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
+    });
+}
+
+void TMenuGEN::CaricaTraiettorie_Simulatore_MENClick()
+{
+    eseguiComando([this] {
+        const auto path = scegliFileApertura(".xml", "Traiettorie di simulatori e dataset|*.xml *.xml.gz *.csv");
+        if (!path) return;
+        const std::string tipo = tipoTraiettorie(*path);
+        if (chiediOpzioniSimulatore(tipo)) caricaTraiettorieSimulatore(mSessione, *path);
     });
 }
 
@@ -268,9 +313,27 @@ void TMenuGEN::mostraFinestra(QWidget* finestra)
     finestra->activateWindow();
 }
 
+void TMenuGEN::setDialoghi(Dialoghi& dialoghi)
+{
+    mDialoghi = &dialoghi;
+    passaDialoghi();
+}
+
+void TMenuGEN::passaDialoghi()
+{
+    const FinestreSecondarie& f = mFinestre;
+    if (f.Frequenze) f.Frequenze->setDialoghi(*mDialoghi);
+    if (f.ScalaLegenda) f.ScalaLegenda->setDialoghi(*mDialoghi);
+    if (f.AreeDiCollisione) f.AreeDiCollisione->setDialoghi(*mDialoghi);
+    if (f.AreeDiEnergiaTotale) f.AreeDiEnergiaTotale->setDialoghi(*mDialoghi);
+    if (f.DettaglioAree) f.DettaglioAree->setDialoghi(*mDialoghi);
+    if (f.DettaglioAree_Proprieta) f.DettaglioAree_Proprieta->setDialoghi(*mDialoghi);
+}
+
 void TMenuGEN::impostaFinestre(const FinestreSecondarie& finestre)
 {
     mFinestre = finestre;
+    passaDialoghi();
     if (mFinestre.Frequenze) mFinestre.Frequenze->setSessione(&mSessione);
     if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->setSessione(&mSessione);
     for (FinestraAree* f : {static_cast<FinestraAree*>(mFinestre.AreeDiCollisione),
@@ -304,24 +367,41 @@ QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
 
 void TMenuGEN::Analisi_multipla_MENClick()
 {
-    const bool pooled = !mSessione.Campi.AnalizzaFileSingolarmente;
     EsitoAnalisiMultipla esito;
-    const bool riuscito = eseguiComando([this, &esito] { esito = analisiMultipla(mSessione); });
+    const bool riuscito = eseguiComando([&] { esito = analisiMultipla(mSessione); });
     // The files that failed to load, once, after the run: none of them held the run up.
     if (riuscito && !esito.Scartati.empty())
         mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
-    // A pooled analysis ends by showing the total-energy areas; the individual one shows nothing.
-    if (riuscito && pooled && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+    esegui(esito.Dopo);
 }
 
 void TMenuGEN::Analisi_singola_MENClick()
 {
-    const bool riuscito = eseguiComando([this] { analisiSingola(mSessione); });
-    if (riuscito && mSessione.Campi.AnalisiAree) mostraFinestra(mFinestre.AreeDiEnergiaTotale);
+    DopoAnalisi dopo = DopoAnalisi::Niente;
+    eseguiComando([&] { dopo = analisiSingola(mSessione); });
+    esegui(dopo);
+}
+
+void TMenuGEN::esegui(DopoAnalisi dopo)
+{
+    switch (dopo) {
+    case DopoAnalisi::Niente: break;
+    case DopoAnalisi::MostraAreeEnergiaTotale: mostraFinestra(mFinestre.AreeDiEnergiaTotale); break;
+    }
 }
 
 void TMenuGEN::MenuItem1Click()
 {
+    mostraFinestra(mFinestre.Animazione);
+}
+
+void TMenuGEN::Tabella_TXTDblClick(int riga)
+{
+    // The table's rows are the run's collision rows, formatted in the same order.
+    if (riga < 0 || size_t(riga) >= mSessione.Collisioni.size() || !mFinestre.Animazione) return;
+    const auto collisione = collisioneDaRiga(mSessione.Collisioni[size_t(riga)], mSessione.Dataset.Istanti);
+    if (!collisione) return;
+    mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
     mostraFinestra(mFinestre.Animazione);
 }
 
@@ -340,12 +420,12 @@ void TMenuGEN::Dettaglio_Aree_MENClick()
                                               QString::fromStdString(mSessione.Campi.scala_TXT));
 }
 
-void TMenuGEN::salvaCon(const char* infisso, const char* estensione, const char* filtro,
+void TMenuGEN::salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                         const std::function<void(const std::string&)>& salva)
 {
     eseguiComando([&] {
         const std::string proposto =
-            mSessione.Dataset.NomeDataset + infisso + mSessione.Campi.TempoDistrazione_TXT;
+            nomePropostoSalvataggio(voce, mSessione.Dataset.NomeDataset, mSessione.Campi.TempoDistrazione_TXT);
         if (auto path = chiediFileSalvataggio(estensione, filtro, proposto))
             salva(*path);
     });
@@ -353,19 +433,19 @@ void TMenuGEN::salvaCon(const char* infisso, const char* estensione, const char*
 
 void TMenuGEN::SalvaImmagini_MENClick()
 {
-    salvaCon(" - collisioni ", ".png", "Immagine PNG|*.png",
+    salvaCon(SalvataggioMenu::Immagini, ".png", "Immagine PNG|*.png",
              [this](const std::string& path) { salvaImmagini(mSessione, path); });
 }
 
 void TMenuGEN::SalvaRisultati_MENClick()
 {
-    salvaCon(" - riepilogo ", ".txt", "file di testo|*.txt",
+    salvaCon(SalvataggioMenu::Risultati, ".txt", "file di testo|*.txt",
              [this](const std::string& path) { salvaRisultati(mSessione, path); });
 }
 
 void TMenuGEN::SalvaTabellaCollisioniSingole_MENClick()
 {
-    salvaCon(" - tabella ", ".txt", "file di testo|*.txt",
+    salvaCon(SalvataggioMenu::TabellaCollisioni, ".txt", "file di testo|*.txt",
              [this](const std::string& path) { salvaTabellaCollisioni(mSessione, path); });
 }
 

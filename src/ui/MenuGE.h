@@ -1,8 +1,11 @@
 #pragma once
 
 #include "analyses/Comandi.h"
+#include "analyses/DopoAnalisi.h"
+#include "analyses/NomiFile.h"
 #include "analyses/Sessione.h"
 #include "model/Interazione.h"
+#include "ui/Dialoghi.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -64,9 +67,9 @@ public:
     void impostaFinestre(const FinestreSecondarie& finestre);
     const FinestreSecondarie& finestre() const { return mFinestre; }
 
-    /// Runs a command with the fields synced into the session; any error is shown in a
-    /// critical message box and the window stays usable. Returns false on error, and when
-    /// another command is still running (a command lets the window process events, so the
+    /// Runs a command with the fields synced into the session (eseguiConAvviso); any error
+    /// is shown in a critical message box and the window stays usable. Returns false on
+    /// error, and when another command is still running (a command lets the window process events, so the
     /// menus can be used meanwhile; a second command would change the data under the first).
     bool eseguiComando(const std::function<void()>& comando);
     bool comandoInCorso() const { return mComandoInCorso; }
@@ -81,12 +84,9 @@ public:
     /// The message that closes a multiple analysis which skipped files: each file and its reason.
     static QString testoFileScartati(const std::vector<FileScartato>& scartati);
 
-    // Test hooks. When set, they replace running the modal dialog or message box: the
-    // dialog is fully configured first (suffix, filter, proposed name), so a test sees
-    // exactly what the user would.
-    std::function<std::optional<QString>(QFileDialog& dialogo)> eseguiDialogoOverride;
-    std::function<void(QMessageBox::Icon icona, const QString& titolo, const QString& testo)>
-        mostraMessaggioOverride;
+    /// The file dialogs and message boxes of this window and of the windows it keeps
+    /// (the toolkit's own until another is given).
+    void setDialoghi(Dialoghi& dialoghi);
 
     // Interazione
     void messaggio(const std::string& text) override;
@@ -105,7 +105,11 @@ signals:
 public slots:
     void CaricaTraiettorie_KESTREL_MENClick();
     void CaricaTraiettorie_SSAM_MENClick();
+    void CaricaTraiettorie_TRJ_MENClick();
     void Carica_Ostacoli_MENClick();
+    void CaricaTraiettorie_SUMO_MENClick();
+    void Carica_Rete_SUMO_MENClick();
+    void CaricaTraiettorie_Simulatore_MENClick();
     void CambiaScalaLegenda_MENClick();
     void Analisi_multipla_MENClick();
     void Analisi_singola_MENClick();
@@ -120,6 +124,8 @@ public slots:
     void Informazioni_MENClick();
     void SignificatoRisultati_MENClick();
     void VideoGuida_MENClick();
+    /// A double-click on row `riga` of the collision table opens its collision in the replay.
+    void Tabella_TXTDblClick(int riga);
 
 public:
     /// The legends follow the pointer while the left button is held: the centre of the
@@ -145,20 +151,27 @@ private:
     void collegaCampi();
     void mostraSplash();
 
-    std::optional<QString> eseguiDialogo(QFileDialog& dialogo);
     void mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo);
-    /// Sets the dialog's suffix, filter, folder and proposed name, then runs it.
-    std::optional<std::string> scegliFile(QFileDialog& dialogo, const std::string& defaultExtension,
+    /// Runs DialogoApri or DialogoSalva with the suffix, filter, the dataset's folder and
+    /// the proposed name.
+    std::optional<std::string> scegliFile(bool salva, const std::string& defaultExtension,
                                           const std::string& filter, const std::string* proposedName);
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
                                                   const std::string& filter);
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                           bool (*carica)(Sessione&, const std::string&));
-    void salvaCon(const char* infisso, const char* estensione, const char* filtro,
+                           void (*carica)(Sessione&, const std::string&));
+    /// The options dialog of a simulator kind (none for NGSIM); false when cancelled.
+    bool chiediOpzioniSimulatore(const std::string& tipo);
+    void salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
     void mostraFinestra(QWidget* finestra);
+    /// Gives the windows it keeps the same dialogs.
+    void passaDialoghi();
+    /// Does what an analysis command said comes next.
+    void esegui(DopoAnalisi dopo);
 
     Sessione mSessione;
+    Dialoghi* mDialoghi;
     FinestreSecondarie mFinestre;
     bool mComandoInCorso = false;
     bool mChiudiAllaFine = false;

@@ -37,36 +37,23 @@ QString TMenuGEN::filtroQt(const std::string& filtro)
     return filtri.join(";;");
 }
 
-std::optional<QString> TMenuGEN::eseguiDialogo(QFileDialog& dialogo)
-{
-    if (eseguiDialogoOverride)
-        return eseguiDialogoOverride(dialogo);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
-}
-
 void TMenuGEN::mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo)
 {
-    if (mostraMessaggioOverride) {
-        mostraMessaggioOverride(icona, titolo, testo);
-        return;
-    }
-    QMessageBox box(icona, titolo, testo, QMessageBox::Ok, this);
-    box.setObjectName("Messaggio");
-    box.exec();
+    mDialoghi->messaggio(this, icona, titolo, testo);
 }
 
-std::optional<std::string> TMenuGEN::scegliFile(QFileDialog& dialogo, const std::string& defaultExtension,
+std::optional<std::string> TMenuGEN::scegliFile(bool salva, const std::string& defaultExtension,
                                                 const std::string& filter, const std::string* proposedName)
 {
-    dialogo.setDefaultSuffix(estensioneSenzaPunto(defaultExtension));
-    dialogo.setNameFilter(filtroQt(filter));
-    if (!mSessione.Dataset.CartellaDataset.empty())
-        dialogo.setDirectory(QString::fromStdString(mSessione.Dataset.CartellaDataset));
+    RichiestaFile richiesta;
+    richiesta.Nome = salva ? DialogoSalva->objectName() : DialogoApri->objectName();
+    richiesta.Filtro = filtroQt(filter);
+    richiesta.Suffisso = estensioneSenzaPunto(defaultExtension);
+    richiesta.Cartella = QString::fromStdString(mSessione.Dataset.CartellaDataset);
     if (proposedName)
-        dialogo.selectFile(QString::fromStdString(*proposedName));
-    const std::optional<QString> scelta = eseguiDialogo(dialogo);
+        richiesta.NomeProposto = QString::fromStdString(*proposedName);
+    const std::optional<QString> scelta =
+        salva ? mDialoghi->salvaFile(this, richiesta) : mDialoghi->apriFile(this, richiesta);
     if (!scelta)
         return std::nullopt;
     return scelta->toStdString();
@@ -75,7 +62,7 @@ std::optional<std::string> TMenuGEN::scegliFile(QFileDialog& dialogo, const std:
 std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defaultExtension,
                                                         const std::string& filter)
 {
-    return scegliFile(*DialogoApri, defaultExtension, filter, nullptr);
+    return scegliFile(false, defaultExtension, filter, nullptr);
 }
 
 // Interazione
@@ -89,7 +76,7 @@ std::optional<std::string> TMenuGEN::chiediFileSalvataggio(const std::string& de
                                                            const std::string& filter,
                                                            const std::string& proposedName)
 {
-    return scegliFile(*DialogoSalva, defaultExtension, filter, &proposedName);
+    return scegliFile(true, defaultExtension, filter, &proposedName);
 }
 
 void TMenuGEN::setRange(long long minimum, long long maximum)

@@ -276,6 +276,8 @@ void TMenuGEN::creaTabella()
     Tabella_TXT->horizontalHeader()->setResizeContentsPrecision(200);
     Tabella_TXT->setColumnWidth(0, 12);
     Tabella_TXT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(Tabella_TXT, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& indice) { Tabella_TXTDblClick(indice.row()); });
     Tabella_TXT->setMinimumHeight(60);
 }
 
@@ -295,7 +297,12 @@ void TMenuGEN::creaMenu()
         {"Main_MEN", "Main", {
             {"CaricaTraiettorie_KESTREL_MEN", "Open KESTREL trajectories", &TMenuGEN::CaricaTraiettorie_KESTREL_MENClick},
             {"CaricaTraiettorie_SSAM_MEN", "Open SSAM trajectories", &TMenuGEN::CaricaTraiettorie_SSAM_MENClick},
-            {"Carica_Ostacoli_MEN", "Open KESTREL network", &TMenuGEN::Carica_Ostacoli_MENClick}}},
+            {"CaricaTraiettorie_TRJ_MEN", "Open SSAM binary trajectories", &TMenuGEN::CaricaTraiettorie_TRJ_MENClick},
+            {"Carica_Ostacoli_MEN", "Open KESTREL network", &TMenuGEN::Carica_Ostacoli_MENClick},
+            {"CaricaTraiettorie_SUMO_MEN", "Open SUMO FCD trajectories", &TMenuGEN::CaricaTraiettorie_SUMO_MENClick},
+            {"Carica_Rete_SUMO_MEN", "Open SUMO network", &TMenuGEN::Carica_Rete_SUMO_MENClick},
+            {"CaricaTraiettorie_Simulatore_MEN", "Open simulator trajectories...",
+             &TMenuGEN::CaricaTraiettorie_Simulatore_MENClick}}},
         {"Opzioni_MEN", "Option", {
             {"CambiaScalaLegenda_MEN", "Change scale legend", &TMenuGEN::CambiaScalaLegenda_MENClick}}},
         {"Analisi_MEN", "Analysis", {

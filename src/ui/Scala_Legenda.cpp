@@ -1,13 +1,14 @@
 #include "ui/Scala_Legenda.h"
 #include "ui/Componenti.h"
+#include "ui/DialoghiQt.h"
+#include "ui/EseguiConAvviso.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialog(parent)
+TScalaLegenda::TScalaLegenda(TMenuGEN* /*mainWindow*/, QWidget* parent) : QDialog(parent), mDialoghi(&dialoghiQt())
 {
     setObjectName("TScalaLegenda");
     setWindowTitle("Legend scale");
@@ -61,14 +62,10 @@ void TScalaLegenda::ImpostaSoglie_BTNClick()
     if (!mSessione) return;
     CelleSoglie celle;
     for (int r = 0; r < 9; ++r) celle[size_t(r)] = Soglie_TAB->item(r, 0)->text().toStdString();
-    try {
-        impostaSoglie(mSessione->Classi, celle, mSessione->Formato);
-    } catch (const std::exception& e) {
-        // The thresholds before the bad cell are already set; the dialog stays open.
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
-        return;
-    }
-    accept();
+    // After a bad cell the thresholds before it are already set; the dialog stays open.
+    const auto imposta = [&] { impostaSoglie(mSessione->Classi, celle, mSessione->Formato); };
+    if (eseguiConAvviso(*mDialoghi, {this, windowTitle()}, imposta))
+        accept();
 }
 
 void TScalaLegenda::ValoriStandard_BTNClick()
@@ -79,10 +76,8 @@ void TScalaLegenda::ValoriStandard_BTNClick()
 void TScalaLegenda::UniformaSoglie_BTNClick()
 {
     if (!mSessione) return;
-    try {
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] {
         const auto celle = soglieUniformiLegenda(mSessione->Risultati.EnergiaMassima, *mSessione->Ui);
         if (celle) mostraCelle(*celle);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
-    }
+    });
 }

@@ -6,6 +6,7 @@
 
 class QPushButton;
 class QTableWidget;
+class Dialoghi;
 class TMenuGEN;
 struct Sessione;
 
@@ -16,6 +17,8 @@ public:
     explicit TScalaLegenda(TMenuGEN* mainWindow, QWidget* parent = nullptr);
 
     void setSessione(Sessione* sessione) { mSessione = sessione; }
+    /// Message boxes of the buttons (the toolkit's own until another is given).
+    void setDialoghi(Dialoghi& dialoghi) { mDialoghi = &dialoghi; }
     /// Fills the list from SoglieEnergia.
     void riempi();
     /// "Change scale legend": fills the list, then shows the dialog modally.
@@ -35,4 +38,5 @@ private:
     void mostraCelle(const CelleSoglie& celle);
 
     Sessione* mSessione = nullptr;
+    Dialoghi* mDialoghi;
 };

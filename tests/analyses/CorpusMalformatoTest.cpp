@@ -205,3 +205,64 @@ TEST(CorpusMalformato, FrequencyTables)
         EXPECT_EQ(prova.Soglie_TAB[0].Frequenza, "6") << c.file;
     }
 }
+
+TEST(CorpusMalformato, SimulatorFiles)
+{
+    struct CasoSimulatore {
+        const char* file;
+        const char* dove;    // "line N" of the (decompressed) XML, or "byte N" of the file
+        const char* motivo;
+    };
+    const CasoSimulatore casi[] = {
+        {"fcd_troncato.xml", "line 10", "truncated"},
+        {"fcd_tempi_indietro.xml", "line 9", "is not after the timestep before it"},
+        {"fcd_senza_x.xml", "line 5", "a vehicle without its 'x' attribute"},
+        {"fcd_senza_y.xml", "line 7", "a vehicle without its 'y' attribute"},
+        {"fcd_testo_in_numero.xml", "line 4", "'venti' is not a valid number"},
+        {"fcd_gzip_ignoto.xml.gz", "byte 11", "not valid gzip data"},
+        {"fcd_gzip_troncato.xml.gz", "byte 106", "the file is truncated"},
+        {"fcd_zip.xml", "byte 0", "neither XML nor gzip-compressed XML"},
+    };
+    const std::string buono = std::string(LP_TEST_DATA) + "/sumo/fcd_piccolo.xml";
+    for (const CasoSimulatore& c : casi) {
+        Sessione s;
+        caricaTraiettorieFcd(s, buono);
+        ASSERT_EQ(s.Dataset.osservazioni(), 7);
+        std::string messaggio;
+        try {
+            caricaTraiettorieFcd(s, malformato(c.file));
+        } catch (const std::exception& e) {
+            messaggio = e.what();
+        }
+        EXPECT_NE(messaggio.find(malformato(c.file) + ", " + c.dove), std::string::npos) << messaggio;
+        EXPECT_NE(messaggio.find(c.motivo), std::string::npos) << messaggio;
+        // Nothing of the failed file, nothing of the one before.
+        EXPECT_TRUE(s.Dataset.Istanti.empty()) << c.file;
+        EXPECT_TRUE(s.Dataset.NomiVeicoli.empty()) << c.file;
+        caricaTraiettorieFcd(s, buono);
+        EXPECT_EQ(s.Dataset.osservazioni(), 7) << c.file;
+    }
+    // The dataset kinds: text in a number column, a highD file without its meta files.
+    struct CasoDataset {
+        const char* file;
+        void (*carica)(Sessione&, const std::string&);
+        const char* messaggio;
+    };
+    const CasoDataset dataset[] = {
+        {"ngsim_testo_in_numero.csv", caricaTraiettorieNgsim, ", line 5, column 'Local_Y': 'cento' is not a valid number"},
+        {"highd_senza_meta/01_tracks.csv", caricaTraiettorieHighD, "01_tracksMeta.csv is missing"},
+    };
+    for (const CasoDataset& c : dataset) {
+        Sessione s;
+        caricaTraiettorieFcd(s, buono);
+        std::string messaggio;
+        try {
+            c.carica(s, malformato(c.file));
+        } catch (const std::exception& e) {
+            messaggio = e.what();
+        }
+        EXPECT_NE(messaggio.find(malformato(c.file)), std::string::npos) << messaggio;
+        EXPECT_NE(messaggio.find(c.messaggio), std::string::npos) << messaggio;
+        EXPECT_TRUE(s.Dataset.Istanti.empty()) << c.file;
+    }
+}

@@ -1,6 +1,7 @@
 #include "OccorrenzeFixture.h"
 
 #include "analyses/Frequenze.h"
+#include "analyses/NomiFile.h"
 #include "base/Errors.h"
 
 #include <gtest/gtest.h>

@@ -42,6 +42,8 @@ void carica(Sessione& s, const std::string& file)
 {
     if (kestrel(file))
         caricaTraiettorieKestrel(s, malformato(file));
+    else if (file.rfind("t_", 0) == 0)
+        caricaTraiettorieTrj(s, malformato(file));
     else
         caricaTraiettorieSsam(s, malformato(file));
 }
@@ -94,6 +96,29 @@ const Caso kCasi[] = {
     {"s_bom.csv", Esito::Caricato, {"2 3"}},
     {"s_fine_riga_crlf.csv", Esito::Caricato, {"2 3"}},
     {"s_fine_riga_cr.csv", Esito::Caricato, {"2 3"}},
+    // SSAM binary: the byte offset and the record instead of the line and the field.
+    {"t_vuoto.trj", Esito::Errore, {", byte 0, FORMAT record: missing"}},
+    {"t_senza_format.trj", Esito::Errore, {", byte 0, FORMAT record: missing"}},
+    {"t_senza_dimensions.trj", Esito::Errore, {", byte 6, DIMENSIONS record: missing"}},
+    {"t_ordine_sconosciuto.trj", Esito::Errore, {", byte 0, FORMAT record: unknown byte order 88"}},
+    {"t_scala_zero.trj", Esito::Errore, {", byte 6, DIMENSIONS record: the scale must be a number greater than 0, not 0"}},
+    {"t_scala_negativa.trj", Esito::Errore, {", byte 7, DIMENSIONS record", "not -2"}},
+    {"t_unita_sconosciute.trj", Esito::Errore, {", byte 6, DIMENSIONS record: unknown units 2"}},
+    {"t_tipo_sconosciuto.trj", Esito::Errore, {", byte 75: unknown record type 9"}},
+    {"t_format_ripetuto.trj", Esito::Errore, {", byte 75, FORMAT record: misplaced"}},
+    {"t_dimensions_ripetuto.trj", Esito::Errore, {", byte 75, DIMENSIONS record: misplaced"}},
+    {"t_troncato_format.trj", Esito::Errore, {", byte 0, FORMAT record: cut by the end of the file"}},
+    {"t_troncato_dimensions.trj", Esito::Errore, {", byte 6, DIMENSIONS record: cut by the end of the file"}},
+    {"t_troncato_tempo.trj", Esito::Errore, {", byte 28, TIMESTEP record: cut by the end of the file"}},
+    {"t_troncato_veicolo.trj", Esito::Errore, {", byte 34, VEHICLE record: cut by the end of the file (49 more bytes needed, 45 left)"}},
+    {"t_veicolo_senza_tempo.trj", Esito::Errore, {", byte 28, VEHICLE record: a VEHICLE record before any TIMESTEP"}},
+    {"t_senza_tempo.trj", Esito::Errore, {", byte 28: the file has no TIMESTEP record"}},
+    {"t_nan.trj", Esito::Errore, {", byte 33, VEHICLE record: the speed is not a finite number"}},
+    {"t_salto_miliardo.trj", Esito::Errore, {", byte 122, TIMESTEP record", "1000000000"}},
+    // Records far outside the declared area are kept.
+    {"t_fuori_area.trj", Esito::Caricato, {"2 2"}},
+    // One time: it is also the step, and its only instant gets a placeholder.
+    {"t_solo_tempo.trj", Esito::Caricato, {"1 1"}},
 };
 
 } // namespace

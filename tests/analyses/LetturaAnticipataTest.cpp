@@ -113,7 +113,7 @@ void sostituisciRiga(const fs::path& path, size_t n, const std::string& testo)
 
 struct Caso {
     const char* nome;
-    const char* sorgente;  // "kestrel" or "ssam"
+    const char* sorgente;  // "kestrel", "ssam" or "trj" (the .trj fixtures)
     bool singolarmente;
     // Changes the copied data folder (the second file of the list) before the run.
     std::function<void(const fs::path& secondo)> guasto;
@@ -124,12 +124,14 @@ struct Caso {
 
 Esito esegui(const Caso& caso, bool leggiAvanti)
 {
-    const fs::path sorgente = datiCondivisi() / "replications" / caso.sorgente;
+    const bool trj = std::string(caso.sorgente) == "trj";
+    const fs::path sorgente = trj ? fs::path(LP_TEST_DATA) / "trj" : datiCondivisi() / "replications" / caso.sorgente;
     CartellaTemporanea tmp;
     const fs::path dati = tmp / "dati";
     fs::create_directories(dati);
     std::vector<fs::path> copiati;
     for (const auto& e : fs::directory_iterator(sorgente)) {
+        if (trj && e.path().extension() != ".trj") continue;
         fs::copy_file(e.path(), dati / e.path().filename());
         copiati.push_back(dati / e.path().filename());
     }
@@ -145,6 +147,10 @@ Esito esegui(const Caso& caso, bool leggiAvanti)
     s.Campi.AnalisiAree = true;
     if (std::string(caso.sorgente) == "kestrel") {
         caricaTraiettorieKestrel(s, copiati.front().string());
+    } else if (trj) {
+        s.Dataset.AnalisiMultiplaInCorso = true;
+        s.Dataset.TipoSorgente = "TRJ";
+        caricaDatasetTrj(s, copiati.front().string());
     } else {
         s.Dataset.AnalisiMultiplaInCorso = true;  // no converted-table offer for the first load
         s.Dataset.TipoSorgente = "SSAM";
@@ -241,6 +247,9 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
          2},
         // Not read ahead (it is gone), skipped at its turn; the one after it is read ahead.
         {"file gone before its turn", "kestrel", true, [](const fs::path& f) { fs::remove(f); }, {}, 1},
+        {"TRJ pooled", "trj", false, {}, {}, 4},
+        {"TRJ one by one", "trj", true, {}, {}, 4},
+        {"TRJ record cut short", "trj", false, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); }, {}, 2},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -270,6 +279,11 @@ TEST(LetturaAnticipata, ReadsAheadOnlyWhenBothDatasetsFitInHalfTheFreeMemory)
         EXPECT_EQ(anticipoSostenibile(c.prossimo, c.corrente, c.memoria), c.atteso)
             << c.prossimo << " + " << c.corrente << " of " << c.memoria;
     EXPECT_GT(memoriaDisponibile(), 0u);
+    // A binary file's records take several times its size: it counts as that much text.
+    EXPECT_EQ(byteInMemoria(100, "KESTREL"), 100u);
+    EXPECT_EQ(byteInMemoria(100, "SSAM"), 100u);
+    EXPECT_EQ(byteInMemoria(100, "TRJ"), 600u);
+    EXPECT_EQ(byteInMemoria(kMax / 2, "TRJ"), kMax);
 }
 
 TEST(LetturaAnticipata, DroppedReadIsCancelledAndJoined)

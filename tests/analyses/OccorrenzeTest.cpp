@@ -1,5 +1,6 @@
 #include "OccorrenzeFixture.h"
 
+#include "analyses/NomiFile.h"
 #include "analyses/Occorrenze.h"
 #include "base/Errors.h"
 
@@ -29,7 +30,10 @@ struct SessioneOccorrenze {
     CartellaTemporanea cartella;
     Sessione s;
     SessioneOccorrenze() { s.Dataset.CartellaDataset = cartella.path(); }
-    std::string tabella(const std::string& nome) const { return leggiFile(fileOccorrenze(s, nome)); }
+    std::string tabella(const std::string& nome) const
+    {
+        return leggiFile(fileOccorrenze(s.Dataset.CartellaDataset, nome, suffissoUscite(s.Campi)));
+    }
 };
 
 } // namespace

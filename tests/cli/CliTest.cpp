@@ -149,3 +149,37 @@ TEST_F(Cli, LoadMessagesAndErrorsGoToStderr)
 
     EXPECT_EQ(esegui({"export-table"}).rc, 2);
 }
+
+TEST_F(Cli, SimulatorInputsLoadAndWrongCombinationsAreUsageErrors)
+{
+    const std::string dati = LP_TEST_DATA;
+    struct Caso {
+        std::vector<std::string> args;
+        const char* osservazioni;
+        const char* archi;
+    };
+    const Caso casi[] = {
+        // The network's frame and its lanes; the vType sizes.
+        {{"--sumo-net", dati + "/sumo/rotatoria.net.xml", "--fcd", dati + "/sumo/fcd/rotatoria.xml.gz", "--vtypes",
+          dati + "/sumo/rotatoria.rou.xml", "info"},
+         "1759", "72"},
+        {{"--highd", dati + "/highd/01_tracks.csv", "--every", "2", "info"}, "5", "0"},
+        {{"--ngsim", dati + "/ngsim/ngsim_piccolo.csv", "info"}, "7", "0"},
+    };
+    for (const Caso& c : casi) {
+        const EsitoCli e = eseguiCli(c.args, mDir);
+        ASSERT_EQ(e.rc, 0) << e.err;
+        auto m = campi(e.out);
+        EXPECT_EQ(m["Osservazioni"], c.osservazioni) << c.args[1];
+        EXPECT_EQ(m["Archi"], c.archi) << c.args[1];
+    }
+    const std::vector<std::vector<std::string>> sbagliati = {
+        {"--fcd", "a.xml", "--ngsim", "b.csv", "info"},
+        {"--every", "2", "--ngsim", "b.csv", "info"},
+        {"--highd", "a_tracks.csv", "--every", "0", "info"},
+        {"--vtypes", "t.rou.xml", "--kestrel", "a.txt", "info"},
+        {"--sumo-polys", "p.add.xml", "info"},
+        {"--network", "r.txt", "--sumo-net", "n.net.xml", "info"},
+    };
+    for (const auto& args : sbagliati) EXPECT_EQ(eseguiCli(args, mDir).rc, 2) << args[0] << " " << args[2];
+}

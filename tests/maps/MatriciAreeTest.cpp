@@ -54,35 +54,23 @@ TEST(MatriciAree, ExtraMatricesCombineTheFourKinds)
     g.SommaFeriti[b] = 0.5;
     const auto extra = matriciExtra(g);
     ASSERT_EQ(extra.size(), 6u);
-    const char* prefissi[] = {"Aree energia media Totale ", "Aree energia max Totale ",
-                              "Aree VettoreVelocita totale Totale ", "Aree VettoreVelocita media Totale ",
-                              "Aree Morti Totale ", "Aree Feriti Totale "};
+    const QuantitaExtra quantita[] = {QuantitaExtra::EnergiaMedia,          QuantitaExtra::EnergiaMax,
+                                      QuantitaExtra::VettoreVelocitaTotale, QuantitaExtra::VettoreVelocitaMedia,
+                                      QuantitaExtra::Morti,                 QuantitaExtra::Feriti};
     const char* attesi[] = {"0,0\t150,0", "0,0\t200,0", "0,0\t30,5", "0,0\t10,2", "0,0000\t0,1235", "0,0000\t0,5000"};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(extra[i].Prefisso, prefissi[i]);
+        EXPECT_EQ(extra[i].Quantita, quantita[i]);
         EXPECT_EQ(testoMatrice("Total", extra[i].Valori, 1, 2, 5, NumberFormat::Comma, extra[i].Formato),
                   std::string("Total\t0\t5\n0\t") + attesi[i] + "\n")
-            << extra[i].Prefisso;
+            << i;
     }
 }
 
-TEST(MatriciAree, FileNamesJoinTheTextsAsTyped)
+TEST(MatriciAree, HeaderWordsOfTheMapKinds)
 {
-    struct Case { std::string nome, tempo, energia, prefisso, estensione, expected; };
-    const Case cases[] = {
-        {"", "3", "0", prefissoAree(FinestraAree::Collisioni, Totale), ".txt",
-         "/d/Tabelle/Aree collisioni Totale 3  L.0.txt"},
-        {"", "3", "0", prefissoAree(FinestraAree::Collisioni, VeicoloVeicolo) + "Legenda ", ".png",
-         "/d/Tabelle/Aree collisioni Veicolo-Veicolo Legenda 3  L.0.png"},
-        {"Run1", "2,5", "1000", prefissoAree(FinestraAree::Energia, VeicoloOstacolo), ".png",
-         "/d/Tabelle Run1/Aree energia totale Veicolo-Ostacolo 2,5  L.1000.png"},
-        {"Run1", "3", "0", prefissoAree(FinestraAree::Energia, Totale), ".txt",
-         "/d/Tabelle Run1/Aree energia totale Totale 3  L.0.txt"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(nomeFileAree(CartellaTabelle("/d", c.nome), c.prefisso, c.tempo, c.energia, c.estensione),
-                  c.expected);
+    EXPECT_STREQ(intestazioneMatrice(VeicoloVeicolo), "VehicleVehicle");
     EXPECT_STREQ(intestazioneMatrice(VeicoloOstacolo), "VehicleObject");
+    EXPECT_STREQ(intestazioneMatrice(Totale), "Total");
 }
 
 TEST(MatriciAree, WritesReplaceFilesAndFailuresNameThePath)

@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "readers/LettoreKestrel.h"
 #include "readers/LettoreSsam.h"
+#include "readers/LettoreTrj.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ const Lettore kLettori[] = {
     {"kestrel", [](const LetturaOpzioni& o) { return leggiKestrel(fixture("kestrel_istanti.txt"), o); }},
     {"kestrel gap", [](const LetturaOpzioni& o) { return leggiKestrel(fixture("kestrel_intervallo.txt"), o); }},
     {"ssam", [](const LetturaOpzioni& o) { return leggiSsam(fixture("ssam_esempio.csv"), nullptr, o); }},
+    {"trj", [](const LetturaOpzioni& o) { return leggiTrj(fixture("trj/le_metri_104.trj"), nullptr, o); }},
 };
 
 } // namespace

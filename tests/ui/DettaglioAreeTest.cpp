@@ -1,6 +1,7 @@
 #include "analyses/AnalisiZone.h"
 #include "analyses/Sessione.h"
 #include "base/NumberFormat.h"
+#include "DialoghiFinti.h"
 #include "Mouse.h"
 #include "ui/Dettaglio_Aree.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
@@ -31,23 +32,22 @@ struct Finestra {
     Sessione s;
     TDettaglioAree w{nullptr};
     TDettaglioAree_Proprieta proprieta{nullptr};
-    QStringList messaggi;
-    QStringList errori;
-    QString rispostaFile;
+    DialoghiFinti finti;
+    std::optional<QString>& rispostaFile = finti.risposta;
 
     Finestra()
     {
-        w.mostraMessaggio = [this](const QString& t) { messaggi << t; };
-        w.mostraErrore = [this](const QString& t) { errori << t; };
-        proprieta.mostraErrore = [this](const QString& t) { errori << t; };
-        w.chiediFileApertura = [this](const QString&, const QString&) { return rispostaFile; };
-        w.chiediFileSalvataggio = [this](const QString&, const QString&) { return rispostaFile; };
+        w.setDialoghi(finti);
         w.setSessione(&s);
         w.setProprieta(&proprieta);
         w.resize(900, 600);
         w.show();
         QApplication::processEvents();
     }
+
+    QStringList messaggi() const { return finti.testi(QMessageBox::Information); }
+    /// The errors of the window and of its settings dialog.
+    QStringList errori() const { return finti.testi(QMessageBox::Critical); }
 
     template <typename T>
     T* trova(const char* nome) { return w.findChild<T*>(nome); }
@@ -126,8 +126,8 @@ TEST(DettaglioAree, AddZoneIsFiveCellsAtTheMiddleOfTheVisibleDrawing)
     f.trova<QLineEdit>("scala_TXT")->setText("due");
     f.clic("AggiungiZona_IMG");
     EXPECT_EQ(f.s.Zone.size(), 1u);
-    ASSERT_EQ(f.errori.size(), 1);
-    EXPECT_TRUE(f.errori[0].contains("Graphic drawing scale")) << f.errori[0].toStdString();
+    ASSERT_EQ(f.errori().size(), 1);
+    EXPECT_TRUE(f.errori()[0].contains("Graphic drawing scale")) << f.errori()[0].toStdString();
 }
 
 TEST(DettaglioAree, DraggingMovesTheCentreUnderThePointer)
@@ -196,7 +196,7 @@ TEST(DettaglioAree, PopUpDeletesTheFirstZoneOfThePressedName)
     EXPECT_EQ(f.s.Zone.size(), 2u);
     menu->findChild<QAction*>("Ridimensiona_Zona_MEN")->trigger();
     EXPECT_FALSE(f.proprieta.isVisible());
-    EXPECT_EQ(f.messaggi, QStringList({"No zone is selected", "No zone is selected"}));
+    EXPECT_EQ(f.messaggi(), QStringList({"No zone is selected", "No zone is selected"}));
 
     f.clic("EliminaTutteLeZone_IMG");
     EXPECT_TRUE(f.s.Zone.empty());
@@ -225,7 +225,7 @@ TEST(DettaglioAree, SetDimensionEditsTheZoneInMetres)
     campo("Larghezza_TXT")->setText("largo");
     QTest::mouseClick(f.proprieta.findChild<QPushButton*>("Conferma_BTN"), Qt::LeftButton);
     EXPECT_TRUE(f.proprieta.isVisible());
-    EXPECT_EQ(f.errori.size(), 1);
+    EXPECT_EQ(f.errori().size(), 1);
     EXPECT_EQ(f.s.Zone[0].Larghezza, 30);
 
     campo("Nome_TXT")->setText("Piazza");
@@ -251,15 +251,15 @@ TEST(DettaglioAree, ClearThenAnalyzeShowsOnlyTheHeadingRows)
     f.zone({Zona{"A", 0, 0, 20, 20}});
     f.clic("EliminaTutteLeZone_IMG");
     f.clic("AnalizzaZone_IMG");
-    EXPECT_TRUE(f.errori.isEmpty()) << f.errori.join("\n").toStdString();
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
     QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
     EXPECT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Zone_Name");
     EXPECT_EQ(t->item(0, 13)->text(), "Dead+Injured");
     EXPECT_EQ(t->item(2, 16)->text(), "[s]");
-    ASSERT_EQ(f.messaggi.size(), 1);
-    EXPECT_TRUE(f.messaggi[0].startsWith("Work time: ")) << f.messaggi[0].toStdString();
-    EXPECT_EQ(f.messaggi[0].size(), QString("Work time: 00:00:00").size());
+    ASSERT_EQ(f.messaggi().size(), 1);
+    EXPECT_TRUE(f.messaggi()[0].startsWith("Work time: ")) << f.messaggi()[0].toStdString();
+    EXPECT_EQ(f.messaggi()[0].size(), QString("Work time: 00:00:00").size());
 }
 
 TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
@@ -274,7 +274,7 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     f.clic("EliminaTutteLeZone_IMG");
     f.trova<QLineEdit>("scala_TXT")->setText("4");
     f.clic("ImportaZone_IMG");
-    EXPECT_TRUE(f.errori.isEmpty()) << f.errori.join("\n").toStdString();
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
     EXPECT_EQ(f.trova<QLineEdit>("scala_TXT")->text(), "2");
     ASSERT_EQ(f.s.Zone.size(), 1u);
     EXPECT_EQ(f.w.formaZona(0)->geometry(), QRect(100, 100, 30, 40));
@@ -285,15 +285,15 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     ASSERT_TRUE(griglia.save(dir.filePath("Aree collisioni Totale 3  L.0.png")));
     f.rispostaFile = dir.filePath("Aree collisioni Totale 3  L.0.png");
     f.clic("ImpostaAnalisiPrecedente_IMG");
-    ASSERT_FALSE(f.messaggi.isEmpty());
-    EXPECT_TRUE(f.messaggi[0].startsWith("Seleziona il file di una griglia qualsiasi"));
+    ASSERT_FALSE(f.messaggi().isEmpty());
+    EXPECT_TRUE(f.messaggi()[0].startsWith("Seleziona il file di una griglia qualsiasi"));
     EXPECT_EQ(f.s.CartellaAnalisiPrecedente, dir.path().toStdString());
     EXPECT_EQ(f.trova<QLabel>("Disegno_IMG")->size(), QSize(320, 240));
 
     // A cancelled save writes nothing and changes nothing.
-    f.rispostaFile.clear();
+    f.rispostaFile.reset();
     f.clic("SalvaTabella_IMG");
-    EXPECT_TRUE(f.errori.isEmpty());
+    EXPECT_TRUE(f.errori().isEmpty());
 }
 
 
@@ -315,24 +315,20 @@ TEST(DettaglioAree, AnalyzeAsksWhichGridsWhenTheFolderHoldsSeveralSets)
     Finestra f;
     f.s.Formato = NumberFormat::Comma;
     f.s.CartellaAnalisiPrecedente = dir.path().toStdString();
-    QStringList chieste;
-    QString risposta = "4  L.0";
-    f.w.scegliVoce = [&](const QString&, const QStringList& voci) {
-        chieste = voci;
-        return risposta;
-    };
+    f.finti.rispostaVoce = "4  L.0";
     f.zone({Zona{"A", 0, 0, 20, 20}});
     f.clic("AnalizzaZone_IMG");
-    EXPECT_TRUE(f.errori.isEmpty()) << f.errori.join("\n").toStdString();
-    EXPECT_EQ(chieste, (QStringList{"2,5  L.100", "4  L.0"}));
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
+    ASSERT_EQ(f.finti.vociOfferte.size(), 1u);
+    EXPECT_EQ(f.finti.vociOfferte[0], (QStringList{"2,5  L.100", "4  L.0"}));
     QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
     ASSERT_EQ(t->rowCount(), 4);
     EXPECT_EQ(t->item(3, 14)->text(), "8");
 
     // Cancelled: an error naming the sets, the table as it was.
-    risposta.clear();
+    f.finti.rispostaVoce.reset();
     f.clic("AnalizzaZone_IMG");
-    ASSERT_EQ(f.errori.size(), 1);
-    EXPECT_TRUE(f.errori[0].contains("\"2,5  L.100\", \"4  L.0\"")) << f.errori[0].toStdString();
+    ASSERT_EQ(f.errori().size(), 1);
+    EXPECT_TRUE(f.errori()[0].contains("\"2,5  L.100\", \"4  L.0\"")) << f.errori()[0].toStdString();
     EXPECT_EQ(t->item(3, 14)->text(), "8");
 }

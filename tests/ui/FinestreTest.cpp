@@ -1,3 +1,4 @@
+#include "DialoghiFinti.h"
 #include "ui/Animazion.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
@@ -9,6 +10,7 @@
 #include "ui/informazion.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -74,6 +76,38 @@ TEST(Finestre, ResultMenusShowTheirWindowsWithoutBlocking)
     EXPECT_TRUE(vista);
 }
 
+TEST(Finestre, SingleAnalysisOpensTheEnergyAreasOnlyWhenTheCommandSaysSo)
+{
+    struct Caso { const char* nome; bool aree; const char* angolo; bool aperta; int errori; };
+    const Caso casi[] = {
+        {"areas on", true, "15", true, 0},
+        {"areas off", false, "15", false, 0},
+        {"failed", true, "quindici", false, 1},
+    };
+    for (const Caso& c : casi) {
+        DialoghiFinti finti;
+        Applicazione app;
+        app.menu.setDialoghi(finti);
+        Sessione& s = app.menu.sessione();
+        s.Dataset.Istanti = ListeIstanti(3);
+        for (int i = 0; i < 3; ++i) {
+            Veicolo v;
+            v.Identificativo = 1;
+            v.Istante = i * 0.1;
+            s.Dataset.Istanti[size_t(i)].Voci.push_back({"1", v});
+        }
+        s.Dataset.EstensioneX = 50;
+        s.Dataset.EstensioneY = 40;
+        app.menu.findChild<QCheckBox*>("AnalisiAree_CHK")->setChecked(c.aree);
+        app.menu.findChild<QLineEdit*>("Angolo_TXT")->setText(c.angolo);
+        app.attiva("Analisi_singola_MEN");
+        EXPECT_EQ(app.areeDiEnergiaTotale.isVisible(), c.aperta) << c.nome;
+        EXPECT_FALSE(app.areeDiCollisione.isVisible()) << c.nome;
+        EXPECT_EQ(finti.testi(QMessageBox::Critical).size(), c.errori) << c.nome;
+        app.areeDiEnergiaTotale.close();
+    }
+}
+
 TEST(Finestre, DetailsAreasCopiesGridSizeAndScaleAsTyped)
 {
     Applicazione app;
@@ -123,13 +157,12 @@ TEST(Finestre, InformationWindowIsBorderlessOrangeWithWhiteTitle)
     EXPECT_GT(bianchi, 200);
 }
 
-TEST(Finestre, AnimationWindowSaysTheModuleIsMissing)
+TEST(Finestre, AnimationWindowIsTheReplay)
 {
     TAnimazione animazione(nullptr);
     EXPECT_EQ(animazione.windowTitle(), "Animazione");
-    auto* testo = animazione.findChild<QLabel*>();
-    ASSERT_NE(testo, nullptr);
-    EXPECT_EQ(testo->text(), "Modulo non presente");
-    EXPECT_EQ(testo->font().pixelSize(), 24);
-    EXPECT_EQ(testo->palette().color(QPalette::WindowText), QColor(Qt::red));
+    for (const char* nome : {"Vista_GRA", "Riproduci_BTN", "IndietroPasso_BTN", "AvantiPasso_BTN", "Velocita_LST",
+                             "Tempo_SLI", "Tempo_LAB", "Veicoli_LAB", "Adatta_BTN", "SalvaFotogramma_BTN"})
+        EXPECT_NE(animazione.findChild<QWidget*>(nome), nullptr) << nome;
+    EXPECT_EQ(animazione.findChild<QLabel*>("Tempo_LAB")->text(), "No dataset loaded");
 }

@@ -1,5 +1,6 @@
 #include "analyses/Sessione.h"
 #include "base/NumberFormat.h"
+#include "DialoghiFinti.h"
 #include "ui/Frequenz.h"
 #include "ui/Scala_Legenda.h"
 
@@ -46,19 +47,6 @@ QStringList colonna(QTableWidget* t, int c)
     QStringList out;
     for (int r = 0; r < t->rowCount(); ++r) out << cella(t, r, c);
     return out;
-}
-
-/// Closes the next message box, returning its text through `testo`.
-void chiudiMessaggio(QString* testo)
-{
-    QTimer::singleShot(0, [testo] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                *testo = box->text();
-                box->accept();
-            }
-        }
-    });
 }
 
 } // namespace
@@ -130,6 +118,40 @@ TEST(TFrequenze, OpenAnalyzeCopyAndSaveAll)
     EXPECT_EQ(QImage(dir.filePath("Risultato frequenze.png")).size(), w.Grafico->size());
 }
 
+TEST(TFrequenze, OpenButtonAsksThroughTheDialogsAndShowsAFailure)
+{
+    QTemporaryDir dir;
+    DialoghiFinti finti;
+    TFrequenze w(nullptr);
+    w.setDialoghi(finti);
+
+    // Cancelled: nothing is read, nothing is said.
+    QTest::mouseClick(w.Apri_BTN, Qt::LeftButton);
+    ASSERT_EQ(finti.dialoghi.size(), 1u);
+    EXPECT_EQ(finti.dialoghi[0].modo, QFileDialog::AcceptOpen);
+    EXPECT_EQ(finti.dialoghi[0].titolo, "Open frequencies dataset");
+    EXPECT_EQ(finti.dialoghi[0].filtri, QStringList{"Tabella delle frequenze (*.txt)"});
+    EXPECT_EQ(finti.dialoghi[0].suffisso, "txt");
+    EXPECT_TRUE(finti.messaggi.empty());
+
+    const QString tabella = dir.filePath("Occorrenze - Energia 3 L.0.txt");
+    std::ofstream(tabella.toStdString()) << "Energia\tOccorrenze\n1000\t5\n2500\t1\n";
+    finti.risposta = tabella;
+    QTest::mouseClick(w.Apri_BTN, Qt::LeftButton);
+    EXPECT_EQ(w.Max_TXT->text(), "2500");
+    EXPECT_TRUE(finti.messaggi.empty());
+
+    // A table that cannot be read: the window says why and stays usable.
+    finti.risposta = dir.filePath("manca.txt");
+    QTest::mouseClick(w.Apri_BTN, Qt::LeftButton);
+    ASSERT_EQ(finti.messaggi.size(), 1u);
+    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(finti.messaggi[0].titolo, "Frequency");
+    const QString testo = finti.messaggi[0].testo;
+    EXPECT_TRUE(testo.contains("manca.txt")) << testo.toStdString();
+    EXPECT_EQ(w.Max_TXT->text(), "2500");
+}
+
 TEST(TFrequenze, RowButtons)
 {
     TFrequenze w(nullptr);
@@ -156,8 +178,10 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
     InterazioneProva ui;
     s.Ui = &ui;
     s.Classi.SoglieEnergia[0] = 2100.5;
+    DialoghiFinti finti;
     TScalaLegenda d(nullptr);
     d.setSessione(&s);
+    d.setDialoghi(finti);
     EXPECT_EQ(d.windowTitle(), "Legend scale");
     EXPECT_EQ(d.Soglie_TAB->horizontalHeaderItem(0)->text(), "Thresholds");
     EXPECT_EQ(d.ImpostaSoglie_BTN->text(), "Set thresholds");
@@ -177,10 +201,11 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
 
     d.show();
     d.Soglie_TAB->item(2, 0)->setText("");
-    QString testo;
-    chiudiMessaggio(&testo);
     QTest::mouseClick(d.ImpostaSoglie_BTN, Qt::LeftButton);
-    EXPECT_TRUE(testo.contains("row 3")) << testo.toStdString();
+    ASSERT_EQ(finti.messaggi.size(), 1u);
+    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(finti.messaggi[0].titolo, "Legend scale");
+    EXPECT_TRUE(finti.messaggi[0].testo.contains("row 3")) << finti.messaggi[0].testo.toStdString();
     EXPECT_TRUE(d.isVisible()) << "stays open after a bad cell";
     EXPECT_EQ(s.Classi.SoglieEnergia[1], 2110);
     EXPECT_EQ(s.Classi.SoglieEnergia[2], 10000);

@@ -1,4 +1,6 @@
 #include "../TestUtil.h"
+#include "DialoghiFinti.h"
+#include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -32,27 +35,7 @@
 
 namespace {
 
-struct Messaggio {
-    QMessageBox::Icon icona;
-    QString titolo;
-    QString testo;
-};
-
-/// What a dialog looked like when the handler opened it.
-struct Dialogo {
-    QString nome;
-    QFileDialog::AcceptMode modo;
-    QString suffisso;
-    QStringList filtri;
-    QString nomeProposto;
-};
-
-QString nomeNelDialogo(QFileDialog& d)
-{
-    if (auto* edit = d.findChild<QLineEdit*>("fileNameEdit"))
-        return edit->text();
-    return d.selectedFiles().isEmpty() ? QString() : QFileInfo(d.selectedFiles().first()).fileName();
-}
+using Messaggio = DialoghiFinti::Messaggio;
 
 QByteArray leggi(const QString& path)
 {
@@ -72,13 +55,7 @@ protected:
     void SetUp() override
     {
         w = std::make_unique<TMenuGEN>();
-        w->mostraMessaggioOverride = [this](QMessageBox::Icon icona, const QString& titolo, const QString& testo) {
-            messaggi.push_back({icona, titolo, testo});
-        };
-        w->eseguiDialogoOverride = [this](QFileDialog& d) -> std::optional<QString> {
-            dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
-            return risposta;
-        };
+        w->setDialoghi(finti);
     }
 
     template <class T>
@@ -111,10 +88,11 @@ protected:
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
     }
 
+    DialoghiFinti finti;
     std::unique_ptr<TMenuGEN> w;
-    std::vector<Messaggio> messaggi;
-    std::vector<Dialogo> dialoghi;
-    std::optional<QString> risposta;
+    std::vector<Messaggio>& messaggi = finti.messaggi;
+    std::vector<DialoghiFinti::Dialogo>& dialoghi = finti.dialoghi;
+    std::optional<QString>& risposta = finti.risposta;
 };
 
 const char* const Titoli38[] = {
@@ -244,6 +222,9 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
         {"Main", "CaricaTraiettorie_KESTREL_MEN", "Open KESTREL trajectories"},
         {"Main", "CaricaTraiettorie_SSAM_MEN", "Open SSAM trajectories"},
         {"Main", "Carica_Ostacoli_MEN", "Open KESTREL network"},
+        {"Main", "CaricaTraiettorie_SUMO_MEN", "Open SUMO FCD trajectories"},
+        {"Main", "Carica_Rete_SUMO_MEN", "Open SUMO network"},
+        {"Main", "CaricaTraiettorie_Simulatore_MEN", "Open simulator trajectories..."},
         {"Option", "CambiaScalaLegenda_MEN", "Change scale legend"},
         {"Analysis", "Analisi_multipla_MEN", "Multiple dataset analysis"},
         {"Analysis", "Analisi_singola_MEN", "Single dataset analysis"},
@@ -388,14 +369,59 @@ TEST_F(MenuGETest, OpenTrajectoriesSetsTheDialogAndLoadsThePickedFile)
     EXPECT_FALSE(w->sessione().Dataset.Istanti.empty());
 }
 
+TEST_F(MenuGETest, OpenSsamBinaryTrajectoriesLoadsTheFileListsTheFolderAndAnalysesIt)
+{
+    CartellaTemporanea cartella;
+    const std::filesystem::path fixture = std::filesystem::path(LP_TEST_DATA) / "trj";
+    for (const char* nome : {"le_metri_104.trj", "be_piedi_30.trj", "be_piedi_30.csv"})
+        std::filesystem::copy_file(fixture / nome, cartella / nome);
+    const QString file = QString::fromStdString(cartella.file("le_metri_104.trj"));
+    // The file is picked; the offer to save the converted table is cancelled.
+    w->eseguiDialogoOverride = [&](QFileDialog& d) -> std::optional<QString> {
+        dialoghi.push_back({d.objectName(), d.acceptMode(), d.defaultSuffix(), d.nameFilters(), nomeNelDialogo(d)});
+        if (d.acceptMode() == QFileDialog::AcceptOpen) return file;
+        return std::nullopt;
+    };
+    attiva("CaricaTraiettorie_TRJ_MEN");
+    ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    ASSERT_EQ(dialoghi.size(), 2u);
+    EXPECT_EQ(dialoghi[0].suffisso, "trj");
+    EXPECT_EQ(dialoghi[1].modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(dialoghi[1].filtri, QStringList{"file di testo (*.txt)"});
+    EXPECT_EQ(dialoghi[1].nomeProposto, "le_metri_104");
+    EXPECT_EQ(w->windowTitle(), "Analisi distrazione alla guida - le_metri_104");
+    EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "TRJ");
+    EXPECT_EQ(w->sessione().Dataset.Istanti.size(), 16u);
+    QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), "be_piedi_30.trj");
+    EXPECT_EQ(lista->item(1)->text(), "le_metri_104.trj");
+
+    // A pooled multiple analysis reads the listed .trj files and offers no save.
+    dialoghi.clear();
+    attiva("Analisi_multipla_MEN");
+    EXPECT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    EXPECT_TRUE(dialoghi.empty());
+    bool riepilogo = false;
+    for (const auto& e : std::filesystem::directory_iterator(cartella / "Tabelle"))
+        riepilogo = riepilogo || e.path().filename().string().rfind("Valori medi ", 0) == 0;
+    EXPECT_TRUE(riepilogo);
+}
+
 TEST_F(MenuGETest, OpenDialogsOfEachLoadCommand)
 {
     struct Caso { const char* voce; const char* suffisso; const char* filtro; const char* tipo; };
     const Caso casi[] = {
         {"CaricaTraiettorie_KESTREL_MEN", "txt", "File di testo con le traiettorie (*.txt)", "KESTREL"},
         {"CaricaTraiettorie_SSAM_MEN", "csv", "File SSAM con le traiettorie (*.csv)", "SSAM"},
+        {"CaricaTraiettorie_TRJ_MEN", "trj", "File SSAM binari con le traiettorie (*.trj)", "TRJ"},
         // The network leaves the source type alone.
-        {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "SSAM"},
+        {"Carica_Ostacoli_MEN", "txt", "File di testo con gli ostacoli (*.txt)", "TRJ"},
+        {"CaricaTraiettorie_SUMO_MEN", "xml", "File SUMO FCD (*.xml *.xml.gz)", "SUMO"},
+        {"Carica_Rete_SUMO_MEN", "xml", "Rete SUMO (*.net.xml *.net.xml.gz)", "SUMO"},
+        // The kind is told by the file picked, so a cancelled pick changes nothing.
+        {"CaricaTraiettorie_Simulatore_MEN", "xml", "Traiettorie di simulatori e dataset (*.xml *.xml.gz *.csv)",
+         "SUMO"},
     };
     risposta.reset();  // the user cancels every dialog
     for (const Caso& c : casi) {
@@ -430,7 +456,7 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
 
 TEST_F(MenuGETest, ErrorBoxOfTheRealWindowCanBeClosedByTheUser)
 {
-    w->mostraMessaggioOverride = nullptr;
+    w->setDialoghi(dialoghiQt());
     QString mostrato;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -489,6 +515,27 @@ TEST_F(MenuGETest, SaveCommandsProposeNamesFromDatasetAndTimeTextAsTyped)
                              "rete1 - collisioni 3 - Tipi sbandamenti.png",
                              "rete1 - collisioni 3 - Tipi sbandamenti - Legenda.png"})
         EXPECT_TRUE(QFile::exists(cartella.filePath(nome))) << nome;
+}
+
+TEST_F(MenuGETest, RealSaveDialogIsTheWindowsOwnSetUpForTheCommand)
+{
+    w->setDialoghi(dialoghiQt());
+    w->sessione().Dataset.NomeDataset = "rete1";
+    QString nome, proposto;
+    QStringList filtri;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            nome = d->objectName();
+            filtri = d->nameFilters();
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) proposto = edit->text();
+            d->reject();
+        }
+    });
+    attiva("SalvaTabellaCollisioniSingole_MEN");
+    EXPECT_EQ(nome, "DialogoSalva");
+    EXPECT_EQ(filtri, QStringList{"file di testo (*.txt)"});
+    EXPECT_EQ(proposto, "rete1 - tabella 3");
+    EXPECT_FALSE(w->comandoInCorso());
 }
 
 TEST_F(MenuGETest, CancelledSaveWritesNothing)
@@ -674,4 +721,67 @@ TEST_F(MenuGETest, MultipleAnalysisNamesTheSkippedFilesInOneMessageAtTheEnd)
     ASSERT_GE(riepilogo.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(riepilogo.end() - 3, riepilogo.end()),
               (std::vector<std::string>{"File scartati:\t2", "\tsenza.txt", "\tvuoto.txt"}));
+}
+
+// The options dialog of "Open simulator trajectories...", driven as a user would: the kind comes
+// from the file, only its options are enabled, and they reach the load.
+TEST_F(MenuGETest, SimulatorTrajectoriesAskTheKindsOptions)
+{
+    struct Caso {
+        const char* file;
+        const char* tipo;
+        const char* campoAttivo;    // the option field that must be enabled ("" for none)
+        const char* testo;          // typed into it
+        size_t istanti;
+    };
+    const std::string dati = LP_TEST_DATA;
+    const std::string tipi = dati + "/sumo/tipi_piccolo.rou.xml";
+    const Caso casi[] = {
+        {"/highd/01_tracks.csv", "HIGHD", "OgniN_TXT", "2", 2},
+        {"/sumo/fcd_piccolo.xml", "SUMO", "FileTipi_TXT", tipi.c_str(), 4},
+        {"/ngsim/ngsim_piccolo.csv", "NGSIM", "", "", 4},  // no options: no dialog
+    };
+    for (const Caso& c : casi) {
+        risposta = QString::fromStdString(dati + c.file);
+        bool dialogoVisto = false;
+        // No timer left behind when no dialog is expected: it would answer a later one.
+        if (*c.campoAttivo) QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != "DialogoSimulatore") return;
+            dialogoVisto = true;
+            auto* n = d->findChild<QSpinBox*>("OgniN_TXT");
+            auto* t = d->findChild<QLineEdit*>("FileTipi_TXT");
+            EXPECT_EQ(n->isEnabled(), std::string(c.campoAttivo) == "OgniN_TXT");
+            EXPECT_EQ(t->isEnabled(), std::string(c.campoAttivo) == "FileTipi_TXT");
+            QWidget* campo = std::string(c.campoAttivo) == "OgniN_TXT" ? static_cast<QWidget*>(n) : t;
+            if (auto* spin = qobject_cast<QSpinBox*>(campo)) spin->selectAll();
+            if (auto* edit = qobject_cast<QLineEdit*>(campo)) edit->clear();
+            QTest::keyClicks(campo, c.testo);
+            QTest::keyClick(campo, Qt::Key_Return);  // the default button: OK
+        });
+        attiva("CaricaTraiettorie_Simulatore_MEN");
+        EXPECT_EQ(dialogoVisto, std::string(c.campoAttivo) != "") << c.file;
+        const Sessione& s = w->sessione();
+        EXPECT_EQ(s.Dataset.TipoSorgente, c.tipo) << c.file;
+        EXPECT_EQ(s.Dataset.Istanti.size(), c.istanti) << c.file;
+        QListWidget* lista = trova<QListWidget>("Lista_File_LST");
+        ASSERT_EQ(lista->count(), 1) << c.file;
+        EXPECT_EQ("/" + lista->item(0)->text().toStdString(), std::string(c.file).substr(std::string(c.file).rfind('/')));
+    }
+    // The SUMO vType file typed reached the load: the car is 4.5 m long.
+    EXPECT_EQ(w->sessione().Simulatore.FileTipi, std::vector<std::string>{tipi});
+    EXPECT_EQ(w->sessione().Simulatore.OgniN, 2);
+    // NGSIM warns about its repeated row.
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_TRUE(messaggi.back().testo.contains("righe ripetute")) << messaggi.back().testo.toStdString();
+
+    // Cancelling the options loads nothing.
+    messaggi.clear();
+    risposta = QString::fromStdString(dati + "/highd/01_tracks.csv");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    attiva("CaricaTraiettorie_Simulatore_MEN");
+    EXPECT_EQ(w->sessione().Dataset.TipoSorgente, "NGSIM");
+    EXPECT_TRUE(messaggi.empty());
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+/// What a file dialog shows when it opens.
+struct RichiestaFile {
+    /// Object name of a dialog the parent keeps (the main window's "DialogoApri" and
+    /// "DialogoSalva"); empty for a dialog made for this request.
+    QString Nome;
+    QString Titolo;
+    /// Filter in the toolkit's form, "Description (*.ext)", several joined by ";;".
+    QString Filtro;
+    /// Added to a name typed without one, without the dot ("txt").
+    QString Suffisso;
+    /// Folder the dialog opens in; empty keeps the dialog's own.
+    QString Cartella;
+    /// Name written in the name field; nothing leaves the field as it is.
+    std::optional<QString> NomeProposto;
+};
+
+/// The windows' modal exchanges with the user: file dialogs and message boxes. The windows
+/// take one by injection; DialoghiQt shows the real ones, tests answer with a fake.
+class Dialoghi {
+public:
+    virtual ~Dialoghi() = default;
+    /// An existing file chosen by the user, or nothing when cancelled.
+    virtual std::optional<QString> apriFile(QWidget* genitore, const RichiestaFile& richiesta) = 0;
+    /// A file name to write, or nothing when cancelled.
+    virtual std::optional<QString> salvaFile(QWidget* genitore, const RichiestaFile& richiesta) = 0;
+    /// A modal message box with an OK button.
+    virtual void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
+                           const QString& testo) = 0;
+    /// One of `voci` picked from a list under `domanda`, or nothing when cancelled.
+    virtual std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
+                                              const QStringList& voci) = 0;
+};

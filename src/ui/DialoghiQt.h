@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/Dialoghi.h"
+
+/// The toolkit's own file dialogs (never the platform's native ones) and message boxes.
+class DialoghiQt : public Dialoghi {
+public:
+    std::optional<QString> apriFile(QWidget* genitore, const RichiestaFile& richiesta) override;
+    std::optional<QString> salvaFile(QWidget* genitore, const RichiestaFile& richiesta) override;
+    void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
+                   const QString& testo) override;
+    std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
+                                      const QStringList& voci) override;
+};
+
+/// The one instance the windows use until they are given another.
+Dialoghi& dialoghiQt();
