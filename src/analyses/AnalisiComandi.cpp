@@ -132,10 +132,11 @@ public:
     {
         mLettura.reset();
         if (!mLeggiAvanti) return;
-        // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
-        if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
-        std::error_code errore;
+        // Only the kinds LetturaAnticipata reads (KESTREL, SSAM text and .trj) are read ahead;
+        // the simulator kinds load in their turn.
         const std::string& tipo = mS.Dataset.TipoSorgente;
+        if (tipo != "KESTREL" && tipo != "SSAM" && tipo != "TRJ") return;
+        std::error_code errore;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);

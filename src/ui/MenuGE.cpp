@@ -227,7 +227,7 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 // Menu handlers
 
 void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                                 bool (*carica)(Sessione&, const std::string&))
+                                 void (*carica)(Sessione&, const std::string&))
 {
     eseguiComando([&] {
         // Set before the dialog: a cancelled pick keeps them.

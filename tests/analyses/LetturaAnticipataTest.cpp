@@ -249,7 +249,8 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
         {"file gone before its turn", "kestrel", true, [](const fs::path& f) { fs::remove(f); }, {}, 1},
         {"TRJ pooled", "trj", false, {}, {}, 4},
         {"TRJ one by one", "trj", true, {}, {}, 4},
-        {"TRJ record cut short", "trj", false, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); }, {}, 2},
+        // The cut file is skipped at its turn: every other file is still read ahead.
+        {"TRJ record cut short", "trj", false, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); }, {}, 4},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
