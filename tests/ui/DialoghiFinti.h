@@ -32,6 +32,9 @@ public:
     bool annullaSalvataggi = false;
     std::vector<Dialogo> dialoghi;
     std::vector<Messaggio> messaggi;
+    /// The answer to a choice from a list (nothing: cancelled), and the lists offered.
+    std::optional<QString> rispostaVoce;
+    std::vector<QStringList> vociOfferte;
 
     std::optional<QString> apriFile(QWidget*, const RichiestaFile& r) override
     {
@@ -45,6 +48,12 @@ public:
     void messaggio(QWidget*, QMessageBox::Icon icona, const QString& titolo, const QString& testo) override
     {
         messaggi.push_back({icona, titolo, testo});
+    }
+
+    std::optional<QString> scegliVoce(QWidget*, const QString&, const QString&, const QStringList& voci) override
+    {
+        vociOfferte.push_back(voci);
+        return rispostaVoce;
     }
 
     /// The texts of the message boxes with that icon, in order.

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -687,6 +688,36 @@ TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommand
             EXPECT_EQ(testo, atteso) << nome.toStdString();
         }
     }
+}
+
+// Files of the folder that fail to load hold nothing up: the run goes on and ends with one
+// message naming each of them and its reason.
+TEST_F(MenuGETest, MultipleAnalysisNamesTheSkippedFilesInOneMessageAtTheEnd)
+{
+    QTemporaryDir dir;
+    QFile::copy(QString(LP_TEST_DATA) + "/kestrel_istanti.txt", dir.path() + "/kestrel_istanti.txt");
+    QFile::copy(QString(LP_TEST_DATA) + "/kestrel_senza_identificativo.txt", dir.path() + "/senza.txt");
+    QFile vuoto(dir.path() + "/vuoto.txt");
+    ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
+    vuoto.close();
+
+    risposta = dir.path() + "/kestrel_istanti.txt";
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    ASSERT_TRUE(messaggi.empty()) << messaggi[0].testo.toStdString();
+    attiva("Analisi_multipla_MEN");
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Warning);
+    // One line per file, its reason on the same line.
+    const QStringList righe = messaggi[0].testo.split("\r\n");
+    for (const QString nome : {"senza.txt", "vuoto.txt"})
+        EXPECT_EQ(righe.filter(QRegularExpression("^" + nome + ": Manca una delle colonne necessarie: identificativo")).size(), 1)
+            << messaggi[0].testo.toStdString();
+    EXPECT_FALSE(messaggi[0].testo.contains("kestrel_istanti")) << messaggi[0].testo.toStdString();
+    const std::vector<std::string> riepilogo =
+        leggiRighe((dir.path() + "/Tabelle/Valori medi 3 L.0.txt").toStdString());
+    ASSERT_GE(riepilogo.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(riepilogo.end() - 3, riepilogo.end()),
+              (std::vector<std::string>{"File scartati:\t2", "\tsenza.txt", "\tvuoto.txt"}));
 }
 
 // The options dialog of "Open simulator trajectories...", driven as a user would: the kind comes
