@@ -48,6 +48,9 @@ declare -A USES=(
 #   include FILE -> LAYER/FILE   an include outside the table
 #   loop LAYER: MODULE MODULE..  an include loop between these modules of LAYER
 ALLOWED="
+# The replay window follows the main window's session and its updates; the main window opens
+# the replay at a table row. The two windows are built together.
+loop ui: Animazion MenuGE
 "
 
 # use ENTRY: true when ENTRY is allowed, and marks it as still needed.

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -27,18 +28,24 @@ void preparaDisegni(Sessione& s)
     s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
 }
 
-void salvaDisegni(const Sessione& s, const std::string& cartella)
+void salvaImmagine(Sessione& s, const QImage& immagine, const std::string& path, QSize vuota = QSize())
+{
+    salvaPng(immagine, path, vuota);
+    s.FileScritti.push_back(path);
+}
+
+void salvaDisegni(Sessione& s, const std::string& cartella)
 {
     const SuffissoUscite suffisso = suffissoUscite(s.Campi);
     if (s.Imp.DisegnaCollisioniSbandamento) {
-        salvaPng(s.Disegni.Sbandamenti_IMG, fileDisegno(cartella, DisegnoSalvato::Sbandamenti, suffisso));
-        salvaPng(s.Disegni.LegendaTipi_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, suffisso),
-                 Disegni::DimensioneLegendaVuota);
+        salvaImmagine(s, s.Disegni.Sbandamenti_IMG, fileDisegno(cartella, DisegnoSalvato::Sbandamenti, suffisso));
+        salvaImmagine(s, s.Disegni.LegendaTipi_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, suffisso),
+                      Disegni::DimensioneLegendaVuota);
     }
     if (s.Imp.DisegnaCollisioniEnergia) {
-        salvaPng(s.Disegni.Disegno_IMG, fileDisegno(cartella, DisegnoSalvato::Collisioni, suffisso));
-        salvaPng(s.Disegni.LegendaCollisioni_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaCollisioni, suffisso),
-                 Disegni::DimensioneLegendaVuota);
+        salvaImmagine(s, s.Disegni.Disegno_IMG, fileDisegno(cartella, DisegnoSalvato::Collisioni, suffisso));
+        salvaImmagine(s, s.Disegni.LegendaCollisioni_IMG,
+                      fileDisegno(cartella, DisegnoSalvato::LegendaCollisioni, suffisso), Disegni::DimensioneLegendaVuota);
     }
 }
 
@@ -61,7 +68,9 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
 // summary, the drawings, the occurrence tables and the area windows' files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
-    writeLinesAtomically(fileValoriMedi(cartella, suffissoUscite(s.Campi)), s.Console);
+    const std::string riepilogo = fileValoriMedi(cartella, suffissoUscite(s.Campi));
+    writeLinesAtomically(riepilogo, s.Console);
+    s.FileScritti.push_back(riepilogo);
     salvaDisegni(s, cartella);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
     if (s.Imp.AnalisiAree) salvaAree(s, nomeDataset);
@@ -90,20 +99,32 @@ public:
     {
     }
 
-    // The dataset's turn.
-    void carica(const std::string& path)
+    // The dataset's turn: the reader's reason when the file fails to load. A failed file
+    // leaves the dataset's name, the title and the number format as they were, so that the
+    // run goes on as if it were not listed.
+    std::optional<std::string> carica(const std::string& path)
     {
         std::unique_ptr<LetturaAnticipata> pronta = std::move(mLettura);
-        // A read of another file or kind than the turn asks for is dropped, and so is one
-        // that a load made now could contradict.
-        if (pronta && pronta->path() == path && pronta->tipoSorgente() == mS.Dataset.TipoSorgente &&
-            pronta->utilizzabile()) {
-            caricaDatasetLetto(mS, *pronta);
-        } else {
-            pronta.reset();  // its records go before the file is read again
-            mCarica(mS, path);
-        }
         mCorrente = path;
+        const std::string nome = mS.Dataset.NomeDataset;
+        const std::string titolo = mS.TitoloFinestra;
+        const NumberFormat::Format formato = mS.Formato;
+        try {
+            // A read of another file or kind than the turn asks for is dropped, and so is one
+            // that a load made now could contradict.
+            if (pronta && pronta->path() == path && pronta->tipoSorgente() == mS.Dataset.TipoSorgente &&
+                pronta->utilizzabile()) {
+                caricaDatasetLetto(mS, *pronta);
+            } else {
+                pronta.reset();  // its records go before the file is read again
+                mCarica(mS, path);
+            }
+            return std::nullopt;
+        } catch (const ParseError& e) {
+            return ripristina(nome, titolo, formato, motivo(path, e.what()));
+        } catch (const IoError& e) {
+            return ripristina(nome, titolo, formato, motivo(path, e.what()));
+        }
     }
 
     // Starts reading the file that comes next, if that is safe.
@@ -111,10 +132,11 @@ public:
     {
         mLettura.reset();
         if (!mLeggiAvanti) return;
-        // Only the text-table kinds are read ahead; the simulator kinds load in their turn.
-        if (mS.Dataset.TipoSorgente != "KESTREL" && mS.Dataset.TipoSorgente != "SSAM") return;
-        std::error_code errore;
+        // Only the kinds LetturaAnticipata reads (KESTREL, SSAM text and .trj) are read ahead;
+        // the simulator kinds load in their turn.
         const std::string& tipo = mS.Dataset.TipoSorgente;
+        if (tipo != "KESTREL" && tipo != "SSAM" && tipo != "TRJ") return;
+        std::error_code errore;
         const uintmax_t prossimo = std::filesystem::file_size(path, errore);
         if (errore) return;  // the load in turn reports it
         uintmax_t corrente = std::filesystem::file_size(mCorrente, errore);
@@ -132,6 +154,36 @@ public:
     void annulla() { mLettura.reset(); }
 
 private:
+    std::string ripristina(const std::string& nome, const std::string& titolo, NumberFormat::Format formato,
+                           std::string motivo)
+    {
+        mS.Dataset.NomeDataset = nome;
+        mS.TitoloFinestra = titolo;
+        mS.Formato = formato;
+        return motivo;
+    }
+
+    // The reader's message on one line (a list gives one line per file), less the path it
+    // starts with: the caller names the file.
+    static std::string motivo(const std::string& path, const std::string& messaggio)
+    {
+        std::string resto = messaggio;
+        if (resto.rfind(path, 0) == 0 && resto.size() > path.size() + 2) {
+            const std::string dopo = resto.substr(path.size(), 2);
+            if (dopo == ": " || dopo == ", ") resto.erase(0, path.size() + 2);
+        }
+        std::string riga;
+        for (char c : resto) {
+            const bool spazio = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+            if (!spazio)
+                riga += c;
+            else if (!riga.empty() && riga.back() != ' ')
+                riga += ' ';
+        }
+        while (!riga.empty() && riga.back() == ' ') riga.pop_back();
+        return riga;
+    }
+
     Sessione& mS;
     const CaricatoreDataset& mCarica;
     const bool mLeggiAvanti;
@@ -139,37 +191,62 @@ private:
     std::unique_ptr<LetturaAnticipata> mLettura;
 };
 
-void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti)
+// The lines that close the summary when files were skipped: their count, then one line each.
+void aggiungiScartati(Sessione& s, const std::vector<FileScartato>& scartati)
+{
+    if (scartati.empty()) return;
+    s.Console.push_back("File scartati:\t" + std::to_string(scartati.size()));
+    for (const FileScartato& f : scartati) s.Console.push_back("\t" + f.Voce);
+}
+
+void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti,
+                      EsitoAnalisiMultipla& esito)
 {
     s.Dataset.AnalisiMultiplaInCorso = true;
     preparaDisegni(s);
     const std::string cartellaDati = s.Dataset.CartellaDataset;
     const std::string cartella = cartellaTabelle(cartellaDati);
 
-    // An empty list runs no dataset but goes through every later step all the same.
-    if (lista.empty()) {
-        createFolder(cartella);
-        s.Console = {"Nessun dataset da analizzare", "File analizati:\t0"};
-    }
-
     OsservatoreSessione osservatore(s);
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
-    bool fermata = false;
-    for (size_t i = 0; i < lista.size() && !fermata; ++i) {
+    int analizzati = 0;
+    for (size_t i = 0; i < lista.size() && !esito.Fermata; ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
-        caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        const std::optional<std::string> errore = caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
         if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
-        fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
-        if (fermata) caricamenti.annulla();
-        s.Console.push_back("File analizati:\t" + std::to_string(i + 1));
+        if (errore) {
+            esito.Scartati.push_back({lista[i], *errore});
+            continue;
+        }
+        // The accumulators start from empty at the first dataset that loads; the summary
+        // waits for the end of the list, whichever file comes last.
+        TurnoAnalisi turno;
+        turno.Posizione = static_cast<int>(i);
+        turno.Azzera = analizzati == 0;
+        turno.Riepilogo = false;
+        esito.Fermata = analizzaTurno(c, turno);
+        ++analizzati;
+        if (esito.Fermata) caricamenti.annulla();
         createFolder(cartella);
         salvaTabellaDataset(s, cartella);
     }
+
+    if (analizzati == 0) {
+        // Nothing of an earlier command may pass for this folder's result.
+        azzeraAnalisi(c);
+        createFolder(cartella);
+        s.Console = {"Nessun dataset da analizzare"};
+    } else {
+        concludiAnalisiCongiunta(c, analizzati);
+        fermataRichiesta(s, esito.Fermata);
+    }
+    s.Console.push_back("File analizati:\t" + std::to_string(analizzati));
+    aggiungiScartati(s, esito.Scartati);
     salvaUscite(s, cartella, "");
 }
 
 void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Caricamenti& caricamenti,
-                          const DopoDataset& dopo)
+                          EsitoAnalisiMultipla& esito, const DopoDataset& dopo)
 {
     s.Dataset.AnalisiMultiplaInCorso = false;
     const std::string cartellaDati = s.Dataset.CartellaDataset;
@@ -177,47 +254,58 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     for (size_t i = 0; i < lista.size(); ++i) {
         annunciaDataset(s, i, lista.size(), lista[i]);
-        caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
+        const std::optional<std::string> errore = caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
         if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
+        if (errore) {
+            esito.Scartati.push_back({lista[i], *errore});
+            continue;
+        }
         preparaDisegni(s);
-        const bool fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
-        if (fermata) caricamenti.annulla();
+        esito.Fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
+        if (esito.Fermata) caricamenti.annulla();
         // The list entry less its extension, whatever the extension's length.
         const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
         const std::string cartella = cartellaTabelle(cartellaDati, nome);
         createFolder(cartella);
         salvaTabellaDataset(s, cartella);
         salvaUscite(s, cartella, nome);
-        if (fermata) break;
+        if (esito.Fermata) break;
         // Only a dataset analysed to its end is reported.
         if (dopo) dopo(s, lista[i]);
     }
 }
 
-DopoAnalisi eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti,
-                                  const DopoDataset& dopo = {})
+EsitoAnalisiMultipla eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti,
+                                           const DopoDataset& dopo = {})
 {
     s.Campi.FermaAnalisi = false;
     // Without a loaded dataset there is no folder to list or to write beside.
     if (s.Dataset.CartellaDataset.empty())
         throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
     s.Imp = leggiImpostazioni(s.Campi, s.Formato);
+    s.FileScritti.clear();
     // The number of datasets is the list's count when the command starts; a reader that
     // lists the folder again keeps its order.
     const std::vector<std::string> lista = s.Dataset.ListaFile;
     Caricamenti caricamenti(s, carica, leggiAvanti);
+    EsitoAnalisiMultipla esito;
     if (s.Imp.AnalizzaFileSingolarmente) {
-        analisiSingolarmente(s, lista, caricamenti, dopo);
-        return dopoAnalisi(ModoAnalisi::MultiplaSingolarmente, s.Imp.AnalisiAree);
+        analisiSingolarmente(s, lista, caricamenti, esito, dopo);
+        esito.Dopo = dopoAnalisi(ModoAnalisi::MultiplaSingolarmente, s.Imp.AnalisiAree);
+    } else {
+        analisiCongiunta(s, lista, caricamenti, esito);
+        esito.Dopo = dopoAnalisi(ModoAnalisi::MultiplaCongiunta, s.Imp.AnalisiAree);
     }
-    analisiCongiunta(s, lista, caricamenti);
-    return dopoAnalisi(ModoAnalisi::MultiplaCongiunta, s.Imp.AnalisiAree);
+    esito.FileScritti = s.FileScritti;
+    return esito;
 }
 
 } // namespace
 
 DopoAnalisi analisiSingola(Sessione& s)
 {
+    if (s.Dataset.Istanti.empty())
+        throw CommandError("Single dataset analysis: no dataset is loaded; open trajectories first");
     s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     preparaDisegni(s);
     s.Campi.FermaAnalisi = false;
@@ -229,14 +317,14 @@ DopoAnalisi analisiSingola(Sessione& s)
     return dopoAnalisi(ModoAnalisi::Singola, s.Imp.AnalisiAree);
 }
 
-DopoAnalisi analisiMultipla(Sessione& s) { return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
+EsitoAnalisiMultipla analisiMultipla(Sessione& s) { return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true); }
 
-DopoAnalisi analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
+EsitoAnalisiMultipla analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica)
 {
     return eseguiAnalisiMultipla(s, carica, false);
 }
 
-DopoAnalisi analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo)
+EsitoAnalisiMultipla analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo)
 {
     s.Campi.AnalizzaFileSingolarmente = true;
     return eseguiAnalisiMultipla(s, caricaDatasetDaLista, true, dopo);

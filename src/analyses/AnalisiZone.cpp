@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <unordered_set>
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 // The grid files of an analysis run with the default distraction time and energy threshold.
 FileGrigliaZone fileGriglia(GrigliaZone griglia, int colonna, Combinazione modo)
 {
-    return {nomeFileGriglia(griglia, SuffissoUscite{}), colonna, modo};
+    return {nomeFileGriglia(griglia, SuffissoUscite{}), colonna, modo, griglia};
 }
 
 } // namespace
@@ -34,6 +37,81 @@ const std::array<FileGrigliaZone, 7> FileGrigliaQuantita = {{
     fileGriglia(GrigliaZone::Feriti, 12, Combinazione::Somma),
 }};
 const FileGrigliaZone FileGrigliaCollisioni = fileGriglia(GrigliaZone::Collisioni, 14, Combinazione::Somma);
+const char* const InsiemeGrigliePredefinito = "3  L.0";
+
+namespace {
+
+// "T  L.E" <-> the two texts: the time text ends at the first "  L.".
+std::string testoInsieme(const SuffissoUscite& s) { return s.TempoDistrazione + "  L." + s.LimiteEnergiaMinima; }
+
+SuffissoUscite suffissoInsieme(const std::string& insieme)
+{
+    const size_t k = insieme.find("  L.");
+    if (k == std::string::npos) return {insieme, ""};
+    return {insieme.substr(0, k), insieme.substr(k + 4)};
+}
+
+} // namespace
+
+std::string nomeFileGriglia(const FileGrigliaZone& f, const std::string& insieme)
+{
+    return nomeFileGriglia(f.Griglia, suffissoInsieme(insieme));
+}
+
+std::vector<std::string> insiemiGriglie(const std::string& cartella)
+{
+    std::set<std::string> trovati;
+    if (cartella.empty()) return {};
+    std::error_code errore;
+    std::filesystem::directory_iterator it(cartella, errore);
+    if (errore) return {};
+    for (; it != std::filesystem::directory_iterator(); it.increment(errore)) {
+        const std::string nome = it->path().filename().string();
+        // Only the eight grids count: the maps and legends beside them name the same sets.
+        const std::optional<SuffissoUscite> suffisso = suffissoDaFileAree(nome);
+        if (suffisso && grigliaDelFile(nome, *suffisso)) trovati.insert(testoInsieme(*suffisso));
+        if (errore) break;
+    }
+    return {trovati.begin(), trovati.end()};
+}
+
+namespace {
+
+std::string elencoInsiemi(const std::vector<std::string>& insiemi)
+{
+    std::string testo;
+    for (const std::string& i : insiemi) testo += (testo.empty() ? "\"" : ", \"") + i + "\"";
+    return testo;
+}
+
+} // namespace
+
+InsiemiGriglieMultipli::InsiemiGriglieMultipli(const std::string& cartella, std::vector<std::string> insiemi)
+    : CommandError(cartella + " holds the grid files of several analyses (" + elencoInsiemi(insiemi) +
+                   "): choose which to read"),
+      mInsiemi(std::move(insiemi))
+{
+}
+
+std::string scegliInsiemeGriglie(Sessione& s)
+{
+    const std::vector<std::string> trovati = insiemiGriglie(s.CartellaAnalisiPrecedente);
+    auto presente = [&](const std::string& i) { return std::find(trovati.begin(), trovati.end(), i) != trovati.end(); };
+    if (!s.InsiemeGriglie.empty()) {
+        if (presente(s.InsiemeGriglie)) return s.InsiemeGriglie;
+        throw CommandError(s.CartellaAnalisiPrecedente + " holds no grid files of the set \"" + s.InsiemeGriglie +
+                           "\"" + (trovati.empty() ? std::string(" (it holds none)") : " (it holds " + elencoInsiemi(trovati) + ")"));
+    }
+    // With none found, the default names are read and a missing file says which.
+    if (trovati.empty() || presente(InsiemeGrigliePredefinito)) return InsiemeGrigliePredefinito;
+    if (trovati.size() == 1) return trovati.front();
+    const std::optional<std::string> scelto = s.Ui->scegli(
+        "La cartella contiene le griglie di più analisi: quale leggere?\r\n\r\n"
+        "The folder holds the grids of several analyses: which to read?",
+        trovati);
+    if (scelto && presente(*scelto)) return *scelto;
+    throw InsiemiGriglieMultipli(s.CartellaAnalisiPrecedente, trovati);
+}
 
 const char* const MessaggioAnalisiPrecedente =
     "Seleziona il file di una griglia qualsiasi nella cartella \"Tabelle\"\r\n\r\n"
@@ -72,8 +150,7 @@ public:
         } catch (const IoError& e) {
             std::string testo = std::string(e.what()) +
                                 ". The zone analysis reads the grid files that a multiple dataset analysis "
-                                "writes into its \"Tabelle\" folder with \"Analyze dangerous areas\" on and "
-                                "the default distraction time (3) and energy threshold (0) texts.";
+                                "writes into its \"Tabelle\" folder with \"Analyze dangerous areas\" on.";
             if (mCartella.empty()) testo += " Choose that folder with \"Previous analysis\" first.";
             throw IoError(testo);
         }
@@ -207,6 +284,8 @@ void analizzaZone(Sessione& s)
     const double scala = leggiScalaZone(s.CampiZone, formato);
     const double lato = leggiLatoAreaZone(s.CampiZone, formato);
     const double deltaTempo = leggiDeltaTempoZone(s.CampiZone, formato);
+    // Before the table is touched: a folder whose set is not settled leaves it as it was.
+    const std::string insieme = scegliInsiemeGriglie(s);
 
     TabellaZone& tabella = s.Tabella_Zone_TXT;
     if (tabella.empty()) tabella = tabellaZoneIniziale();
@@ -228,16 +307,19 @@ void analizzaZone(Sessione& s)
         std::copy(metri.begin(), metri.end(), riga.begin() + 2);
         const IntervalloCelle celle = calcolaIntervalloCelle(z, scala, lato, formato);
         for (const FileGrigliaZone& f : FileGrigliaQuantita) {
-            double v =
-                combinaCelle(griglie.righe(f.Nome), celle, f.Modo, griglie.percorso(f.Nome), z.Nome, formato);
+            const std::string nome = nomeFileGriglia(f, insieme);
+            double v = combinaCelle(griglie.righe(nome), celle, f.Modo, griglie.percorso(nome), z.Nome, formato);
             riga[size_t(f.Colonna)] = NumberFormat::formatGeneral(v, formato);
         }
         // The sum of the two texts as written, so the column agrees with what is shown.
         riga[13] = NumberFormat::formatGeneral(
             NumberFormat::parseDouble(riga[11], formato) + NumberFormat::parseDouble(riga[12], formato), formato);
         const FileGrigliaZone& fc = FileGrigliaCollisioni;
+        const std::string nomeCollisioni = nomeFileGriglia(fc, insieme);
         riga[size_t(fc.Colonna)] = NumberFormat::formatGeneral(
-            combinaCelle(griglie.righe(fc.Nome), celle, fc.Modo, griglie.percorso(fc.Nome), z.Nome, formato), formato);
+            combinaCelle(griglie.righe(nomeCollisioni), celle, fc.Modo, griglie.percorso(nomeCollisioni), z.Nome,
+                         formato),
+            formato);
         riga[15] = "0";
         riga[16] = "0";
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "analyses/NomiFile.h"
 #include "analyses/Sessione.h"
+#include "base/Errors.h"
 
 #include <array>
 #include <functional>
@@ -15,10 +17,34 @@ enum class Combinazione { Somma, MediaNonNulli, Massimo };
 
 /// One grid file read by the zone analysis and the table column it fills.
 struct FileGrigliaZone {
+    /// The name written by an analysis with the default settings.
     std::string Nome;
     int Colonna;
     Combinazione Modo;
+    /// Which grid it is, to name it in another analysis's set.
+    GrigliaZone Griglia;
 };
+/// The file of `f` in the set `insieme` ("T  L.E": time and threshold texts of the analysis).
+std::string nomeFileGriglia(const FileGrigliaZone& f, const std::string& insieme);
+/// The set an analysis with the default settings writes: "3  L.0".
+extern const char* const InsiemeGrigliePredefinito;
+/// The sets of grid files in `cartella` ("T  L.E" of every file named like a grid file),
+/// sorted; none when the folder cannot be listed.
+std::vector<std::string> insiemiGriglie(const std::string& cartella);
+
+/// The folder holds several sets of grid files and none was chosen; what() lists them.
+class InsiemiGriglieMultipli : public CommandError {
+public:
+    InsiemiGriglieMultipli(const std::string& cartella, std::vector<std::string> insiemi);
+    const std::vector<std::string>& insiemi() const { return mInsiemi; }
+
+private:
+    std::vector<std::string> mInsiemi;
+};
+/// The set the zone analysis reads: Sessione::InsiemeGriglie when given (CommandError when
+/// the folder has no file of it), else the default set when present, else the only set, else
+/// the one the user picks (s.Ui->scegli); InsiemiGriglieMultipli when nobody picks.
+std::string scegliInsiemeGriglie(Sessione& s);
 /// The seven quantities in table order (columns 6 to 12) and the collision file (column 14),
 /// as an analysis with the default distraction time (3) and energy threshold (0) names them.
 extern const std::array<FileGrigliaZone, 7> FileGrigliaQuantita;

@@ -46,18 +46,51 @@ std::string formatDurata(std::chrono::steady_clock::duration elapsed)
     return buf;
 }
 
-bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
+namespace {
+
+// The summary over `F` datasets, the grid divided by them and the windows that show them.
+void scriviChiusura(ContestoAnalisi& c, int F, bool congiunta)
+{
+    Sessione& s = c.S;
+    const Impostazioni& imp = s.Imp;
+    if (!congiunta || F < 1) F = 1;
+    scriviRiepilogo(s.Risultati, imp.Angolo, F, s.Formato, s.Console);
+    if (imp.AnalisiAree) {
+        dividiGriglia(s.Risultati.Griglia, F);
+        c.Osservatore.aggiornaAreeEnergia();
+        c.Osservatore.aggiornaAreeCollisioni();
+    }
+    if (imp.DisegnaCollisioniSbandamento) c.Osservatore.aggiornaLegendaTipi();
+    if (imp.DisegnaCollisioniEnergia) c.Osservatore.aggiornaLegendaEnergia();
+}
+
+void righeFinali(ContestoAnalisi& c)
+{
+    Sessione& s = c.S;
+    s.Console.push_back("");
+    s.Console.push_back("Tempo impiegato:\t" + formatDurata(c.Adesso() - s.Risultati.InizioAnalisi));
+    s.Console.push_back("");
+    s.Console.push_back("Traiettorie:\t" + c.UltimoDataset);
+}
+
+} // namespace
+
+void azzeraAnalisi(ContestoAnalisi& c)
+{
+    Sessione& s = c.S;
+    azzeraRisultati(s.Risultati);
+    s.Risultati.InizioAnalisi = c.Adesso();
+    ricostruisciGriglia(s.Risultati.Griglia, s.Imp.LatoArea, s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Formato);
+    c.Osservatore.disegnaRete();
+}
+
+bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 {
     Sessione& s = c.S;
     RisultatiAnalisi& r = s.Risultati;
     const Impostazioni& imp = s.Imp;
 
-    if (posizione == 0 || imp.AnalizzaFileSingolarmente) {
-        azzeraRisultati(r);
-        r.InizioAnalisi = c.Adesso();
-        ricostruisciGriglia(r.Griglia, imp.LatoArea, s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Formato);
-        c.Osservatore.disegnaRete();
-    }
+    if (turno.Azzera) azzeraAnalisi(c);
 
     s.Tabella_TXT.assign(1, RigaTabella{});
     s.Collisioni.clear();
@@ -67,7 +100,7 @@ bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     std::string rigaPasso;
     if (!(dt > 0)) {
         rigaPasso = "intervallo dIst[" + NumberFormat::formatGeneral(dt, s.Formato) + "] < 0 File: " +
-                    std::to_string(posizione);
+                    std::to_string(turno.Posizione);
         s.Console.push_back(rigaPasso);
     }
 
@@ -82,31 +115,40 @@ bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
     s.Console.insert(s.Console.end(), diagnostica.begin(), diagnostica.end());
     s.Console.clear();
     if (!rigaPasso.empty()) s.Console.push_back(rigaPasso);
+    c.RigaPasso = rigaPasso;
+    c.UltimoDataset = s.Dataset.NomeDataset;
 
-    const int numeroFile = static_cast<int>(s.Dataset.ListaFile.size());
-    const bool fermata = esito.Fermata;
-    // A stopped pooled run still gets its summary, averaged over the datasets it analysed.
-    if (posizione == numeroFile - 1 || !s.Dataset.AnalisiMultiplaInCorso || imp.AnalizzaFileSingolarmente ||
-        fermata) {
-        int F = 1;
-        if (s.Dataset.AnalisiMultiplaInCorso) F = fermata ? posizione + 1 : numeroFile;
-        if (F < 1) F = 1;
-        scriviRiepilogo(r, imp.Angolo, F, s.Formato, s.Console);
-        if (imp.AnalisiAree) {
-            dividiGriglia(r.Griglia, F);
-            c.Osservatore.aggiornaAreeEnergia();
-            c.Osservatore.aggiornaAreeCollisioni();
-        }
-        if (imp.DisegnaCollisioniSbandamento) c.Osservatore.aggiornaLegendaTipi();
-        if (imp.DisegnaCollisioniEnergia) c.Osservatore.aggiornaLegendaEnergia();
-    }
+    if (turno.Riepilogo) scriviChiusura(c, turno.Divisore, s.Dataset.AnalisiMultiplaInCorso);
 
     if (imp.MostraTabella) formattaTabella(s);
 
     r.AnalisiEseguita = true;
-    s.Console.push_back("");
-    s.Console.push_back("Tempo impiegato:\t" + formatDurata(c.Adesso() - r.InizioAnalisi));
-    s.Console.push_back("");
-    s.Console.push_back("Traiettorie:\t" + s.Dataset.NomeDataset);
+    righeFinali(c);
+    return esito.Fermata;
+}
+
+void concludiAnalisiCongiunta(ContestoAnalisi& c, int analizzati)
+{
+    Sessione& s = c.S;
+    s.Console.clear();
+    if (!c.RigaPasso.empty()) s.Console.push_back(c.RigaPasso);
+    scriviChiusura(c, analizzati, true);
+    righeFinali(c);
+}
+
+bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione)
+{
+    Sessione& s = c.S;
+    const bool singolarmente = s.Imp.AnalizzaFileSingolarmente;
+    const bool congiunta = s.Dataset.AnalisiMultiplaInCorso && !singolarmente;
+    const int numeroFile = static_cast<int>(s.Dataset.ListaFile.size());
+    TurnoAnalisi turno;
+    turno.Posizione = posizione;
+    turno.Azzera = posizione == 0 || singolarmente;
+    turno.Riepilogo = !congiunta || posizione == numeroFile - 1;
+    turno.Divisore = numeroFile;
+    const bool fermata = analizzaTurno(c, turno);
+    // A stopped pooled run still gets its summary, averaged over the datasets it analysed.
+    if (fermata && !turno.Riepilogo) concludiAnalisiCongiunta(c, posizione + 1);
     return fermata;
 }

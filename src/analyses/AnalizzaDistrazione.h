@@ -16,6 +16,21 @@ struct ContestoAnalisi {
     OpzioniMotore Motore = opzioniMotore();
     /// Current time, for the elapsed-time line.
     std::function<std::chrono::steady_clock::time_point()> Adesso = [] { return std::chrono::steady_clock::now(); };
+    /// The step warning and the dataset name of the last dataset analysed: a pooled run's
+    /// summary, written after the whole list, ends with them.
+    std::string RigaPasso{};
+    std::string UltimoDataset{};
+};
+
+/// How one dataset takes part in a run.
+struct TurnoAnalisi {
+    /// Its position in the file list (the step warning names it).
+    int Posizione = 0;
+    /// Start from empty accumulators and a new grid.
+    bool Azzera = true;
+    /// Write the summary now, averaged over `Divisore` datasets in a pooled run (over 1 otherwise).
+    bool Riepilogo = true;
+    int Divisore = 1;
 };
 
 ContestoAnalisi creaContestoAnalisi(Sessione& s, OsservatoreRun& osservatore);
@@ -28,6 +43,15 @@ void usaScansioniLetterali(ContestoAnalisi& c);
 /// stopped one), then the table and the closing lines. Returns true when the user asked to
 /// stop. Throws CommandError for a grid size the dataset cannot take.
 bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione);
+
+/// One dataset's analysis as `turno` says; returns true when the user asked to stop.
+bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno);
+/// Empty accumulators and a new grid over the loaded dataset's extent, as a run's first
+/// dataset starts them.
+void azzeraAnalisi(ContestoAnalisi& c);
+/// The summary of a pooled run over `analizzati` datasets, written once after its last
+/// analysed dataset: the console becomes what that dataset's run writes as the list's last.
+void concludiAnalisiCongiunta(ContestoAnalisi& c, int analizzati);
 
 /// Elapsed time as a time of day, "hh:mm:ss" (whole seconds).
 std::string formatDurata(std::chrono::steady_clock::duration elapsed);

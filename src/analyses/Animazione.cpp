@@ -1,5 +1,6 @@
 #include "analyses/Animazione.h"
 
+#include "engine/ProiezioniAnimazione.h"
 #include "analyses/LetturaImpostazioni.h"
 
 #include "maps/Pittura.h"

@@ -118,10 +118,14 @@ void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const st
     }
 }
 
+// Whether a load comes from the user (the missing-column message is shown to them) or from
+// a list (the file fails to load like any other faulty file).
+enum class Origine { Utente, Lista };
+
 // The records read are swapped in, and the drawings sized at the scale typed now, only once
-// both are known to be good.
+// both are known to be good. False when the file lacks the needed columns.
 template <typename Lettore>
-void carica(Sessione& s, Lettore lettore)
+bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origine = Origine::Lista)
 {
     // A failed load leaves no dataset; freeing the old one first also halves the peak memory.
     s.Dataset.Istanti = ListeIstanti();
@@ -142,7 +146,10 @@ void carica(Sessione& s, Lettore lettore)
         s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
     s.Formato = letto.Formato;
+    if (!letto.Completo && origine == Origine::Lista)
+        throw ParseError(path + ": " + letto.Messaggio.value_or(MessaggioColonneMancanti));
     if (letto.Messaggio) s.Ui->messaggio(*letto.Messaggio);
+    return letto.Completo;
 }
 
 // An SSAM load (text or binary) offers to save what it read as a KESTREL table, except in a
@@ -160,19 +167,21 @@ void offriTabellaConvertita(Sessione& s)
 // A KESTREL load switches to the comma before it reads, whatever comes of it; an SSAM load
 // only once it succeeded.
 template <typename Lettore>
-void caricaKestrel(Sessione& s, const std::string& path, Lettore leggi)
+bool caricaKestrel(Sessione& s, const std::string& path, Lettore leggi, Origine origine = Origine::Lista)
 {
     s.Formato = NumberFormat::Comma;
     preparaCaricamento(s, path, ".txt");
-    carica(s, leggi);
+    return carica(s, path, leggi, origine);
 }
 
 template <typename Lettore>
-void caricaSsam(Sessione& s, const std::string& path, const char* estensione, Lettore leggi)
+bool caricaSsam(Sessione& s, const std::string& path, const char* estensione, Lettore leggi,
+                Origine origine = Origine::Lista)
 {
     preparaCaricamento(s, path, estensione);
-    carica(s, leggi);
+    const bool caricato = carica(s, path, leggi, origine);
     offriTabellaConvertita(s);
+    return caricato;
 }
 
 } // namespace
@@ -216,21 +225,21 @@ void caricaDatasetFcd(Sessione& s, const std::string& path)
     // Every simulator load leaves the comma in force, as a KESTREL load does.
     s.Formato = NumberFormat::Comma;
     preparaCaricamentoSimulatore(s, path, "SUMO");
-    carica(s, [&] { return leggiFcd(path, s.Simulatore); });
+    carica(s, path, [&] { return leggiFcd(path, s.Simulatore); });
 }
 
 void caricaDatasetHighD(Sessione& s, const std::string& path)
 {
     s.Formato = NumberFormat::Comma;
     preparaCaricamentoSimulatore(s, path, "HIGHD");
-    carica(s, [&] { return leggiHighD(path, s.Simulatore.OgniN); });
+    carica(s, path, [&] { return leggiHighD(path, s.Simulatore.OgniN); });
 }
 
 void caricaDatasetNgsim(Sessione& s, const std::string& path)
 {
     s.Formato = NumberFormat::Comma;
     preparaCaricamentoSimulatore(s, path, "NGSIM");
-    carica(s, [&] { return leggiNgsim(path); });
+    carica(s, path, [&] { return leggiNgsim(path); });
 }
 
 std::vector<std::string> elencaFileSorgente(const std::string& cartella, const std::string& tipo)
@@ -289,18 +298,21 @@ void caricaTraiettorieFcd(Sessione& s, const std::string& path)
     caricaDatasetFcd(s, path);
 }
 
-void caricaTraiettorieKestrel(Sessione& s, const std::string& path)
+bool caricaTraiettorieKestrel(Sessione& s, const std::string& path)
 {
     s.Dataset.TipoSorgente = "KESTREL";
     s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetKestrel(s, path);
+    return caricaKestrel(s, path, [&] { return leggiKestrel(path); }, Origine::Utente);
 }
 
-void caricaTraiettorieSsam(Sessione& s, const std::string& path)
+bool caricaTraiettorieSsam(Sessione& s, const std::string& path)
 {
     s.Dataset.TipoSorgente = "SSAM";
     s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetSsam(s, path);
+    return caricaSsam(
+        s, path, ".csv",
+        [&] { return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); }); },
+        Origine::Utente);
 }
 
 void caricaTraiettorieTrj(Sessione& s, const std::string& path)

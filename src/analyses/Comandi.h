@@ -13,9 +13,11 @@
 
 /// "Open KESTREL trajectories" / "Open SSAM trajectories" / "Open SSAM binary trajectories"
 /// after the user picked `path`: sets TipoSorgente, clears AnalisiMultiplaInCorso and runs the
-/// reader. A failed load leaves an empty dataset, never half of one.
-void caricaTraiettorieKestrel(Sessione& s, const std::string& path);
-void caricaTraiettorieSsam(Sessione& s, const std::string& path);
+/// reader. A failed load leaves an empty dataset, never half of one. The KESTREL and SSAM text
+/// loads return false when the file lacks the needed columns: the user was shown the
+/// missing-column message and no dataset is loaded.
+bool caricaTraiettorieKestrel(Sessione& s, const std::string& path);
+bool caricaTraiettorieSsam(Sessione& s, const std::string& path);
 /// "Open SUMO FCD trajectories": TipoSorgente "SUMO", read with s.Simulatore (vType files, the
 /// SUMO network's frame when one is loaded).
 void caricaTraiettorieFcd(Sessione& s, const std::string& path);
@@ -48,7 +50,8 @@ void esportaTabellaKestrel(const Sessione& s, const std::string& path);
 /// (unless a pooled analysis runs with AnalizzaFileSingolarmente ticked) CartellaDataset and
 /// the file list change first; the dataset is swapped in on success and left empty on failure.
 /// The gap and missing-column messages go to s.Ui; the SSAM readers (text and .trj) then offer
-/// to save the converted table unless AnalisiMultiplaInCorso is set.
+/// to save the converted table unless AnalisiMultiplaInCorso is set. A file without the needed
+/// columns throws ParseError ("path: " + the missing-column message) instead of showing it.
 void caricaDatasetKestrel(Sessione& s, const std::string& path);
 void caricaDatasetSsam(Sessione& s, const std::string& path);
 void caricaDatasetFcd(Sessione& s, const std::string& path);
@@ -68,20 +71,40 @@ extern const char* const FiltroTabellaConvertita;
 /// threshold and the angle, runs the analysis and, when asked, saves the occurrence tables.
 /// Returns what the window shows next (dopoAnalisi).
 DopoAnalisi analisiSingola(Sessione& s);
+
+/// A file of the list that could not be loaded: its list entry and the reader's reason, on one line.
+struct FileScartato {
+    std::string Voce;
+    std::string Motivo;
+};
+
+/// How a multiple analysis ended.
+struct EsitoAnalisiMultipla {
+    /// The files that failed to load, in list order; none of them was analysed or counted.
+    std::vector<FileScartato> Scartati;
+    /// Every file written, in the order written.
+    std::vector<std::string> FileScritti;
+    bool Fermata = false;
+    /// What the window shows next (dopoAnalisi).
+    DopoAnalisi Dopo = DopoAnalisi::Niente;
+};
+
 /// "Multiple dataset analysis" over the file list: pooled into "Tabelle", or one folder
 /// "Tabelle " + name per dataset. The stop box ends the whole command after the current
-/// dataset. analisiMultipla reads the next file on a second thread while the current dataset
+/// dataset. A file that fails to load (any reader error, missing columns included) is
+/// skipped: it is not analysed, not counted, and the run ends as if it were not listed,
+/// except that the summary then closes with the "File scartati:" lines naming the skipped
+/// files. analisiMultipla reads the next file on a second thread while the current dataset
 /// is analysed, when both fit in memory, and writes the same files and messages as loading
 /// each in its turn; analisiMultiplaCon loads each file in its turn with `carica`.
-/// Both return what the window shows next (dopoAnalisi).
-DopoAnalisi analisiMultipla(Sessione& s);
+EsitoAnalisiMultipla analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
-DopoAnalisi analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
+EsitoAnalisiMultipla analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
 /// The multiple analysis with AnalizzaFileSingolarmente ticked; `dopo` is called after each
-/// dataset analysed to its end (not the one a stop cut short), its files written, with the
-/// list entry.
+/// dataset analysed to its end (not a skipped file, not the one a stop cut short), its files
+/// written, with the list entry.
 using DopoDataset = std::function<void(const Sessione&, const std::string& voce)>;
-DopoAnalisi analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo);
+EsitoAnalisiMultipla analisiMultiplaIndividuale(Sessione& s, const DopoDataset& dopo);
 
 /// "Save results": the console lines, each ended by a line feed.
 void salvaRisultati(const Sessione& s, const std::string& path);

@@ -94,12 +94,7 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
     }
     MappaDesign& mappa = r.Mappe[scenario == 'A' ? 0 : 1];
     size_t analizzati = 0;
-    analisiMultiplaIndividuale(s, [&](const Sessione& sessione, const std::string& voce) {
-        // A file that could not be read leaves no records: it is not a replication to count.
-        if (sessione.Dataset.Istanti.empty()) {
-            r.Saltati.push_back(std::string(1, scenario) + "\t" + voce);
-            return;
-        }
+    const EsitoAnalisiMultipla esito = analisiMultiplaIndividuale(s, [&](const Sessione& sessione, const std::string& voce) {
         DatasetConfronto d;
         d.Scenario = scenario;
         d.File = voce;
@@ -108,7 +103,10 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
         if (sessione.Imp.AnalisiAree) sommaMappa(mappa, sessione.Risultati.Griglia);
         ++analizzati;
     });
-    if (s.Campi.FermaAnalisi) {
+    // A file that could not be loaded is no replication: the multiple analysis skipped it.
+    for (const FileScartato& f : esito.Scartati)
+        r.Saltati.push_back(std::string(1, scenario) + "\t" + cartella + "/" + f.Voce + ": " + f.Motivo);
+    if (esito.Fermata) {
         r.Interrotto = true;
         return;
     }

@@ -38,7 +38,8 @@ struct RisultatoConfronto {
     /// Per metric; a metric with fewer than 2 values on a side has only nA, nB and the means.
     std::array<StatisticheConfronto, NumeroMetriche> Statistiche{};
     std::array<MappaDesign, 2> Mappe;
-    /// List entries left out because they could not be loaded.
+    /// Files the multiple analysis skipped because they could not be loaded: "A" or "B", a
+    /// tab, then "path: reason".
     std::vector<std::string> Saltati;
     /// The user stopped the run: nothing was compared.
     bool Interrotto = false;

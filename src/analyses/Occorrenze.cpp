@@ -143,6 +143,7 @@ void salvaOccorrenze(Sessione& s, const TabellaOccorrenze& tabella, const std::s
     }
     ui.setPosition(n - 1);
     writeFileAtomically(path, testo);
+    s.FileScritti.push_back(path);
 }
 
 void calcolaOccorrenze(Sessione& s)

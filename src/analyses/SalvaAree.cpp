@@ -33,10 +33,16 @@ bool salvaImmagini(Sessione& s, const ImmaginiAree& im, MappeDi mappe, const std
     const SuffissoUscite suffisso = suffissoUscite(s.Campi);
     const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
-    for (int t = 0; t < 3; ++t)
-        salvaPng(im.Mappe[size_t(t)], fileMappaAree(cartella, mappe, TipoMappa(t), suffisso));
-    for (int t = 0; t < 3; ++t)
-        salvaPng(im.Legende[size_t(t)], fileLegendaAree(cartella, mappe, TipoMappa(t), suffisso));
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = fileMappaAree(cartella, mappe, TipoMappa(t), suffisso);
+        salvaPng(im.Mappe[size_t(t)], path);
+        s.FileScritti.push_back(path);
+    }
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = fileLegendaAree(cartella, mappe, TipoMappa(t), suffisso);
+        salvaPng(im.Legende[size_t(t)], path);
+        s.FileScritti.push_back(path);
+    }
     return true;
 }
 
@@ -55,13 +61,18 @@ bool salvaMatrici(Sessione& s, MappeDi mappe, const std::string& nome)
     const SuffissoUscite suffisso = suffissoUscite(s.Campi);
     const std::string cartella = cartellaTabelle(s.Dataset.CartellaDataset, nome);
     createFolder(cartella);
-    for (int t = 0; t < 3; ++t)
-        writeFileAtomically(fileMatriceAree(cartella, mappe, TipoMappa(t), suffisso), testi[size_t(t)]);
+    for (int t = 0; t < 3; ++t) {
+        const std::string path = fileMatriceAree(cartella, mappe, TipoMappa(t), suffisso);
+        writeFileAtomically(path, testi[size_t(t)]);
+        s.FileScritti.push_back(path);
+    }
     if (mappe == MappeDi::Energia)
-        for (const MatriceExtra& m : matriciExtra(g))
-            writeFileAtomically(fileMatriceExtra(cartella, m.Quantita, suffisso),
-                       testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(), g.LatoArea,
-                                    s.Formato, m.Formato));
+        for (const MatriceExtra& m : matriciExtra(g)) {
+            const std::string path = fileMatriceExtra(cartella, m.Quantita, suffisso);
+            writeFileAtomically(path, testoMatrice(intestazioneMatrice(Totale), m.Valori, g.righe(), g.colonne(),
+                                                   g.LatoArea, s.Formato, m.Formato));
+            s.FileScritti.push_back(path);
+        }
     return true;
 }
 

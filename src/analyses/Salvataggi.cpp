@@ -39,6 +39,7 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
     }
     s.Ui->setPosition(n);
     writeLinesAtomically(path, righe);
+    s.FileScritti.push_back(path);
 }
 
 void salvaImmagini(const Sessione& s, const std::string& path)

@@ -47,6 +47,8 @@ struct Sessione {
     ImmaginiAree AreeEnergia;
     /// The main window's title: "Analisi distrazione alla guida - " + NomeDataset after a load.
     std::string TitoloFinestra = "Driving distraction analysis";
+    /// The files the commands wrote, in order (the multiple analysis reports those it wrote).
+    std::vector<std::string> FileScritti;
     /// The user's side: message boxes, save dialogs, progress and event processing.
     Interazione* Ui = &interazioneNulla();
 
@@ -56,6 +58,9 @@ struct Sessione {
     CampiDettaglioAree CampiZone;
     /// Folder of the grid files of the previous area analysis ("Previous analysis").
     std::string CartellaAnalisiPrecedente;
+    /// The grid files to read there, by the "T  L.E" part of their names; empty: the default
+    /// analysis's set when present, otherwise the folder's only set (the user picks among several).
+    std::string InsiemeGriglie;
     /// Tabella_Zone_TXT: the column titles only until the first zone analysis.
     TabellaZone Tabella_Zone_TXT = tabellaZoneIniziale();
 };

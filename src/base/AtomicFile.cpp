@@ -7,13 +7,52 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The process id in a temporary's name ("<target>.part<pid>-<n>"), or 0 when it is not one.
+long pidOfTemporary(const std::string& name)
+{
+    const size_t part = name.rfind(".part");
+    if (part == std::string::npos) return 0;
+    const size_t dash = name.find('-', part);
+    if (dash == std::string::npos || dash == part + 5 || dash + 1 == name.size()) return 0;
+    for (size_t i = part + 5; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    if (dash - part - 5 > 9) return 0;
+    return std::stol(name.substr(part + 5, dash - part - 5));
+}
+
+bool processRuns(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// The temporaries of processes killed mid-write. An output folder holds a few dozen files, so
+// listing it at every write costs little next to the write itself.
+void removeStaleTemporaries(const fs::path& folder)
+{
+    const long self = static_cast<long>(::getpid());
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const long pid = pidOfTemporary(it->path().filename().string());
+        if (pid <= 0 || pid == self || processRuns(pid)) continue;
+        std::error_code ignored;
+        if (fs::is_regular_file(it->symlink_status(ignored))) fs::remove(it->path(), ignored);
+    }
+}
+
+} // namespace
+
 std::string temporaryPathBeside(const std::string& path)
 {
     static std::atomic<unsigned> contatore{0};
+    removeStaleTemporaries(fs::path(path).parent_path());
     return path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(contatore++);
 }
 

@@ -13,7 +13,9 @@ void writeFileAtomically(const std::string& path, const std::string& content);
 void writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines);
 /// Creates a folder when it is missing. Throws IoError.
 void createFolder(const std::string& path);
-/// A temporary name beside `path` for a write that is renamed into place.
+/// A temporary name beside `path` for a write that is renamed into place; it carries the
+/// process id. It first removes the temporaries in that folder of processes that no longer
+/// run (a write killed half way).
 std::string temporaryPathBeside(const std::string& path);
 /// Moves a finished temporary file into place. Throws IoError (the temporary is removed).
 void moveIntoPlace(const std::string& temporaneo, const std::string& path);

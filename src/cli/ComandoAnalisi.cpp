@@ -4,6 +4,7 @@
 #include "cli/CliInterazione.h"
 
 #include <iostream>
+#include <set>
 
 int comandoSingle(Sessione& s, const OpzioniCli& o)
 {
@@ -26,9 +27,42 @@ int comandoSingle(Sessione& s, const OpzioniCli& o)
     return 0;
 }
 
+namespace {
+
+// The folder that holds every file written: the longest folder prefix they share.
+std::string cartellaComune(const std::vector<std::string>& file)
+{
+    std::string comune;
+    for (size_t k = 0; k < file.size(); ++k) {
+        const std::string cartella = file[k].substr(0, file[k].find_last_of('/') + 1);
+        if (k == 0) {
+            comune = cartella;
+            continue;
+        }
+        size_t n = 0;
+        while (n < comune.size() && n < cartella.size() && comune[n] == cartella[n]) ++n;
+        comune = comune.substr(0, comune.rfind('/', n == 0 ? 0 : n - 1) + 1);
+    }
+    while (comune.size() > 1 && comune.back() == '/') comune.pop_back();
+    return comune;
+}
+
+} // namespace
+
 int comandoMultiple(Sessione& s, const OpzioniCli& o)
 {
     if (!o.args.empty()) throw UsageError("multiple: unknown argument '" + o.args.front() + "'");
-    analisiMultipla(s);
-    return 0;
+    const EsitoAnalisiMultipla esito = analisiMultipla(s);
+    if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
+    // Once each: the occurrence tables of an individual run are written again for every dataset.
+    std::set<std::string> elencati;
+    for (const std::string& file : esito.FileScritti)
+        if (elencati.insert(file).second) std::cout << file << '\n';
+    std::cout.flush();
+    for (const FileScartato& f : esito.Scartati)
+        std::cerr << "skipped " << s.Dataset.CartellaDataset << '/' << f.Voce << ": " << f.Motivo << '\n';
+    if (!esito.FileScritti.empty()) std::cerr << "Output folder: " << cartellaComune(esito.FileScritti) << '\n';
+    std::cerr.flush();
+    // Every output is written; a script still learns that the result leaves files out.
+    return esito.Scartati.empty() ? 0 : 3;
 }

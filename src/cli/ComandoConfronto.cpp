@@ -31,11 +31,15 @@ int comandoCompare(Sessione& s, const OpzioniCli& o)
     if (!conA || !conB) throw UsageError("compare: both --a FOLDER and --b FOLDER are needed");
     const RisultatoConfronto r = eseguiConfronto(s, c);
     if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
-    for (const std::string& saltato : r.Saltati) std::cerr << "compare: left out (unreadable): " << saltato << '\n';
+    for (const std::string& saltato : r.Saltati) {
+        const size_t tab = saltato.find('\t');
+        std::cerr << "skipped (design " << saltato.substr(0, tab) << ") " << saltato.substr(tab + 1) << '\n';
+    }
     const std::string cartella = cartellaUscitaConfronto(c);
     scriviConfronto(r, cartella);
     scriviReportConfronto(r, cartella);
     for (const std::string& riga : righeConfronto(r)) std::cout << riga << '\n';
     std::cout.flush();
-    return 0;
+    // As the multiple analysis: every output is written, but it leaves files out.
+    return r.Saltati.empty() ? 0 : 3;
 }

@@ -5,4 +5,6 @@
 #include "cli/OpzioniCli.h"
 
 /// The "zones" command. Returns the exit code; errors are thrown.
-int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui);
+/// "zones": the grid files are read with the comma they are written with, unless a trajectory
+/// option set the number format already.
+int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui, bool traiettorieCaricate);

@@ -21,6 +21,7 @@ struct OpzioniCli {
     std::optional<std::string> polyKinds;
     std::optional<std::string> saveConverted;
     std::optional<std::string> thresholds;   // nine energy thresholds "T1;...;T9"
+    bool quiet = false;                      // no progress on stderr
     std::string command;
     std::vector<std::string> args;           // what follows the command
 };

@@ -8,6 +8,7 @@
 #include "cli/ComandoInfo.h"
 #include "cli/ComandoZone.h"
 #include "cli/OpzioniCli.h"
+#include "base/Errors.h"
 #include "base/NumberFormat.h"
 
 #include <QGuiApplication>
@@ -47,9 +48,16 @@ const char* const kUsage =
     "  export-table OUT              write the loaded dataset as a KESTREL table\n"
     "  single [--save-results FILE] [--save-table FILE]\n"
     "                                single dataset analysis; console text on stdout\n"
-    "  multiple                      analysis of every dataset of the trajectory file's folder\n"
-    "  zones ZONFILE PREVIOUS_FOLDER [--flow] [--save-table OUT] [--export OUT]\n"
-    "                                zone analysis over the grid files of a previous analysis\n"
+    "  multiple                      analysis of every dataset of the trajectory file's folder;\n"
+    "                                prints the path of every file written on stdout, one a\n"
+    "                                line, and the folder they went to on stderr. A file of the\n"
+    "                                folder that fails to load is skipped: not analysed, not\n"
+    "                                counted, reported as \"skipped FILE: reason\" on stderr and\n"
+    "                                listed under \"File scartati:\" at the end of the summary\n"
+    "  zones ZONFILE PREVIOUS_FOLDER [--flow] [--grids \"T  L.E\"] [--save-table OUT] [--export OUT]\n"
+    "                                zone analysis over the grid files of a previous analysis;\n"
+    "                                --grids picks the set of grid files (the time and threshold\n"
+    "                                texts of that analysis) when the folder holds several\n"
     "  compare --a FOLDER_A [--network-a FILE] --b FOLDER_B [--network-b FILE]\n"
     "          [--kind kestrel|ssam|fcd] [--out DIR]\n"
     "                                analyse every dataset of both folders one by one and\n"
@@ -77,9 +85,17 @@ const char* const kUsage =
     "  --individually     analyse the datasets of a folder one by one\n"
     "  --no-areas         do not analyse dangerous areas\n"
     "  --frequencies      write the occurrence tables\n"
+    "  --quiet            no progress on stderr (messages and errors are still printed)\n"
     "  --help             this text\n"
     "\n"
-    "Exit status: 0 on success, 1 on an error, 2 on a wrong command line.\n";
+    "Progress goes to stderr: on a terminal one line updated in place; otherwise (a log, a\n"
+    "pipe) one line per dataset and at most one line per 10 % of a dataset's work.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  error (the message on stderr names the cause)\n"
+    "  2  wrong command line\n"
+    "  3  finished, some inputs skipped (every output was written)\n";
 
 std::string needValue(int& i, int argc, char** argv)
 {
@@ -121,6 +137,7 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
         else if (a == "--individually") campi.AnalizzaFileSingolarmente = true;
         else if (a == "--no-areas") campi.AnalisiAree = false;
         else if (a == "--frequencies") campi.ValutaOccorrenze = true;
+        else if (a == "--quiet") o.quiet = true;
         else if (a.size() > 2 && a.compare(0, 2, "--") == 0) throw UsageError("unknown option " + a);
         else break;
     }
@@ -159,8 +176,12 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.sumoNet) caricaReteSumo(s, *o.sumoNet, o.sumoPolys.value_or(""), o.polyKinds.value_or(""));
     s.Simulatore.FileTipi = o.vtypes;
     if (o.every) s.Simulatore.OgniN = std::stoi(*o.every);
-    if (o.kestrel) caricaTraiettorieKestrel(s, *o.kestrel);
-    if (o.ssam) caricaTraiettorieSsam(s, *o.ssam);
+    // A file that lacks the needed columns was told on stderr; the command does not run on
+    // the empty dataset it leaves.
+    if (o.kestrel && !caricaTraiettorieKestrel(s, *o.kestrel))
+        throw CommandError(*o.kestrel + ": not loaded: it is not a KESTREL trajectory table");
+    if (o.ssam && !caricaTraiettorieSsam(s, *o.ssam))
+        throw CommandError(*o.ssam + ": not loaded: it is not an SSAM trajectory file");
     if (o.fcd) caricaTraiettorieFcd(s, *o.fcd);
     if (o.highd) caricaTraiettorieHighD(s, *o.highd);
     if (o.ngsim) caricaTraiettorieNgsim(s, *o.ngsim);
@@ -175,7 +196,8 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.command == "single") return comandoSingle(s, o);
     if (o.command == "multiple") return comandoMultiple(s, o);
     if (o.command == "compare") return comandoCompare(s, o);
-    if (o.command == "zones") return comandoZones(s, o, ui);
+    if (o.command == "zones")
+        return comandoZones(s, o, ui, o.kestrel || o.ssam || o.fcd || o.highd || o.ngsim || o.trj);
     if (o.command == "frequency") return comandoFrequency(s, o);
     if (o.command == "frame") return comandoFrame(s, o);
     throw UsageError("unknown command '" + o.command + "'");
@@ -211,6 +233,8 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         return erroreUso(e.what());
     }
+    using Avanzamento = CliInterazione::Avanzamento;
+    ui.setModo(o.quiet ? Avanzamento::Nessuno : ::isatty(STDERR_FILENO) ? Avanzamento::Terminale : Avanzamento::Righe);
     try {
         const int rc = esegui(s, o, ui);
         ui.finish();
@@ -220,7 +244,7 @@ int main(int argc, char** argv)
         return erroreUso(e.what());
     } catch (const std::exception& e) {
         ui.finish();
-        std::cerr << "lantern-pilot-cli: " << e.what() << std::endl;
+        std::cerr << "lantern-pilot-cli: " << e.what() << '\n' << std::flush;
         return 1;
     }
 }

@@ -19,7 +19,7 @@ ProiezioniVeicolo ProiezioniAnimazione(const ListeIstanti& istanti, const std::v
         PassoProiettato passo;
         passo.Istante = k;
         passo.Tempo = double(k) * (istanti[size_t(i)].veicolo(j).Istante - istanti[size_t(i - 1)].veicolo(U).Istante);
-        passo.Poligono = impronta.poligono();
+        passo.Poligono.Spigoli = impronta.poligono().Spigoli;
         r.Passi[size_t(impronta.direzione())].push_back(passo);
         r.Proiettata = true;
         return -1;

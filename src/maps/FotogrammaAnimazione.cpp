@@ -14,6 +14,8 @@
 #include <cmath>
 #include <iterator>
 
+using Pittura::coloreDaBGR;
+
 namespace {
 
 // Blue for standing traffic through green and yellow to dark red for the fastest.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ProiezioniAnimazione.h"
+#include "model/ProiezioniVeicolo.h"
 #include "model/Impostazioni.h"
 #include "model/Istanti.h"
 #include "model/Rete.h"

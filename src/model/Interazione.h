@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What the core asks of the user or shows to them. The GUI maps it to message boxes,
 /// file dialogs, the progress bar and event processing; the command line to stderr and
@@ -25,6 +26,12 @@ public:
     virtual void setPosition(long long position) { (void)position; }
     /// Lets the window handle pending events (the stop box among them).
     virtual void processEvents() {}
+    /// Asks the user to pick one of `voci`; nothing when there is nobody to ask or they cancel.
+    virtual std::optional<std::string> scegli(const std::string& domanda, const std::vector<std::string>& voci)
+    {
+        (void)domanda; (void)voci;
+        return std::nullopt;
+    }
     /// A short status text of a long command (which dataset is being read).
     virtual void stato(const std::string& text) { (void)text; }
 };

@@ -94,6 +94,15 @@ public:
         mFinestra->posizionaForme();
         QApplication::processEvents();
     }
+    std::optional<std::string> scegli(const std::string& domanda, const std::vector<std::string>& voci) override
+    {
+        QStringList lista;
+        for (const std::string& v : voci) lista << QString::fromStdString(v);
+        const std::optional<QString> scelta =
+            mFinestra->mDialoghi->scegliVoce(mFinestra, mFinestra->windowTitle(), QString::fromStdString(domanda), lista);
+        if (!scelta) return std::nullopt;
+        return scelta->toStdString();
+    }
     void stato(const std::string& text) override
     {
         mFinestra->mStato->setText(QString::fromStdString(text));

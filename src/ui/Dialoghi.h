@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,4 +36,7 @@ public:
     /// A modal message box with an OK button.
     virtual void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
                            const QString& testo) = 0;
+    /// One of `voci` picked from a list under `domanda`, or nothing when cancelled.
+    virtual std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
+                                              const QStringList& voci) = 0;
 };

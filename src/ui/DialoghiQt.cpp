@@ -1,5 +1,6 @@
 #include "ui/DialoghiQt.h"
 
+#include <QInputDialog>
 #include <QFileDialog>
 
 #include <memory>
@@ -44,6 +45,15 @@ void DialoghiQt::messaggio(QWidget* genitore, QMessageBox::Icon icona, const QSt
     QMessageBox box(icona, titolo, testo, QMessageBox::Ok, genitore);
     box.setObjectName("Messaggio");
     box.exec();
+}
+
+std::optional<QString> DialoghiQt::scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
+                                              const QStringList& voci)
+{
+    bool ok = false;
+    const QString scelta = QInputDialog::getItem(genitore, titolo, domanda, voci, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return scelta;
 }
 
 Dialoghi& dialoghiQt()

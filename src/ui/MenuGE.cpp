@@ -241,12 +241,15 @@ void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const
 
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
 {
-    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt", caricaTraiettorieKestrel);
+    // The missing-column message is the user's answer: the window shows the empty dataset.
+    caricaTraiettorie("KESTREL", ".txt", "File di testo con le traiettorie|*.txt",
+                      [](Sessione& s, const std::string& path) { caricaTraiettorieKestrel(s, path); });
 }
 
 void TMenuGEN::CaricaTraiettorie_SSAM_MENClick()
 {
-    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv", caricaTraiettorieSsam);
+    caricaTraiettorie("SSAM", ".csv", "File SSAM con le traiettorie|*.csv",
+                      [](Sessione& s, const std::string& path) { caricaTraiettorieSsam(s, path); });
 }
 
 void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
@@ -353,11 +356,24 @@ void TMenuGEN::CambiaScalaLegenda_MENClick()
     if (mFinestre.ScalaLegenda) mFinestre.ScalaLegenda->apri();
 }
 
+QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
+{
+    QString testo = QString("File non analizzati (%1): non si caricano come traiettorie.\r\n"
+                            "Files not analysed (%1): they do not load as trajectories.\r\n")
+                        .arg(scartati.size());
+    for (const FileScartato& f : scartati)
+        testo += "\r\n" + QString::fromStdString(f.Voce) + ": " + QString::fromStdString(f.Motivo);
+    return testo;
+}
+
 void TMenuGEN::Analisi_multipla_MENClick()
 {
-    DopoAnalisi dopo = DopoAnalisi::Niente;
-    eseguiComando([&] { dopo = analisiMultipla(mSessione); });
-    esegui(dopo);
+    EsitoAnalisiMultipla esito;
+    const bool riuscito = eseguiComando([&] { esito = analisiMultipla(mSessione); });
+    // The files that failed to load, once, after the run: none of them held the run up.
+    if (riuscito && !esito.Scartati.empty())
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
+    esegui(esito.Dopo);
 }
 
 void TMenuGEN::Analisi_singola_MENClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/Comandi.h"
 #include "analyses/DopoAnalisi.h"
 #include "analyses/NomiFile.h"
 #include "analyses/Sessione.h"
@@ -81,6 +82,8 @@ public:
     static QString testoGlossario();
     /// Converts a "desc|*.ext" filter into Qt's "desc (*.ext)".
     static QString filtroQt(const std::string& filtro);
+    /// The message that closes a multiple analysis which skipped files: each file and its reason.
+    static QString testoFileScartati(const std::vector<FileScartato>& scartati);
 
     /// The file dialogs and message boxes of this window and of the windows it keeps
     /// (the toolkit's own until another is given).

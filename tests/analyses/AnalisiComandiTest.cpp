@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -250,16 +251,71 @@ TEST_F(AnalisiMultiplaTest, StopEndsTheWholeCommand)
     EXPECT_FALSE(fs::exists(altri.path() / "Tabelle c"));
 }
 
-TEST_F(AnalisiMultiplaTest, FailedLoadStopsAndKeepsWhatWasWritten)
+// A file that fails to load is left out: the others are analysed, the summary names it.
+TEST_F(AnalisiMultiplaTest, FailedLoadIsSkippedAndNamedAtTheEndOfTheSummary)
 {
     s.Campi.NonMostrareLaTabella = false;
     fs::remove(dati.path() / "b.txt");
-    EXPECT_THROW(analisiMultiplaCon(s, caricaFinto), IoError);
-    EXPECT_TRUE(fs::exists(dati.path() / "Tabelle" / "a - tabella 3 L.0.txt"));
-    EXPECT_FALSE(fs::exists(dati.path() / "Tabelle" / "Valori medi 3 L.0.txt"));
+    const EsitoAnalisiMultipla esito = analisiMultiplaCon(s, caricaFinto);
+    ASSERT_EQ(esito.Scartati.size(), 1u);
+    EXPECT_EQ(esito.Scartati[0].Voce, "b.txt");
+    EXPECT_NE(esito.Scartati[0].Motivo.find("Cannot open"), std::string::npos) << esito.Scartati[0].Motivo;
+    const fs::path tabelle = dati.path() / "Tabelle";
+    EXPECT_TRUE(fs::exists(tabelle / "a - tabella 3 L.0.txt"));
+    EXPECT_FALSE(fs::exists(tabelle / "b - tabella 3 L.0.txt"));
+    EXPECT_TRUE(fs::exists(tabelle / "c - tabella 3 L.0.txt"));
+    std::vector<std::string> riepilogo = leggiRighe(tabelle / "Valori medi 3 L.0.txt");
+    ASSERT_GE(riepilogo.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(riepilogo.end() - 4, riepilogo.end()),
+              (std::vector<std::string>{"Traiettorie:\tc", "File analizati:\t2", "File scartati:\t1", "\tb.txt"}));
+    // Every file written is reported, the summary among them.
+    EXPECT_NE(std::find(esito.FileScritti.begin(), esito.FileScritti.end(), (tabelle / "Valori medi 3 L.0.txt").string()),
+              esito.FileScritti.end());
+    for (const std::string& f : esito.FileScritti) EXPECT_TRUE(fs::exists(f)) << f;
+
+    // The last file failing: the summary is still that of the last dataset analysed.
+    CartellaDati altri({"a.txt", "b.txt"});
+    Sessione t;
+    t.Dataset.CartellaDataset = altri.path().string();
+    t.Dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
+    t.Dataset.EstensioneX = 50;
+    t.Dataset.EstensioneY = 40;
+    EXPECT_EQ(analisiMultiplaCon(t, caricaFinto).Scartati.size(), 1u);
+    riepilogo = leggiRighe(altri.path() / "Tabelle" / "Valori medi 3 L.0.txt");
+    EXPECT_NE(std::find(riepilogo.begin(), riepilogo.end(), "Collisioni:\t0"), riepilogo.end());
+    EXPECT_EQ(std::vector<std::string>(riepilogo.end() - 4, riepilogo.end()),
+              (std::vector<std::string>{"Traiettorie:\tb", "File analizati:\t2", "File scartati:\t1", "\tc.txt"}));
+
+    // Individually: no folder for the file that failed.
+    CartellaDati singoli({"a.txt", "c.txt"});
+    Sessione u;
+    u.Dataset.CartellaDataset = singoli.path().string();
+    u.Dataset.ListaFile = {"a.txt", "b.txt", "c.txt"};
+    u.Campi.AnalizzaFileSingolarmente = true;
+    EXPECT_EQ(analisiMultiplaCon(u, caricaFinto).Scartati.size(), 1u);
+    EXPECT_TRUE(fs::exists(singoli.path() / "Tabelle a" / "Valori medi 3 L.0.txt"));
+    EXPECT_FALSE(fs::exists(singoli.path() / "Tabelle b"));
+    EXPECT_EQ(leggiRighe(singoli.path() / "Tabelle c" / "Valori medi 3 L.0.txt").back(), "Traiettorie:\tc");
 
     Sessione vuota;
     EXPECT_THROW(analisiMultiplaCon(vuota, caricaFinto), CommandError);
+}
+
+TEST_F(AnalisiMultiplaTest, EveryFileFailingWritesTheEmptySummaryAndTheSkippedFiles)
+{
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) fs::remove(dati.path() / f);
+    const EsitoAnalisiMultipla esito = analisiMultiplaCon(s, caricaFinto);
+    EXPECT_EQ(esito.Scartati.size(), 3u);
+    EXPECT_EQ(leggiRighe(dati.path() / "Tabelle" / "Valori medi 3 L.0.txt"),
+              (std::vector<std::string>{"Nessun dataset da analizzare", "File analizati:\t0", "File scartati:\t3",
+                                        "\ta.txt", "\tb.txt", "\tc.txt"}));
+}
+
+TEST(AnalisiSingola, WithoutADatasetEndsTheCommand)
+{
+    Sessione s;
+    EXPECT_THROW(analisiSingola(s), CommandError);
+    EXPECT_TRUE(s.Console.empty());
 }
 
 // On the sample data, once the readers and projections exist: a pooled run over one dataset
@@ -323,5 +379,72 @@ TEST(AnalisiDatiCondivisi, ReplicationsPooledAndIndividually)
                 EXPECT_TRUE(fs::exists(cartella / "Collisioni 3 L.0.png")) << n;
             }
         }
+    }
+}
+
+namespace {
+
+// Every file under `cartella` by its path relative to it, with its bytes; the summary's
+// elapsed-time line left out.
+std::map<std::string, std::string> contenuti(const fs::path& cartella)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(cartella)) {
+        if (!e.is_regular_file()) continue;
+        std::string testo = leggiFile(e.path());
+        if (e.path().filename().string().rfind("Valori medi ", 0) == 0) {
+            std::istringstream righe(testo);
+            std::string riga, senza;
+            while (std::getline(righe, riga))
+                if (riga.rfind("Tempo impiegato:", 0) != 0) senza += riga + "\n";
+            testo = senza;
+        }
+        out[fs::relative(e.path(), cartella).string()] = testo;
+    }
+    return out;
+}
+
+} // namespace
+
+// A folder of replications with a note, an empty file and a saved summary beside them gives
+// the files of the folder without them: only the summary gains the lines naming the three.
+TEST(AnalisiDatiCondivisi, StrayFilesInTheFolderChangeNothingButTheSkippedLines)
+{
+    const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
+    LP_NEEDS_SHARED_DATA(sorgente);
+    for (bool singolarmente : {false, true}) {
+        SCOPED_TRACE(singolarmente ? "individually" : "pooled");
+        CartellaDati pulita, sporca;
+        for (const CartellaDati* d : {&pulita, &sporca})
+            for (const auto& e : fs::directory_iterator(sorgente)) fs::copy_file(e.path(), d->path() / e.path().filename());
+        std::ofstream(sporca.path() / "appunti.txt") << "Replicazioni della rotatoria, seed 41-43\n";
+        std::ofstream(sporca.path() / "0_vuoto.txt");
+        std::ofstream(sporca.path() / "Valori medi 3 L.0.txt") << "Collisioni:\t12\nFile analizati:\t3\n";
+
+        std::vector<EsitoAnalisiMultipla> esiti;
+        for (const CartellaDati* d : {&pulita, &sporca}) {
+            Sessione s;
+            s.Campi.AnalizzaFileSingolarmente = singolarmente;
+            s.Campi.NonMostrareLaTabella = false;
+            s.Campi.ValutaOccorrenze = true;
+            caricaTraiettorieKestrel(s, (d->path() / "roundabout_seed42.txt").string());
+            esiti.push_back(analisiMultipla(s));
+        }
+        EXPECT_TRUE(esiti[0].Scartati.empty());
+        ASSERT_EQ(esiti[1].Scartati.size(), 3u);
+        EXPECT_EQ(esiti[1].Scartati[0].Voce, "0_vuoto.txt");
+        EXPECT_EQ(esiti[1].Scartati[1].Voce, "appunti.txt");
+        EXPECT_EQ(esiti[1].Scartati[2].Voce, "Valori medi 3 L.0.txt");
+        for (const FileScartato& f : esiti[1].Scartati)
+            EXPECT_NE(f.Motivo.find("Manca una delle colonne"), std::string::npos) << f.Motivo;
+
+        std::map<std::string, std::string> attesi = contenuti(pulita.path());
+        std::map<std::string, std::string> scritti = contenuti(sporca.path());
+        for (const char* f : {"appunti.txt", "0_vuoto.txt", "Valori medi 3 L.0.txt"}) scritti.erase(f);
+        if (!singolarmente)
+            attesi["Tabelle/Valori medi 3 L.0.txt"] +=
+                "File scartati:\t3\n\t0_vuoto.txt\n\tappunti.txt\n\tValori medi 3 L.0.txt\n";
+        ASSERT_EQ(scritti.size(), attesi.size());
+        for (const auto& [nome, testo] : attesi) EXPECT_TRUE(scritti[nome] == testo) << nome;
     }
 }

@@ -155,6 +155,82 @@ TEST(AnalisiZone, MissingGridFileNamesTheFileAndWhereItComesFrom)
     EXPECT_THROW(analizzaZone(vuota), IoError);
 }
 
+namespace {
+
+// Answers the question of the zone analysis as a user would, and keeps what it was asked.
+class SceltaRegistrata : public Interazione {
+public:
+    std::optional<std::string> risposta;
+    std::vector<std::vector<std::string>> domande;
+    std::optional<std::string> scegli(const std::string&, const std::vector<std::string>& voci) override
+    {
+        domande.push_back(voci);
+        return risposta;
+    }
+};
+
+// The eight grid files renamed to the set of another analysis ("T  L.E").
+void rinominaInsieme(const std::string& dir, const std::string& insieme)
+{
+    for (const FileGrigliaZone* f : {&FileGrigliaQuantita[0], &FileGrigliaQuantita[1], &FileGrigliaQuantita[2],
+                                     &FileGrigliaQuantita[3], &FileGrigliaQuantita[4], &FileGrigliaQuantita[5],
+                                     &FileGrigliaQuantita[6], &FileGrigliaCollisioni}) {
+        std::filesystem::rename(dir + "/" + f->Nome, dir + "/" + nomeFileGriglia(*f, insieme));
+    }
+}
+
+} // namespace
+
+// The grids of an analysis run with other texts are found by their names; the default set
+// wins when present, a single set is read, and among several the user picks.
+TEST(AnalisiZone, ReadsTheGridSetOfAnyAnalysis)
+{
+    const std::string incrocio = "Incrocio\t50\t20\t15\t10\t336\t6\t7,5\t9\t0\t0,6\t1,2\t1,8\t6\t0\t0";
+    CartellaTemporanea dir;
+    scriviGriglie(dir.path());
+    rinominaInsieme(dir.path(), "2,5  L.100");
+    EXPECT_EQ(insiemiGriglie(dir.path()), std::vector<std::string>{"2,5  L.100"});
+    SceltaRegistrata ui;
+    Sessione s = sessioneConGriglie(dir.path());
+    s.Ui = &ui;
+    analizzaZone(s);
+    EXPECT_EQ(righeEsportazioneZone(s).at(1), incrocio);
+    EXPECT_TRUE(ui.domande.empty());
+
+    // A second set: the user is asked, and nothing is read when nobody answers.
+    scriviGriglie(dir.path());
+    rinominaInsieme(dir.path(), "4  L.0");
+    const std::vector<std::string> due{"2,5  L.100", "4  L.0"};
+    s.Tabella_Zone_TXT = tabellaZoneIniziale();
+    try {
+        analizzaZone(s);
+        ADD_FAILURE() << "no set was chosen";
+    } catch (const InsiemiGriglieMultipli& e) {
+        EXPECT_EQ(e.insiemi(), due);
+        EXPECT_NE(std::string(e.what()).find("\"2,5  L.100\", \"4  L.0\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ui.domande, std::vector<std::vector<std::string>>{due});
+    EXPECT_EQ(s.Tabella_Zone_TXT.size(), 1u) << "the table is left as it was";
+    ui.risposta = "2,5  L.100";
+    analizzaZone(s);
+    EXPECT_EQ(righeEsportazioneZone(s).at(1), incrocio);
+
+    // Chosen beforehand (the command line's --grids): no question; a set not there is an error.
+    ui.domande.clear();
+    s.InsiemeGriglie = "4  L.0";
+    analizzaZone(s);
+    EXPECT_TRUE(ui.domande.empty());
+    s.InsiemeGriglie = "3  L.0";
+    EXPECT_NE(messaggioDi([&] { analizzaZone(s); }).find("no grid files of the set \"3  L.0\""), std::string::npos);
+
+    // The default names, when there, are read without asking.
+    s.InsiemeGriglie.clear();
+    scriviGriglie(dir.path());
+    analizzaZone(s);
+    EXPECT_TRUE(ui.domande.empty());
+    EXPECT_EQ(insiemiGriglie(dir.path()), (std::vector<std::string>{"2,5  L.100", "3  L.0", "4  L.0"}));
+}
+
 TEST(AnalisiZone, ZoneOutsideTheGridOrBadCellStopsWithAClearMessage)
 {
     CartellaTemporanea dir;

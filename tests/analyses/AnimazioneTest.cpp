@@ -1,4 +1,5 @@
 #include "analyses/Animazione.h"
+#include "maps/Pittura.h"
 #include "engine/Proiezione.h"
 #include "maps/DisegnoRete.h"
 #include "base/Errors.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+using Pittura::coloreDaBGR;
 
 namespace {
 

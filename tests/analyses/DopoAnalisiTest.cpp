@@ -65,7 +65,7 @@ DopoAnalisi esegui(const Caso& c, const CartellaTemporanea& dati)
     s.Dataset.EstensioneX = 50;
     s.Dataset.EstensioneY = 40;
     s.Campi.AnalizzaFileSingolarmente = c.modo == ModoAnalisi::MultiplaSingolarmente;
-    const DopoAnalisi dopo = analisiMultiplaCon(s, caricaPiccolo);
+    const DopoAnalisi dopo = analisiMultiplaCon(s, caricaPiccolo).Dopo;
     if (c.esito == Esito::Fermata) {
         EXPECT_NE(std::find(s.Console.begin(), s.Console.end(), "Analisi interrotta dall'utente"), s.Console.end())
             << "the run was not stopped";
@@ -116,5 +116,6 @@ TEST(DopoAnalisi, AFailedRunThrowsInsteadOfSayingWhatComesNext)
     Sessione congiunta;
     congiunta.Dataset.CartellaDataset = dati.path();
     congiunta.Dataset.ListaFile = {"a.txt", "manca.txt"};
-    EXPECT_THROW(analisiMultiplaCon(congiunta, caricaPiccolo), IoError);
+    congiunta.Campi.Angolo_TXT = "quindici";
+    EXPECT_THROW(analisiMultiplaCon(congiunta, caricaPiccolo), std::runtime_error);
 }

@@ -233,8 +233,9 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
          quando("roundabout_seed42", [](Sessione& s) { s.Campi.scala_TXT = "3,5"; }), 2},
         {"scale that is not a number", "ssam", false, {},
          quando("roundabout_seed41", [](Sessione& s) { s.Campi.scala_TXT = "tre"; }), 1},
-        {"faulty KESTREL row", "kestrel", false, [](const fs::path& f) { sostituisciRiga(f, 100, "0,5\tx"); }, {}, 1},
-        {"faulty SSAM time line", "ssam", true, [](const fs::path& f) { sostituisciRiga(f, 200, "x"); }, {}, 1},
+        // A faulty file is skipped at its turn, read ahead or not, and the run goes on to the next.
+        {"faulty KESTREL row", "kestrel", false, [](const fs::path& f) { sostituisciRiga(f, 100, "0,5\tx"); }, {}, 2},
+        {"faulty SSAM time line", "ssam", true, [](const fs::path& f) { sostituisciRiga(f, 200, "x"); }, {}, 2},
         {"KESTREL without the vehicle column", "kestrel", false,
          [](const fs::path& f) { sostituisciRiga(f, 2, "istante\tVelocit\xC3\xA0"); }, {}, 2},
         // Read ahead before the change: the turn reads it again.
@@ -243,11 +244,13 @@ TEST(LetturaAnticipata, SameFilesStateAndMessagesAsLoadingInTurn)
                 [](Sessione& s) {
                     sostituisciRiga(fs::path(s.Dataset.CartellaDataset) / "roundabout_seed42.txt", 100, "0,5\tx");
                 }),
-         1},
-        {"file gone before its turn", "kestrel", true, [](const fs::path& f) { fs::remove(f); }, {}, 0},
+         2},
+        // Not read ahead (it is gone), skipped at its turn; the one after it is read ahead.
+        {"file gone before its turn", "kestrel", true, [](const fs::path& f) { fs::remove(f); }, {}, 1},
         {"TRJ pooled", "trj", false, {}, {}, 4},
         {"TRJ one by one", "trj", true, {}, {}, 4},
-        {"TRJ record cut short", "trj", false, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); }, {}, 1},
+        // The cut file is skipped at its turn: every other file is still read ahead.
+        {"TRJ record cut short", "trj", false, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); }, {}, 4},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -129,9 +129,11 @@ TEST_F(Cli, SsamWithoutSaveAnswerWritesNothing)
 TEST_F(Cli, LoadMessagesAndErrorsGoToStderr)
 {
     const EsitoCli senza = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_senza_identificativo.txt", "info"});
-    EXPECT_EQ(senza.rc, 0);
+    // The message, then the error: the command does not run on the empty dataset.
+    EXPECT_EQ(senza.rc, 1);
     EXPECT_NE(senza.err.find("Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"), std::string::npos);
-    EXPECT_NE(senza.out.find("Istanti\t0\n"), std::string::npos);
+    EXPECT_NE(senza.err.find("kestrel_senza_identificativo.txt: not loaded"), std::string::npos) << senza.err;
+    EXPECT_EQ(senza.out, "");
 
     const EsitoCli gap = esegui({"--kestrel", std::string(LP_TEST_DATA) + "/kestrel_intervallo.txt", "info"});
     EXPECT_NE(gap.err.find("ATTENZIONE.\r\nProblema tra gli intervalli: 1,2...0,5"), std::string::npos);

@@ -40,8 +40,9 @@ TEST(CompareCli, ADesignWithOneDatasetFailsNamingIt)
     EXPECT_FALSE(fs::exists(lavoro / "A" / "Tabelle uno"));
 }
 
-// Two folders of the sample replications, the second without the network: the four kinds of
-// output in --out, stdout the statistics file, the settings applied to both designs.
+// Two folders of the sample replications, the second without the network and with a file that
+// cannot be loaded: the four kinds of output in --out, stdout the statistics file, the settings
+// applied to both designs, the broken file skipped with exit status 3.
 TEST(CompareCli, TwoFoldersWriteTheComparison)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
@@ -51,12 +52,14 @@ TEST(CompareCli, TwoFoldersWriteTheComparison)
     fs::create_directories(lavoro / "B");
     for (const char* n : {"roundabout_seed41.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, lavoro / "A" / n);
     for (const char* n : {"roundabout_seed42.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, lavoro / "B" / n);
+    std::ofstream(lavoro / "B" / "rotto.txt") << "not a trajectory table\n";
     const fs::path uscita = lavoro / "uscita";
     const EsitoCli e = eseguiCli({"--time", "2", "compare", "--a", (lavoro / "A").string(), "--network-a",
                                   (datiCondivisi() / "replications" / "network.txt").string(), "--b",
                                   (lavoro / "B").string(), "--kind", "kestrel", "--out", uscita.string()},
                                  lavoro.path());
-    ASSERT_EQ(e.rc, 0) << e.err;
+    ASSERT_EQ(e.rc, 3) << e.err;
+    EXPECT_NE(e.err.find("skipped (design B) " + (lavoro / "B" / "rotto.txt").string() + ": "), std::string::npos) << e.err;
     const std::vector<std::string> righe = leggiRighe(uscita / "Confronto.txt");
     ASSERT_EQ(righe.size(), 13u);
     std::string attese;

@@ -130,7 +130,7 @@ TEST_F(TrjCli, OptionsHelpAndErrors)
     for (const char* altro : {"--kestrel", "--ssam"}) {
         const EsitoCli e = esegui({altro, csv("le_metri_104"), "--trj", trj("le_metri_104"), "info"});
         EXPECT_EQ(e.rc, 2) << altro;
-        EXPECT_NE(e.err.find("give one of --kestrel, --ssam and --trj"), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find("give one of --kestrel, --ssam, --trj"), std::string::npos) << e.err;
     }
     const std::string rotto = std::string(LP_TEST_DATA) + "/malformed/t_tipo_sconosciuto.trj";
     const EsitoCli e = esegui({"--trj", rotto, "info"});

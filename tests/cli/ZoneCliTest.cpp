@@ -12,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A 4 x 3 grid of 5 m cells, in the matrix layout, with a point as decimal separator (no
-/// trajectories are loaded, so the separator stays the start-up point).
+/// A 4 x 3 grid of 5 m cells, in the matrix layout, with the comma the analyses write them
+/// with (no trajectories are loaded: the command reads them with the comma all the same).
 void scriviGriglia(const fs::path& p, const std::function<std::string(int c, int r)>& cella)
 {
     std::ofstream out(p, std::ios::binary);
@@ -34,18 +34,18 @@ struct ZoneCli : ::testing::Test {
     {
         tabelle = dir / "Tabelle";
         fs::create_directories(tabelle);
-        auto intero = [](int v) { return std::to_string(v) + ".0"; };
+        auto intero = [](int v) { return std::to_string(v) + ",0"; };
         scriviGriglia(tabelle / "Aree energia totale Totale 3  L.0.txt",
                       [&](int c, int r) { return intero(c + 10 * r); });
         scriviGriglia(tabelle / "Aree energia media Totale 3  L.0.txt",
-                      [](int c, int r) { return c == 2 && r == 1 ? "4.0" : (c == 1 && r == 2 ? "8.0" : "0.0"); });
+                      [](int c, int r) { return c == 2 && r == 1 ? "4,0" : (c == 1 && r == 2 ? "8,0" : "0,0"); });
         scriviGriglia(tabelle / "Aree energia max Totale 3  L.0.txt",
-                      [](int c, int r) { return c == 2 && r == 2 ? "7.5" : "2.5"; });
-        scriviGriglia(tabelle / "Aree VettoreVelocita totale Totale 3  L.0.txt", [](int, int) { return "1.5"; });
-        scriviGriglia(tabelle / "Aree VettoreVelocita media Totale 3  L.0.txt", [](int, int) { return "0.0"; });
-        scriviGriglia(tabelle / "Aree Morti Totale 3  L.0.txt", [](int, int) { return "0.1000"; });
-        scriviGriglia(tabelle / "Aree Feriti Totale 3  L.0.txt", [](int, int) { return "0.2000"; });
-        scriviGriglia(tabelle / "Aree collisioni Totale 3  L.0.txt", [](int, int) { return "1.0"; });
+                      [](int c, int r) { return c == 2 && r == 2 ? "7,5" : "2,5"; });
+        scriviGriglia(tabelle / "Aree VettoreVelocita totale Totale 3  L.0.txt", [](int, int) { return "1,5"; });
+        scriviGriglia(tabelle / "Aree VettoreVelocita media Totale 3  L.0.txt", [](int, int) { return "0,0"; });
+        scriviGriglia(tabelle / "Aree Morti Totale 3  L.0.txt", [](int, int) { return "0,1000"; });
+        scriviGriglia(tabelle / "Aree Feriti Totale 3  L.0.txt", [](int, int) { return "0,2000"; });
+        scriviGriglia(tabelle / "Aree collisioni Totale 3  L.0.txt", [](int, int) { return "1,0"; });
         // A: 10 x 10 m at (5, 5), columns and rows 1 to 2. B: 2 m wide, snapped to nothing.
         zon = dir / "zone.zon";
         std::ofstream(zon, std::ios::binary)
@@ -66,7 +66,7 @@ const std::string kTitoli =
     "Travel_Time\n";
 const std::string kRigheZone =
     // 11 + 12 + 21 + 22; mean of 0, 4, 8 and 0 over the non-zero cells; 0,1 x 4 and 0,2 x 4 added in the file's order.
-    "A\t5\t5\t10\t10\t66\t6\t7.5\t6\t0\t0.4\t0.8\t1.2\t4\t0\t0\n"
+    "A\t5\t5\t10\t10\t66\t6\t7,5\t6\t0\t0,4\t0,8\t1,2\t4\t0\t0\n"
     "B\t0\t0\t0\t10\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
 const std::string kEsportazione = kTitoli + kRigheZone;
 

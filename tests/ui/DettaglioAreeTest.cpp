@@ -1,3 +1,4 @@
+#include "analyses/AnalisiZone.h"
 #include "analyses/Sessione.h"
 #include "base/NumberFormat.h"
 #include "DialoghiFinti.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -294,3 +296,39 @@ TEST(DettaglioAree, SaveImportAndPreviousAnalysisGoThroughTheDialogs)
     EXPECT_TRUE(f.errori().isEmpty());
 }
 
+
+// A folder holding the grids of two analyses: the window asks which to read, and reads it.
+TEST(DettaglioAree, AnalyzeAsksWhichGridsWhenTheFolderHoldsSeveralSets)
+{
+    QTemporaryDir dir;
+    // Two 2 x 2 grids of 5 m cells: one collision per cell in "2,5  L.100", two in "4  L.0".
+    for (const auto& [insieme, valore] : {std::pair<std::string, std::string>{"2,5  L.100", "1,0"}, {"4  L.0", "2,0"}}) {
+        for (const FileGrigliaZone* g : {&FileGrigliaQuantita[0], &FileGrigliaQuantita[1], &FileGrigliaQuantita[2],
+                                         &FileGrigliaQuantita[3], &FileGrigliaQuantita[4], &FileGrigliaQuantita[5],
+                                         &FileGrigliaQuantita[6], &FileGrigliaCollisioni}) {
+            QFile f(dir.filePath(QString::fromStdString(nomeFileGriglia(*g, insieme))));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString("Total\t0\t5\n0\t" + valore + "\t" + valore + "\n5\t" + valore + "\t" +
+                                              valore + "\n"));
+        }
+    }
+    Finestra f;
+    f.s.Formato = NumberFormat::Comma;
+    f.s.CartellaAnalisiPrecedente = dir.path().toStdString();
+    f.finti.rispostaVoce = "4  L.0";
+    f.zone({Zona{"A", 0, 0, 20, 20}});
+    f.clic("AnalizzaZone_IMG");
+    EXPECT_TRUE(f.errori().isEmpty()) << f.errori().join("\n").toStdString();
+    ASSERT_EQ(f.finti.vociOfferte.size(), 1u);
+    EXPECT_EQ(f.finti.vociOfferte[0], (QStringList{"2,5  L.100", "4  L.0"}));
+    QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
+    ASSERT_EQ(t->rowCount(), 4);
+    EXPECT_EQ(t->item(3, 14)->text(), "8");
+
+    // Cancelled: an error naming the sets, the table as it was.
+    f.finti.rispostaVoce.reset();
+    f.clic("AnalizzaZone_IMG");
+    ASSERT_EQ(f.errori().size(), 1);
+    EXPECT_TRUE(f.errori()[0].contains("\"2,5  L.100\", \"4  L.0\"")) << f.errori()[0].toStdString();
+    EXPECT_EQ(t->item(3, 14)->text(), "8");
+}

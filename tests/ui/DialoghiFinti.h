@@ -28,8 +28,13 @@ public:
     };
 
     std::optional<QString> risposta;
+    /// Save dialogs are cancelled whatever `risposta` holds.
+    bool annullaSalvataggi = false;
     std::vector<Dialogo> dialoghi;
     std::vector<Messaggio> messaggi;
+    /// The answer to a choice from a list (nothing: cancelled), and the lists offered.
+    std::optional<QString> rispostaVoce;
+    std::vector<QStringList> vociOfferte;
 
     std::optional<QString> apriFile(QWidget*, const RichiestaFile& r) override
     {
@@ -37,11 +42,18 @@ public:
     }
     std::optional<QString> salvaFile(QWidget*, const RichiestaFile& r) override
     {
-        return registra(QFileDialog::AcceptSave, r);
+        const std::optional<QString> scelta = registra(QFileDialog::AcceptSave, r);
+        return annullaSalvataggi ? std::nullopt : scelta;
     }
     void messaggio(QWidget*, QMessageBox::Icon icona, const QString& titolo, const QString& testo) override
     {
         messaggi.push_back({icona, titolo, testo});
+    }
+
+    std::optional<QString> scegliVoce(QWidget*, const QString&, const QString&, const QStringList& voci) override
+    {
+        vociOfferte.push_back(voci);
+        return rispostaVoce;
     }
 
     /// The texts of the message boxes with that icon, in order.

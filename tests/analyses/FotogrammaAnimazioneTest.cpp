@@ -1,12 +1,15 @@
 #include "engine/ProiezioniAnimazione.h"
 #include "maps/DisegnoRete.h"
 #include "maps/FotogrammaAnimazione.h"
+#include "maps/Pittura.h"
 
 #include "../ScenaAnimazioneProva.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using Pittura::coloreDaBGR;
 
 namespace {
 
