@@ -111,8 +111,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
                     c.Motore};
     const EsitoRun esito = eseguiRun(run);
 
-    // The walk's error lines stand in the console until the summary replaces it.
-    s.Console.insert(s.Console.end(), diagnostica.begin(), diagnostica.end());
+    // The summary replaces the console: the walk's error lines are not kept.
     s.Console.clear();
     if (!rigaPasso.empty()) s.Console.push_back(rigaPasso);
     c.RigaPasso = rigaPasso;
