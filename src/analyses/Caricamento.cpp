@@ -184,6 +184,15 @@ bool caricaSsam(Sessione& s, const std::string& path, const char* estensione, Le
     return caricato;
 }
 
+// Every simulator load leaves the comma in force, as a KESTREL load does.
+template <typename Lettore>
+void caricaSimulatore(Sessione& s, const std::string& path, const char* tipo, Lettore leggi)
+{
+    s.Formato = NumberFormat::Comma;
+    preparaCaricamentoSimulatore(s, path, tipo);
+    carica(s, path, leggi);
+}
+
 } // namespace
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
@@ -222,24 +231,17 @@ void caricaDatasetLetto(Sessione& s, LetturaAnticipata& lettura)
 
 void caricaDatasetFcd(Sessione& s, const std::string& path)
 {
-    // Every simulator load leaves the comma in force, as a KESTREL load does.
-    s.Formato = NumberFormat::Comma;
-    preparaCaricamentoSimulatore(s, path, "SUMO");
-    carica(s, path, [&] { return leggiFcd(path, s.Simulatore); });
+    caricaSimulatore(s, path, "SUMO", [&] { return leggiFcd(path, s.Simulatore); });
 }
 
 void caricaDatasetHighD(Sessione& s, const std::string& path)
 {
-    s.Formato = NumberFormat::Comma;
-    preparaCaricamentoSimulatore(s, path, "HIGHD");
-    carica(s, path, [&] { return leggiHighD(path, s.Simulatore.OgniN); });
+    caricaSimulatore(s, path, "HIGHD", [&] { return leggiHighD(path, s.Simulatore.OgniN); });
 }
 
 void caricaDatasetNgsim(Sessione& s, const std::string& path)
 {
-    s.Formato = NumberFormat::Comma;
-    preparaCaricamentoSimulatore(s, path, "NGSIM");
-    carica(s, path, [&] { return leggiNgsim(path); });
+    caricaSimulatore(s, path, "NGSIM", [&] { return leggiNgsim(path); });
 }
 
 std::vector<std::string> elencaFileSorgente(const std::string& cartella, const std::string& tipo)
@@ -268,59 +270,55 @@ void caricaDatasetDaLista(Sessione& s, const std::string& path)
 
 std::string tipoTraiettorie(const std::string& path) { return riconosciTipoTraiettorie(path); }
 
+namespace {
+
+// A load the user asked for: the file list that follows is of its kind, and no pooled
+// analysis is running any more.
+void avviaCaricamento(Sessione& s, const std::string& tipo)
+{
+    s.Dataset.TipoSorgente = tipo;
+    s.Dataset.AnalisiMultiplaInCorso = false;
+}
+
+// The user's load of a kind whose missing columns are a reader error like any other: the
+// list's load of that kind.
+void caricaTraiettorie(Sessione& s, const std::string& path, const std::string& tipo)
+{
+    avviaCaricamento(s, tipo);
+    caricaDatasetDaLista(s, path);
+}
+
+} // namespace
+
 std::string caricaTraiettorieSimulatore(Sessione& s, const std::string& path)
 {
     const std::string tipo = riconosciTipoTraiettorie(path);
-    if (tipo == "SUMO") caricaTraiettorieFcd(s, path);
-    else if (tipo == "HIGHD") caricaTraiettorieHighD(s, path);
-    else caricaTraiettorieNgsim(s, path);
+    caricaTraiettorie(s, path, tipo);
     return tipo;
 }
 
-void caricaTraiettorieHighD(Sessione& s, const std::string& path)
-{
-    s.Dataset.TipoSorgente = "HIGHD";
-    s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetHighD(s, path);
-}
+void caricaTraiettorieHighD(Sessione& s, const std::string& path) { caricaTraiettorie(s, path, "HIGHD"); }
 
-void caricaTraiettorieNgsim(Sessione& s, const std::string& path)
-{
-    s.Dataset.TipoSorgente = "NGSIM";
-    s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetNgsim(s, path);
-}
+void caricaTraiettorieNgsim(Sessione& s, const std::string& path) { caricaTraiettorie(s, path, "NGSIM"); }
 
-void caricaTraiettorieFcd(Sessione& s, const std::string& path)
-{
-    s.Dataset.TipoSorgente = "SUMO";
-    s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetFcd(s, path);
-}
+void caricaTraiettorieFcd(Sessione& s, const std::string& path) { caricaTraiettorie(s, path, "SUMO"); }
 
 bool caricaTraiettorieKestrel(Sessione& s, const std::string& path)
 {
-    s.Dataset.TipoSorgente = "KESTREL";
-    s.Dataset.AnalisiMultiplaInCorso = false;
+    avviaCaricamento(s, "KESTREL");
     return caricaKestrel(s, path, [&] { return leggiKestrel(path); }, Origine::Utente);
 }
 
 bool caricaTraiettorieSsam(Sessione& s, const std::string& path)
 {
-    s.Dataset.TipoSorgente = "SSAM";
-    s.Dataset.AnalisiMultiplaInCorso = false;
+    avviaCaricamento(s, "SSAM");
     return caricaSsam(
         s, path, ".csv",
         [&] { return leggiSsam(path, [&s](const std::string& riga) { s.Console.push_back(riga); }); },
         Origine::Utente);
 }
 
-void caricaTraiettorieTrj(Sessione& s, const std::string& path)
-{
-    s.Dataset.TipoSorgente = "TRJ";
-    s.Dataset.AnalisiMultiplaInCorso = false;
-    caricaDatasetTrj(s, path);
-}
+void caricaTraiettorieTrj(Sessione& s, const std::string& path) { caricaTraiettorie(s, path, "TRJ"); }
 
 void caricaRete(Sessione& s, const std::string& path)
 {
