@@ -94,10 +94,29 @@ bool fermataRichiesta(Sessione& s, bool fermata)
 // its turn then does to the session exactly what the load in turn does.
 class Caricamenti {
 public:
+    // The entries of the list are files of the dataset folder as the command found it.
     Caricamenti(Sessione& s, const CaricatoreDataset& carica, bool leggiAvanti)
-        : mS(s), mCarica(carica), mLeggiAvanti(leggiAvanti)
+        : mS(s), mCarica(carica), mLeggiAvanti(leggiAvanti), mCartella(s.Dataset.CartellaDataset)
     {
     }
+
+    // Entry i's turn: announced, loaded, and the entry after it read ahead. False when the
+    // file failed to load: the entry and the reader's reason are then added to `scartati`.
+    bool caricaVoce(const std::vector<std::string>& lista, size_t i, std::vector<FileScartato>& scartati)
+    {
+        annunciaDataset(mS, i, lista.size(), lista[i]);
+        const std::optional<std::string> errore = carica(percorso(lista[i]));
+        if (i + 1 < lista.size()) leggiAvanti(percorso(lista[i + 1]));
+        if (!errore) return true;
+        scartati.push_back({lista[i], *errore});
+        return false;
+    }
+
+    // Cancels a read in flight and waits for it (also done when the object goes away).
+    void annulla() { mLettura.reset(); }
+
+private:
+    std::string percorso(const std::string& voce) const { return mCartella + mS.Dataset.SeparatoreCartelle + voce; }
 
     // The dataset's turn: the reader's reason when the file fails to load. A failed file
     // leaves the dataset's name, the title and the number format as they were, so that the
@@ -150,10 +169,6 @@ public:
         }
     }
 
-    // Cancels a read in flight and waits for it (also done when the object goes away).
-    void annulla() { mLettura.reset(); }
-
-private:
     std::string ripristina(const std::string& nome, const std::string& titolo, NumberFormat::Format formato,
                            std::string motivo)
     {
@@ -187,6 +202,7 @@ private:
     Sessione& mS;
     const CaricatoreDataset& mCarica;
     const bool mLeggiAvanti;
+    const std::string mCartella;
     std::string mCorrente;
     std::unique_ptr<LetturaAnticipata> mLettura;
 };
@@ -211,13 +227,7 @@ void analisiCongiunta(Sessione& s, const std::vector<std::string>& lista, Carica
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     int analizzati = 0;
     for (size_t i = 0; i < lista.size() && !esito.Fermata; ++i) {
-        annunciaDataset(s, i, lista.size(), lista[i]);
-        const std::optional<std::string> errore = caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
-        if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
-        if (errore) {
-            esito.Scartati.push_back({lista[i], *errore});
-            continue;
-        }
+        if (!caricamenti.caricaVoce(lista, i, esito.Scartati)) continue;
         // The accumulators start from empty at the first dataset that loads; the summary
         // waits for the end of the list, whichever file comes last.
         TurnoAnalisi turno;
@@ -253,13 +263,7 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
     OsservatoreSessione osservatore(s);
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     for (size_t i = 0; i < lista.size(); ++i) {
-        annunciaDataset(s, i, lista.size(), lista[i]);
-        const std::optional<std::string> errore = caricamenti.carica(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i]);
-        if (i + 1 < lista.size()) caricamenti.leggiAvanti(cartellaDati + s.Dataset.SeparatoreCartelle + lista[i + 1]);
-        if (errore) {
-            esito.Scartati.push_back({lista[i], *errore});
-            continue;
-        }
+        if (!caricamenti.caricaVoce(lista, i, esito.Scartati)) continue;
         preparaDisegni(s);
         esito.Fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
         if (esito.Fermata) caricamenti.annulla();
