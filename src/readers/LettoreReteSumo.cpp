@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -187,12 +185,6 @@ TipiPoligoni tipiPoligoni(const std::string& modifiche)
 
 CorniceSumo corniceDaLimiti(double xmin, double ymax)
 {
-    // Whole centimetres, rounded as printf rounds the exact binary value (as the converters do).
-    auto centimetri = [](double v) {
-        char testo[64];
-        std::snprintf(testo, sizeof testo, "%.2f", v);
-        return std::strtod(testo, nullptr);
-    };
     return {centimetri(10.0 - (xmin - kMargine)), centimetri(ymax + kMargine + 20.0)};
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -63,10 +61,5 @@ PuntoD spostamentoDaLimiti(const std::vector<OsservazioneDataset>& osservazioni)
     for (const auto& o : osservazioni)
         for (const PuntoD& p : o.sagoma) xmin = std::min(xmin, p.X), ymin = std::min(ymin, p.Y);
     if (!std::isfinite(xmin)) return {};
-    auto centimetri = [](double v) {
-        char testo[64];
-        std::snprintf(testo, sizeof testo, "%.2f", v);
-        return std::strtod(testo, nullptr);
-    };
     return {centimetri(13.0 - xmin), centimetri(23.0 - ymin)};
 }

@@ -24,3 +24,7 @@ std::array<PuntoD, 4> sagomaDaFronte(PuntoD fronte, double theta, double lunghez
 
 /// The same footprint from the centre of the box.
 std::array<PuntoD, 4> sagomaDaCentro(PuntoD centro, double theta, double lunghezza, double larghezza);
+
+/// `metri` in whole centimetres, rounded as printf rounds the exact binary value (as the
+/// converters do): the frames the footprints are shifted into are made of such values.
+double centimetri(double metri);
