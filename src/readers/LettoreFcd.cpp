@@ -252,11 +252,7 @@ DatasetLetto leggiFcd(const std::string& path, const OpzioniSimulatore& opzioni,
             v.Altezza = tipo.Altezza;
             v.Peso = tipo.Massa;
             v.AngoloRotazione = direzioni[i];
-            for (size_t k = 0; k < 4; ++k)
-                v.Spigoli[k] = {float(sagome[i][k].X + cornice.XOff), float(sagome[i][k].Y + cornice.YRif)};
-            calcolaRiquadro(v);
-            estendi(d, v);
-            applicaPesoPredefinito(v);
+            collocaSagoma(d, v, sagome[i], {cornice.XOff, cornice.YRif});
         }
     }
     result.Formato = NumberFormat::Comma;

@@ -44,11 +44,7 @@ DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazion
         v.Lunghezza = v.LunghezzaSagoma = o.lunghezza;
         v.Larghezza = v.LarghezzaSagoma = o.larghezza;
         v.AngoloRotazione = o.direzione;
-        for (size_t k = 0; k < 4; ++k)
-            v.Spigoli[k] = {float(o.sagoma[k].X + spostamento.X), float(o.sagoma[k].Y + spostamento.Y)};
-        calcolaRiquadro(v);
-        estendi(d, v);
-        applicaPesoPredefinito(v);
+        collocaSagoma(d, v, o.sagoma, spostamento);
     }
     result.Formato = NumberFormat::Comma;
     result.Messaggio = completaDataset(d, dt, NumberFormat::Comma);

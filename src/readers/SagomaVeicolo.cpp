@@ -42,3 +42,12 @@ double centimetri(double metri)
     std::snprintf(testo, sizeof testo, "%.2f", metri);
     return std::strtod(testo, nullptr);
 }
+
+void collocaSagoma(StatoDataset& d, Veicolo& v, const std::array<PuntoD, 4>& sagoma, PuntoD spostamento)
+{
+    for (size_t k = 0; k < 4; ++k)
+        v.Spigoli[k] = {float(sagoma[k].X + spostamento.X), float(sagoma[k].Y + spostamento.Y)};
+    calcolaRiquadro(v);
+    estendi(d, v);
+    applicaPesoPredefinito(v);
+}
