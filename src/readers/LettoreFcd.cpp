@@ -55,6 +55,22 @@ struct Raccolta {
     std::vector<std::string> tipi;
 };
 
+// Numbers texts from 0 in order of first appearance, the texts listed in that order.
+struct Numerazione {
+    std::vector<std::string>& nomi;
+    std::unordered_map<std::string, uint32_t> numeri{};
+
+    uint32_t numero(const std::string& testo)
+    {
+        auto it = numeri.find(testo);
+        if (it == numeri.end()) {
+            it = numeri.emplace(testo, uint32_t(numeri.size())).first;
+            nomi.push_back(testo);
+        }
+        return it->second;
+    }
+};
+
 // The text of an attribute as UTF-8 in a buffer kept between calls (no allocation once grown).
 const std::string& utf8(QStringView testo, std::string& buffer)
 {
@@ -103,8 +119,8 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
     XmlStream xml(path);
     QXmlStreamReader& r = xml.reader();
     Raccolta g;
-    std::unordered_map<std::string, uint32_t> numeri;
-    std::unordered_map<std::string, uint32_t> numeriTipi;
+    Numerazione veicoli{g.nomi};
+    Numerazione tipi{g.tipi};
     bool dentroPasso = false;
     size_t elementi = 0;
     std::string chiave;  // reused for every id and type
@@ -140,29 +156,11 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
                     visti[k] = true;
                     const QStringView v = at.value();
                     switch (kAttributi[k].attributo) {
-                    case Attributo::Id: {
-                        const std::string& testo = utf8(v, chiave);
-                        auto it = numeri.find(testo);
-                        if (it == numeri.end()) {
-                            it = numeri.emplace(testo, uint32_t(numeri.size())).first;
-                            g.nomi.push_back(testo);
-                        }
-                        o.veicolo = it->second;
-                        break;
-                    }
+                    case Attributo::Id: o.veicolo = veicoli.numero(utf8(v, chiave)); break;
                     case Attributo::X: o.x = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Y: o.y = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Angolo: o.angolo = numero(xml, v, kAttributi[k].nome); break;
-                    case Attributo::Tipo: {
-                        const std::string& testo = utf8(v, chiave);
-                        auto it = numeriTipi.find(testo);
-                        if (it == numeriTipi.end()) {
-                            it = numeriTipi.emplace(testo, uint32_t(numeriTipi.size())).first;
-                            g.tipi.push_back(testo);
-                        }
-                        o.tipo = it->second + 1;  // 0: no type given
-                        break;
-                    }
+                    case Attributo::Tipo: o.tipo = tipi.numero(utf8(v, chiave)) + 1; break;  // 0: no type given
                     case Attributo::Velocita: o.velocita = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Accelerazione: o.accelerazione = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Corsia: o.corsia = indiceCorsia(v) + 1; break;
