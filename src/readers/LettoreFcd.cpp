@@ -1,13 +1,13 @@
 #include "readers/LettoreFcd.h"
 
 #include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreReteSumo.h"
 #include "readers/SagomaVeicolo.h"
 #include "readers/TipiVeicoloSumo.h"
 #include "readers/XmlStream.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -90,15 +90,8 @@ double numero(XmlStream& xml, QStringView testo, std::u16string_view nome)
     thread_local std::string buffer;
     const std::string& t = utf8(testo, buffer);
     double v = 0;
-    // from_chars takes no leading '+' nor white space; XML attributes may carry them.
-    const char* inizio = t.data();
-    const char* fine = t.data() + t.size();
-    while (inizio != fine && (*inizio == ' ' || *inizio == '\t' || *inizio == '\n' || *inizio == '\r')) ++inizio;
-    while (fine != inizio && (fine[-1] == ' ' || fine[-1] == '\t' || fine[-1] == '\n' || fine[-1] == '\r')) --fine;
-    if (inizio != fine && *inizio == '+') ++inizio;
-    const auto [p, errore] = std::from_chars(inizio, fine, v);
-    const bool ok = inizio != fine && errore == std::errc() && p == fine;
-    if (!ok || !std::isfinite(v))
+    // Padding blanks and a leading '+', which XML attributes may carry, are taken.
+    if (!NumberFormat::tryParseDouble(t, v, NumberFormat::Point) || !std::isfinite(v))
         xml.fail("vehicle attribute '" + QStringView(nome).toString().toStdString() + "': '" +
                  testo.toString().toStdString() + "' is not a valid number");
     return v;

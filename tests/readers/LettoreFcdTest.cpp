@@ -168,3 +168,21 @@ TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
     EXPECT_NE(m.find("'lungo' is not a valid number"), std::string::npos) << m;
     EXPECT_THROW(leggiFcd(dir.path().string() + "/manca.xml", {}), IoError);
 }
+
+TEST(LettoreFcd, PaddedAndSignedNumbersReadAsThePlainOnes)
+{
+    CartellaTemporanea dir;
+    auto fcd = [&](const char* nome, const char* x, const char* y) {
+        return dir.scrivi(nome, std::string("<fcd-export>\n  <timestep time=\"0.00\">\n    <vehicle id=\"a\" x=\"") + x +
+                                    "\" y=\"" + y + "\" angle=\"90\" speed=\"1\"/>\n  </timestep>\n"
+                                    "  <timestep time=\"0.10\">\n    <vehicle id=\"a\" x=\"101\" y=\"50\" angle=\"90\" "
+                                    "speed=\"1\"/>\n  </timestep>\n</fcd-export>\n");
+    };
+    const std::string semplice = impronta(leggiFcd(fcd("semplice.xml", "100.5", "-50"), {}));
+    EXPECT_EQ(impronta(leggiFcd(fcd("segni.xml", " +100.5", "-5.0e1 "), {})), semplice);
+    EXPECT_EQ(impronta(leggiFcd(fcd("tab.xml", "&#9;100.50&#9;", "-50.000"), {})), semplice);
+    for (const char* x : {"+-100", "1e999", "nan", "100,5"}) {
+        const std::string m = messaggioParseError([&] { leggiFcd(fcd("x.xml", x, "50"), {}); });
+        EXPECT_NE(m.find("is not a valid number"), std::string::npos) << x << ": " << m;
+    }
+}
