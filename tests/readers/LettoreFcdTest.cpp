@@ -166,6 +166,10 @@ TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
     const std::string m = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), o); });
     EXPECT_NE(m.find("t.rou.xml, line 2"), std::string::npos) << m;
     EXPECT_NE(m.find("'lungo' is not a valid number"), std::string::npos) << m;
+    // Nor may a size be infinite.
+    o.FileTipi = {dir.scrivi("inf.rou.xml", "<routes>\n  <vType id=\"a\" length=\"inf\"/>\n</routes>\n")};
+    const std::string mi = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), o); });
+    EXPECT_NE(mi.find("vType attribute 'length': 'inf' is not a valid number"), std::string::npos) << mi;
     EXPECT_THROW(leggiFcd(dir.path().string() + "/manca.xml", {}), IoError);
 }
 
