@@ -68,6 +68,27 @@ void riportaRitmo(benchmark::State& state, const std::string& path, const char* 
     state.counters[nome] = benchmark::Counter(double(conteggio), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// `leggi(path)` once per iteration; reports the data records of one load per second.
+template <typename Lettura>
+void misuraLettura(benchmark::State& state, const std::string& path, Lettura leggi)
+{
+    long long record = 0;
+    for (auto _ : state) {
+        DatasetLetto d = leggi(path);
+        record = righeDati(d.Dataset);
+        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
+    }
+    riportaRitmo(state, path, "record/s", record);
+}
+
+// A KESTREL load on the number of threads given as the argument (0: the reader's own choice).
+void misuraKestrel(benchmark::State& state, const std::string& path)
+{
+    LetturaOpzioni opzioni;
+    opzioni.Fili = unsigned(state.range(0));
+    misuraLettura(state, path, [&](const std::string& p) { return leggiKestrel(p, opzioni); });
+}
+
 /// The floor every reader pays: the file's lines through std::getline.
 void BM_SoloRighe(benchmark::State& state)
 {
@@ -107,15 +128,7 @@ void BM_LeggiKestrel(benchmark::State& state)
 {
     const std::string path = fileGrande();
     if (!presente(state, path)) return;
-    LetturaOpzioni opzioni;
-    opzioni.Fili = unsigned(state.range(0));
-    long long record = 0;
-    for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, opzioni);
-        record = righeDati(d.Dataset);
-        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
-    }
-    riportaRitmo(state, path, "record/s", record);
+    misuraKestrel(state, path);
 }
 
 /// Peak memory of one load against the bytes its records occupy (entries of every instant,
@@ -201,29 +214,10 @@ std::string datiTrj(int veicoli, int passi)
 /// to), both on the caller's thread.
 void BM_LeggiTrj(benchmark::State& state)
 {
-    const std::string path = datiTrj(500, 2000) + ".trj";
-    long long record = 0;
-    for (auto _ : state) {
-        DatasetLetto d = leggiTrj(path, nullptr);
-        record = righeDati(d.Dataset);
-        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
-    }
-    riportaRitmo(state, path, "record/s", record);
+    misuraLettura(state, datiTrj(500, 2000) + ".trj", [](const std::string& p) { return leggiTrj(p, nullptr); });
 }
 
-void BM_LeggiKestrelStesseRighe(benchmark::State& state)
-{
-    const std::string path = datiTrj(500, 2000) + ".txt";
-    LetturaOpzioni opzioni;
-    opzioni.Fili = unsigned(state.range(0));
-    long long record = 0;
-    for (auto _ : state) {
-        DatasetLetto d = leggiKestrel(path, opzioni);
-        record = righeDati(d.Dataset);
-        benchmark::DoNotOptimize(d.Dataset.Istanti.data());
-    }
-    riportaRitmo(state, path, "record/s", record);
-}
+void BM_LeggiKestrelStesseRighe(benchmark::State& state) { misuraKestrel(state, datiTrj(500, 2000) + ".txt"); }
 
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "readers/LettoreFcd.h"
 
 #include "base/Errors.h"
+#include "base/NumberFormat.h"
 #include "readers/LettoreReteSumo.h"
 #include "readers/SagomaVeicolo.h"
 #include "readers/TipiVeicoloSumo.h"
 #include "readers/XmlStream.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,6 +55,22 @@ struct Raccolta {
     std::vector<std::string> tipi;
 };
 
+// Numbers texts from 0 in order of first appearance, the texts listed in that order.
+struct Numerazione {
+    std::vector<std::string>& nomi;
+    std::unordered_map<std::string, uint32_t> numeri{};
+
+    uint32_t numero(const std::string& testo)
+    {
+        auto it = numeri.find(testo);
+        if (it == numeri.end()) {
+            it = numeri.emplace(testo, uint32_t(numeri.size())).first;
+            nomi.push_back(testo);
+        }
+        return it->second;
+    }
+};
+
 // The text of an attribute as UTF-8 in a buffer kept between calls (no allocation once grown).
 const std::string& utf8(QStringView testo, std::string& buffer)
 {
@@ -74,15 +90,8 @@ double numero(XmlStream& xml, QStringView testo, std::u16string_view nome)
     thread_local std::string buffer;
     const std::string& t = utf8(testo, buffer);
     double v = 0;
-    // from_chars takes no leading '+' nor white space; XML attributes may carry them.
-    const char* inizio = t.data();
-    const char* fine = t.data() + t.size();
-    while (inizio != fine && (*inizio == ' ' || *inizio == '\t' || *inizio == '\n' || *inizio == '\r')) ++inizio;
-    while (fine != inizio && (fine[-1] == ' ' || fine[-1] == '\t' || fine[-1] == '\n' || fine[-1] == '\r')) --fine;
-    if (inizio != fine && *inizio == '+') ++inizio;
-    const auto [p, errore] = std::from_chars(inizio, fine, v);
-    const bool ok = inizio != fine && errore == std::errc() && p == fine;
-    if (!ok || !std::isfinite(v))
+    // Padding blanks and a leading '+', which XML attributes may carry, are taken.
+    if (!NumberFormat::tryParseDouble(t, v, NumberFormat::Point) || !std::isfinite(v))
         xml.fail("vehicle attribute '" + QStringView(nome).toString().toStdString() + "': '" +
                  testo.toString().toStdString() + "' is not a valid number");
     return v;
@@ -103,8 +112,8 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
     XmlStream xml(path);
     QXmlStreamReader& r = xml.reader();
     Raccolta g;
-    std::unordered_map<std::string, uint32_t> numeri;
-    std::unordered_map<std::string, uint32_t> numeriTipi;
+    Numerazione veicoli{g.nomi};
+    Numerazione tipi{g.tipi};
     bool dentroPasso = false;
     size_t elementi = 0;
     std::string chiave;  // reused for every id and type
@@ -140,29 +149,11 @@ Raccolta raccogli(const std::string& path, const LetturaOpzioni& lettura)
                     visti[k] = true;
                     const QStringView v = at.value();
                     switch (kAttributi[k].attributo) {
-                    case Attributo::Id: {
-                        const std::string& testo = utf8(v, chiave);
-                        auto it = numeri.find(testo);
-                        if (it == numeri.end()) {
-                            it = numeri.emplace(testo, uint32_t(numeri.size())).first;
-                            g.nomi.push_back(testo);
-                        }
-                        o.veicolo = it->second;
-                        break;
-                    }
+                    case Attributo::Id: o.veicolo = veicoli.numero(utf8(v, chiave)); break;
                     case Attributo::X: o.x = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Y: o.y = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Angolo: o.angolo = numero(xml, v, kAttributi[k].nome); break;
-                    case Attributo::Tipo: {
-                        const std::string& testo = utf8(v, chiave);
-                        auto it = numeriTipi.find(testo);
-                        if (it == numeriTipi.end()) {
-                            it = numeriTipi.emplace(testo, uint32_t(numeriTipi.size())).first;
-                            g.tipi.push_back(testo);
-                        }
-                        o.tipo = it->second + 1;  // 0: no type given
-                        break;
-                    }
+                    case Attributo::Tipo: o.tipo = tipi.numero(utf8(v, chiave)) + 1; break;  // 0: no type given
                     case Attributo::Velocita: o.velocita = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Accelerazione: o.accelerazione = numero(xml, v, kAttributi[k].nome); break;
                     case Attributo::Corsia: o.corsia = indiceCorsia(v) + 1; break;
@@ -252,11 +243,7 @@ DatasetLetto leggiFcd(const std::string& path, const OpzioniSimulatore& opzioni,
             v.Altezza = tipo.Altezza;
             v.Peso = tipo.Massa;
             v.AngoloRotazione = direzioni[i];
-            for (size_t k = 0; k < 4; ++k)
-                v.Spigoli[k] = {float(sagome[i][k].X + cornice.XOff), float(sagome[i][k].Y + cornice.YRif)};
-            calcolaRiquadro(v);
-            estendi(d, v);
-            applicaPesoPredefinito(v);
+            collocaSagoma(d, v, sagome[i], {cornice.XOff, cornice.YRif});
         }
     }
     result.Formato = NumberFormat::Comma;

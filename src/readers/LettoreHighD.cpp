@@ -14,13 +14,7 @@ namespace {
 // The columns of a tracks file that are read; the others are skipped.
 enum class Campo { Fotogramma, Id, X, Y, Larghezza, Altezza, VelocitaX, VelocitaY, AccelerazioneX, Corsia };
 
-struct Colonna {
-    std::string_view nome;
-    Campo campo;
-    bool richiesta;
-};
-
-constexpr std::array<Colonna, 10> kColonne{{
+constexpr std::array<ColonnaCsv<Campo>, 10> kColonne{{
     {"frame", Campo::Fotogramma, true},
     {"id", Campo::Id, true},
     {"x", Campo::X, true},
@@ -90,9 +84,7 @@ DatasetLetto leggiHighD(const std::string& tracksPath, int ogniN)
     }
 
     CsvTable t(tracksPath);
-    std::array<long, kColonne.size()> indici;
-    for (size_t k = 0; k < kColonne.size(); ++k)
-        indici[k] = kColonne[k].richiesta ? long(t.richiesta(kColonne[k].nome)) : t.colonna(kColonne[k].nome);
+    const auto indici = t.posizioni(kColonne);
 
     std::vector<OsservazioneDataset> osservazioni;
     long long primo = -1;

@@ -13,6 +13,7 @@ extern const char* const MessaggioColonneMancanti;
 /// the "istante" column. Throws IoError (unreadable file) or ParseError naming the file, the
 /// 1-based line, the column and the text.
 DatasetLetto leggiKestrel(const std::string& path);
-/// The same with options; safe on any thread. A large file is read in two halves on two threads unless Fili says otherwise; the dataset, and the
-/// error of a faulty file, are those of a reading on one thread.
+/// The same with options; safe on any thread. A large file is read in two halves on two
+/// threads unless Fili says otherwise; the dataset, and the error of a faulty file, are those
+/// of a reading on one thread.
 DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni);

@@ -15,13 +15,7 @@ constexpr double kPassoFotogramma = 0.1;  // s: NGSIM records at 10 Hz
 
 enum class Campo { Veicolo, Fotogramma, LocaleX, LocaleY, Lunghezza, Larghezza, Velocita, Accelerazione, Corsia };
 
-struct Colonna {
-    std::string_view nome;
-    Campo campo;
-    bool richiesta;
-};
-
-constexpr std::array<Colonna, 9> kColonne{{
+constexpr std::array<ColonnaCsv<Campo>, 9> kColonne{{
     {"Vehicle_ID", Campo::Veicolo, true},
     {"Frame_ID", Campo::Fotogramma, true},
     {"Local_X", Campo::LocaleX, true},
@@ -53,9 +47,7 @@ double angolo(PuntoD da, PuntoD a) { return normalizza360(std::atan2(a.Y - da.Y,
 DatasetLetto leggiNgsim(const std::string& path)
 {
     CsvTable t(path);
-    std::array<long, kColonne.size()> indici;
-    for (size_t k = 0; k < kColonne.size(); ++k)
-        indici[k] = kColonne[k].richiesta ? long(t.richiesta(kColonne[k].nome)) : t.colonna(kColonne[k].nome);
+    const auto indici = t.posizioni(kColonne);
 
     std::vector<Riga> righe;
     while (t.next()) {

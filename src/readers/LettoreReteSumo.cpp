@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -28,7 +26,7 @@ Forma forma(XmlStream& xml, QStringView testo, const char* attributo)
         bool okX = false, okY = false;
         const double x = c.size() >= 2 ? c[0].toDouble(&okX) : 0;
         const double y = c.size() >= 2 ? c[1].toDouble(&okY) : 0;
-        if (!okX || !okY)
+        if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
             xml.fail(std::string("attribute '") + attributo + "': '" + coppia.toString().toStdString() +
                      "' is not a point x,y");
         punti.push_back({x, y});
@@ -36,15 +34,9 @@ Forma forma(XmlStream& xml, QStringView testo, const char* attributo)
     return punti;
 }
 
-double numero(XmlStream& xml, const QXmlStreamAttributes& a, QLatin1String nome, double predefinito)
+double numero(const XmlStream& xml, const QXmlStreamAttributes& a, QLatin1String nome, double predefinito)
 {
-    if (!a.hasAttribute(nome)) return predefinito;
-    bool ok = false;
-    const double v = a.value(nome).toDouble(&ok);
-    if (!ok)
-        xml.fail("attribute '" + std::string(nome.data(), size_t(nome.size())) + "': '" + a.value(nome).toString().toStdString() +
-                 "' is not a valid number");
-    return v;
+    return xml.number(a, nome, predefinito, "attribute");
 }
 
 std::array<double, 4> quattroNumeri(XmlStream& xml, QStringView testo, const char* attributo)
@@ -52,7 +44,10 @@ std::array<double, 4> quattroNumeri(XmlStream& xml, QStringView testo, const cha
     std::array<double, 4> v{};
     const auto parti = testo.split(u',');
     bool ok = parti.size() == 4;
-    for (qsizetype k = 0; ok && k < 4; ++k) v[size_t(k)] = parti[k].toDouble(&ok);
+    for (qsizetype k = 0; ok && k < 4; ++k) {
+        v[size_t(k)] = parti[k].toDouble(&ok);
+        ok = ok && std::isfinite(v[size_t(k)]);
+    }
     if (!ok)
         xml.fail(std::string("attribute '") + attributo + "': '" + testo.toString().toStdString() +
                  "' is not four numbers");
@@ -187,12 +182,6 @@ TipiPoligoni tipiPoligoni(const std::string& modifiche)
 
 CorniceSumo corniceDaLimiti(double xmin, double ymax)
 {
-    // Whole centimetres, rounded as printf rounds the exact binary value (as the converters do).
-    auto centimetri = [](double v) {
-        char testo[64];
-        std::snprintf(testo, sizeof testo, "%.2f", v);
-        return std::strtod(testo, nullptr);
-    };
     return {centimetri(10.0 - (xmin - kMargine)), centimetri(ymax + kMargine + 20.0)};
 }
 

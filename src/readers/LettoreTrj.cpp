@@ -139,18 +139,14 @@ public:
             const double scala = mIntestazione.Scala;
             const double metri = mIntestazione.Piedi ? kMetriPerPiede : 1;
             // Coordinates in coordinate units: first to distance units, then to metres.
-            auto coordinata = [&](const char* campo) {
-                const double v = finito(reale(), campo) * scala;
-                return mIntestazione.Piedi ? v * kMetriPerPiede : v;
-            };
+            auto coordinata = [&](const char* campo) { return finito(reale(), campo) * scala * metri; };
             riga.FrontX = coordinata("front X");
             riga.FrontY = coordinata("front Y");
             riga.RearX = coordinata("rear X");
             riga.RearY = coordinata("rear Y");
             riga.Lunghezza = finito(reale(), "length") * metri;
             riga.Larghezza = finito(reale(), "width") * metri;
-            riga.Velocita = mIntestazione.Piedi ? finito(reale(), "speed") * kMetriPerPiede * 3.6
-                                                : finito(reale(), "speed") * 3.6;
+            riga.Velocita = finito(reale(), "speed") * metri * 3.6;
             riga.Accelerazione = finito(reale(), "acceleration") * metri;
             if (mIntestazione.ConZ) mIn.avanza(8);  // front and rear Z: the analysis is planar
             const auto scritto = std::to_chars(chiave, chiave + sizeof chiave, riga.Identificativo);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -46,11 +44,7 @@ DatasetLetto datasetDaOsservazioni(std::vector<OsservazioneDataset>& osservazion
         v.Lunghezza = v.LunghezzaSagoma = o.lunghezza;
         v.Larghezza = v.LarghezzaSagoma = o.larghezza;
         v.AngoloRotazione = o.direzione;
-        for (size_t k = 0; k < 4; ++k)
-            v.Spigoli[k] = {float(o.sagoma[k].X + spostamento.X), float(o.sagoma[k].Y + spostamento.Y)};
-        calcolaRiquadro(v);
-        estendi(d, v);
-        applicaPesoPredefinito(v);
+        collocaSagoma(d, v, o.sagoma, spostamento);
     }
     result.Formato = NumberFormat::Comma;
     result.Messaggio = completaDataset(d, dt, NumberFormat::Comma);
@@ -63,10 +57,5 @@ PuntoD spostamentoDaLimiti(const std::vector<OsservazioneDataset>& osservazioni)
     for (const auto& o : osservazioni)
         for (const PuntoD& p : o.sagoma) xmin = std::min(xmin, p.X), ymin = std::min(ymin, p.Y);
     if (!std::isfinite(xmin)) return {};
-    auto centimetri = [](double v) {
-        char testo[64];
-        std::snprintf(testo, sizeof testo, "%.2f", v);
-        return std::strtod(testo, nullptr);
-    };
     return {centimetri(13.0 - xmin), centimetri(23.0 - ymin)};
 }

@@ -1,6 +1,8 @@
 #include "readers/SagomaVeicolo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 double normalizza360(double gradi)
 {
@@ -32,4 +34,20 @@ std::array<PuntoD, 4> sagomaDaCentro(PuntoD centro, double theta, double lunghez
     const double t = theta * M_PI / 180.0;
     const PuntoD fronte{centro.X + lunghezza / 2.0 * std::cos(t), centro.Y + lunghezza / 2.0 * std::sin(t)};
     return sagomaDaFronte(fronte, theta, lunghezza, larghezza);
+}
+
+double centimetri(double metri)
+{
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "%.2f", metri);
+    return std::strtod(testo, nullptr);
+}
+
+void collocaSagoma(StatoDataset& d, Veicolo& v, const std::array<PuntoD, 4>& sagoma, PuntoD spostamento)
+{
+    for (size_t k = 0; k < 4; ++k)
+        v.Spigoli[k] = {float(sagoma[k].X + spostamento.X), float(sagoma[k].Y + spostamento.Y)};
+    calcolaRiquadro(v);
+    estendi(d, v);
+    applicaPesoPredefinito(v);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StatoDataset.h"
+
 #include <array>
 
 /// A point in double precision, metres (the footprints of the simulator readers are built in
@@ -24,3 +26,12 @@ std::array<PuntoD, 4> sagomaDaFronte(PuntoD fronte, double theta, double lunghez
 
 /// The same footprint from the centre of the box.
 std::array<PuntoD, 4> sagomaDaCentro(PuntoD centro, double theta, double lunghezza, double larghezza);
+
+/// `metri` in whole centimetres, rounded as printf rounds the exact binary value (as the
+/// converters do): the frames the footprints are shifted into are made of such values.
+double centimetri(double metri);
+
+/// The end of every simulator record: its footprint moved by `spostamento` into the corners
+/// (single precision, converted once), then its box, the dataset's extents and the default
+/// weight where the record has none.
+void collocaSagoma(StatoDataset& d, Veicolo& v, const std::array<PuntoD, 4>& sagoma, PuntoD spostamento);

@@ -21,16 +21,9 @@ constexpr std::array<DefaultClasse, 14> kClassi{{
     {"emergency", 6.5, 2.16, 2.86}, {"army", 7.1, 2.4, 2.4},
 }};
 
-double numero(XmlStream& xml, const QXmlStreamAttributes& a, QLatin1String nome, double predefinito)
+double numero(const XmlStream& xml, const QXmlStreamAttributes& a, QLatin1String nome, double predefinito)
 {
-    if (!a.hasAttribute(nome)) return predefinito;
-    bool ok = false;
-    const QStringView testo = a.value(nome);
-    const double v = testo.toDouble(&ok);
-    if (!ok)
-        xml.fail("vType attribute '" + std::string(nome.data(), size_t(nome.size())) + "': '" + testo.toString().toStdString() +
-                 "' is not a valid number");
-    return v;
+    return xml.number(a, nome, predefinito, "vType attribute");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <cmath>
 #include <cstdio>
 
 XmlStream::XmlStream(const std::string& path) : mPath(path), mSource(path)
@@ -54,3 +55,17 @@ std::string XmlStream::where() const
 }
 
 void XmlStream::fail(const std::string& reason) const { throw ParseError(where() + ": " + reason); }
+
+double XmlStream::number(const QXmlStreamAttributes& attributes, QLatin1String name, double fallback,
+                         const char* what) const
+{
+    if (!attributes.hasAttribute(name)) return fallback;
+    const QStringView text = attributes.value(name);
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    // toDouble takes "inf" and "nan", which no size or coordinate may be.
+    if (!ok || !std::isfinite(v))
+        fail(std::string(what) + " '" + std::string(name.data(), size_t(name.size())) + "': '" +
+             text.toString().toStdString() + "' is not a valid number");
+    return v;
+}

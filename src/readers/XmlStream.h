@@ -24,6 +24,10 @@ public:
     std::string where() const;
     /// Throws ParseError "where(): reason".
     [[noreturn]] void fail(const std::string& reason) const;
+    /// The attribute `name` of the current element as a finite number, `fallback` when it is
+    /// absent; otherwise fails with "<what> 'name': 'text' is not a valid number".
+    double number(const QXmlStreamAttributes& attributes, QLatin1String name, double fallback,
+                  const char* what) const;
 
 private:
     std::string mPath;

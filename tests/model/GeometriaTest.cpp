@@ -8,13 +8,48 @@
 
 TEST(Geometria, CalcolaRettangoloAtHeadingZero)
 {
-    auto c = CalcolaRettangolo(PuntoF{10, 10}, 0, 4, 2);
-    EXPECT_FLOAT_EQ(c[0].X, 14);
-    EXPECT_FLOAT_EQ(c[0].Y, 10);
-    EXPECT_FLOAT_EQ(c[1].X, 14);
-    EXPECT_FLOAT_EQ(c[1].Y, 8);
-    EXPECT_FLOAT_EQ(c[2].X, 10);
-    EXPECT_FLOAT_EQ(c[2].Y, 8);
+    // Side a along the heading, side b towards heading - 90, at every quarter turn.
+    struct Caso {
+        double theta;
+        float atteso[3][2];
+    };
+    const Caso casi[] = {
+        {0, {{14, 10}, {14, 8}, {10, 8}}},
+        {90, {{10, 14}, {12, 14}, {12, 10}}},
+        {180, {{6, 10}, {6, 12}, {10, 12}}},
+        {270, {{10, 6}, {8, 6}, {8, 10}}},
+    };
+    for (const Caso& caso : casi) {
+        const auto c = CalcolaRettangolo(PuntoF{10, 10}, caso.theta, 4, 2);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(c[k].X, caso.atteso[k][0], 1e-5) << caso.theta << "/" << k;
+            EXPECT_NEAR(c[k].Y, caso.atteso[k][1], 1e-5) << caso.theta << "/" << k;
+        }
+    }
+}
+
+TEST(Geometria, CalcolaRettangoloIsARectangleAndTheOverloadsAgree)
+{
+    for (double theta : {0.0, 17.5, 123.0, 251.25, 359.9}) {
+        const PuntoF c0{3.5f, 7.25f};
+        const auto c = CalcolaRettangolo(c0, theta, 4.5, 1.8);
+        // The trigonometry computed beforehand gives the same floats.
+        const auto d = CalcolaRettangolo(c0, calcolaDirezioneRettangolo(theta), 4.5, 1.8);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(c[k].X, d[k].X) << theta;
+            EXPECT_EQ(c[k].Y, d[k].Y) << theta;
+        }
+        // Sides of length a and b at a right angle; the far corner closes the rectangle.
+        const double ax = c[0].X - c0.X, ay = c[0].Y - c0.Y;
+        const double bx = c[2].X - c0.X, by = c[2].Y - c0.Y;
+        EXPECT_NEAR(std::hypot(ax, ay), 4.5, 1e-5) << theta;
+        EXPECT_NEAR(std::hypot(bx, by), 1.8, 1e-5) << theta;
+        EXPECT_NEAR(ax * bx + ay * by, 0, 1e-4) << theta;
+        EXPECT_NEAR(c[1].X, c0.X + ax + bx, 1e-5) << theta;
+        EXPECT_NEAR(c[1].Y, c0.Y + ay + by, 1e-5) << theta;
+        // b is a turned by -90 degrees, never by +90: the sign of their cross product.
+        EXPECT_LT(ax * by - ay * bx, 0) << theta;
+    }
 }
 
 TEST(CalcolaAngoloDirezione, DirectionsInDegrees)

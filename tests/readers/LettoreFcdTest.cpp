@@ -166,5 +166,27 @@ TEST(LettoreFcd, MalformedFilesNameFileLineAndReason)
     const std::string m = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), o); });
     EXPECT_NE(m.find("t.rou.xml, line 2"), std::string::npos) << m;
     EXPECT_NE(m.find("'lungo' is not a valid number"), std::string::npos) << m;
+    // Nor may a size be infinite.
+    o.FileTipi = {dir.scrivi("inf.rou.xml", "<routes>\n  <vType id=\"a\" length=\"inf\"/>\n</routes>\n")};
+    const std::string mi = messaggioParseError([&] { leggiFcd(fixture("sumo/fcd_piccolo.xml"), o); });
+    EXPECT_NE(mi.find("vType attribute 'length': 'inf' is not a valid number"), std::string::npos) << mi;
     EXPECT_THROW(leggiFcd(dir.path().string() + "/manca.xml", {}), IoError);
+}
+
+TEST(LettoreFcd, PaddedAndSignedNumbersReadAsThePlainOnes)
+{
+    CartellaTemporanea dir;
+    auto fcd = [&](const char* nome, const char* x, const char* y) {
+        return dir.scrivi(nome, std::string("<fcd-export>\n  <timestep time=\"0.00\">\n    <vehicle id=\"a\" x=\"") + x +
+                                    "\" y=\"" + y + "\" angle=\"90\" speed=\"1\"/>\n  </timestep>\n"
+                                    "  <timestep time=\"0.10\">\n    <vehicle id=\"a\" x=\"101\" y=\"50\" angle=\"90\" "
+                                    "speed=\"1\"/>\n  </timestep>\n</fcd-export>\n");
+    };
+    const std::string semplice = impronta(leggiFcd(fcd("semplice.xml", "100.5", "-50"), {}));
+    EXPECT_EQ(impronta(leggiFcd(fcd("segni.xml", " +100.5", "-5.0e1 "), {})), semplice);
+    EXPECT_EQ(impronta(leggiFcd(fcd("tab.xml", "&#9;100.50&#9;", "-50.000"), {})), semplice);
+    for (const char* x : {"+-100", "1e999", "nan", "100,5"}) {
+        const std::string m = messaggioParseError([&] { leggiFcd(fcd("x.xml", x, "50"), {}); });
+        EXPECT_NE(m.find("is not a valid number"), std::string::npos) << x << ": " << m;
+    }
 }

@@ -81,6 +81,22 @@ TEST(LettoreReteSumo, MalformedInputIsNamed)
     const std::string m = messaggioParseError([&] { leggiReteSumo(rotta); });
     EXPECT_NE(m.find("rotta.net.xml, line 3"), std::string::npos) << m;
     EXPECT_NE(m.find("'10,x' is not a point x,y"), std::string::npos) << m;
+    // QString reads "inf" and "nan" as numbers; no width or point may be one.
+    struct Caso {
+        const char* lane;
+        const char* motivo;
+    };
+    const Caso infiniti[] = {
+        {"width=\"inf\" shape=\"0,0 10,0\"", "attribute 'width': 'inf' is not a valid number"},
+        {"width=\"3\" shape=\"0,0 10,inf\"", "'10,inf' is not a point x,y"},
+        {"width=\"3\" shape=\"nan,0 10,0\"", "'nan,0' is not a point x,y"},
+    };
+    for (const Caso& c : infiniti) {
+        const std::string p = dir.scrivi("inf.net.xml", std::string("<net>\n  <edge id=\"e\">\n    <lane id=\"e_0\" ") +
+                                                            c.lane + "/>\n  </edge>\n</net>\n");
+        const std::string mi = messaggioParseError([&] { leggiReteSumo(p); });
+        EXPECT_NE(mi.find(c.motivo), std::string::npos) << mi;
+    }
     const std::string vuota = dir.scrivi("vuota.net.xml", "<net>\n</net>\n");
     EXPECT_NE(messaggioParseError([&] { leggiReteSumo(vuota); }).find("not a SUMO network"), std::string::npos);
 }
