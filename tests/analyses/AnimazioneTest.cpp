@@ -20,14 +20,8 @@ namespace {
 
 Sessione sessioneProva()
 {
-    ScenaProva scena;
     Sessione s;
-    s.Dataset.Istanti = scena.istanti;
-    s.Rete = scena.rete;
-    s.Dataset.EstensioneX = 150;
-    s.Dataset.EstensioneY = 110;
-    s.Campi.Angolo_TXT = "90";
-    s.Campi.TempoDistrazione_TXT = "3";
+    ScenaProva().caricaIn(s);
     return s;
 }
 
