@@ -1,5 +1,6 @@
 // One replay frame of generated traffic: the picture the window paints and the frame command
 // writes, at 1280 x 800 with the whole block of roads in view.
+#include "engine/IndiceIstanti.h"
 #include "engine/ProiezioniAnimazione.h"
 #include "maps/FotogrammaAnimazione.h"
 #include "TrafficoStrade.h"
@@ -60,11 +61,13 @@ BENCHMARK(BM_Fotogramma)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMilli
 void BM_FotogrammaConProiezioni(benchmark::State& state)
 {
     const Dati& d = dati(int(state.range(0)));
+    // Kept for the whole replay, as the window keeps it.
+    const IndiceOstacoli indice(d.rete.Ostacoli);
     int k = 1;
     for (auto _ : state) {
         ScenaAnimazione s = scena(d, k);
         s.Selezionato = 0;
-        const ProiezioniVeicolo p = ProiezioniAnimazione(d.strade.istanti, d.rete.Ostacoli, k + 1, 0, 15, 3);
+        const ProiezioniVeicolo p = ProiezioniAnimazione(d.strade.istanti, d.rete.Ostacoli, k + 1, 0, 15, 3, &indice);
         s.Proiezioni = &p;
         QImage img = disegnaFotogramma(s, QSize(1280, 800), d.vista);
         benchmark::DoNotOptimize(img.constBits());

@@ -2,6 +2,8 @@
 
 #include "ui/MenuGE.h"
 
+#include "engine/IndiceIstanti.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -227,8 +229,11 @@ void TAnimazione::aggiorna()
         } catch (const std::exception&) {
         }
         mCollisioni = std::make_unique<CollisioniAnimazione>(collisioniSessione(*mSessione));
+        mIndiceOstacoli = std::make_unique<IndiceOstacoli>(mSessione->Rete.Ostacoli);
+        mOstacoliIndicizzati = mSessione->Rete.Ostacoli.size();
     } else {
         mCollisioni.reset();
+        mIndiceOstacoli.reset();
     }
     {
         const QSignalBlocker blocco(Tempo_SLI);
@@ -274,7 +279,9 @@ void TAnimazione::ridisegna()
         voce = lista.indexOf(mSelezionato);
         if (voce >= 0 && lista.veicolo(voce).Identificativo < 0) voce = -1;
     }
-    mScena = scenaAnimazione(*mSessione, mIstante, voce, mParametri, mProiezioni, mCollisioni.get());
+    const IndiceOstacoli* indice =
+        mIndiceOstacoli && mOstacoliIndicizzati == mSessione->Rete.Ostacoli.size() ? mIndiceOstacoli.get() : nullptr;
+    mScena = scenaAnimazione(*mSessione, mIstante, voce, mParametri, mProiezioni, mCollisioni.get(), indice);
 
     Tempo_LAB->setText(QStringLiteral("t = %1 s  (instant %2 / %3)")
                            .arg(QString::number(lista.veicolo(0).Istante, 'f', 2))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class IndiceOstacoli;
 class QComboBox;
 class QGraphicsScene;
 class QGraphicsView;
@@ -82,6 +83,10 @@ private:
     ProiezioniVeicolo mProiezioni;
     ScenaAnimazione mScena;
     std::unique_ptr<CollisioniAnimazione> mCollisioni;
+    /// The network's obstacle index for the projections, built once per session update, and
+    /// the list it was built over (another length: the network changed under a command).
+    std::unique_ptr<IndiceOstacoli> mIndiceOstacoli;
+    size_t mOstacoliIndicizzati = 0;
     /// What the view was last fitted to, to fit again only when the dataset changes.
     const void* mDatiAdattati = nullptr;
     size_t mIstantiAdattati = 0;
