@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -70,10 +71,11 @@ struct Fotogrammi {
         if (r.Veicolo && !s.Rete.Ostacoli.empty()) indice.emplace(s.Rete.Ostacoli);
     }
 
-    QImage disegna(int k) const
+    /// Entry `voce` of instant k selected (-1: none), as voceRichiesta finds it.
+    QImage disegna(int k, int voce) const
     {
         ProiezioniVeicolo proiezioni;
-        const ScenaAnimazione scena = scenaAnimazione(s, k, voceRichiesta(s, r, k), p, proiezioni, &collisioni,
+        const ScenaAnimazione scena = scenaAnimazione(s, k, voce, p, proiezioni, &collisioni,
                                                       indice ? &*indice : nullptr);
         return disegnaFotogramma(scena, r.Dimensione, vista);
     }
@@ -125,7 +127,8 @@ QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r)
 {
     controllaDataset(s);
     controllaRichiesta(s, r);
-    return Fotogrammi(s, r).disegna(r.Istante);
+    const Fotogrammi fotogrammi(s, r);
+    return fotogrammi.disegna(r.Istante, voceRichiesta(s, r, r.Istante));
 }
 
 void salvaFotogramma(const Sessione& s, const RichiestaFotogramma& r, const std::string& path)
@@ -145,13 +148,17 @@ std::vector<std::string> salvaFotogrammi(const Sessione& s, const RichiestaFotog
     primo.Istante = k1;
     controllaRichiesta(s, primo);
     const Fotogrammi fotogrammi(s, r);
+    // The followed vehicle is looked up in every frame first: one that leaves the road in the
+    // middle of the range must not leave the frames before it written.
+    std::vector<std::pair<int, int>> voci;
+    for (long long k = k0; k <= k1; k += ogni) voci.emplace_back(int(k), voceRichiesta(s, r, int(k)));
     std::vector<std::string> scritti;
     int numero = 0;
-    for (long long k = k0; k <= k1; k += ogni, ++numero) {
+    for (const auto& [k, voce] : voci) {
         char suffisso[32];
-        std::snprintf(suffisso, sizeof suffisso, "%05d.png", numero);
+        std::snprintf(suffisso, sizeof suffisso, "%05d.png", numero++);
         const std::string path = prefisso + suffisso;
-        salvaPng(fotogrammi.disegna(int(k)), path);
+        salvaPng(fotogrammi.disegna(k, voce), path);
         scritti.push_back(path);
     }
     return scritti;

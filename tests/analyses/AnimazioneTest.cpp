@@ -199,6 +199,11 @@ TEST(Animazione, NumberedFramesCoverTheRangeOrNothingIsWritten)
     EXPECT_THROW(salvaFotogrammi(s, r, 10, 45, 1, vuota.file("g_")), CommandError);
     r.Veicolo = "9";
     EXPECT_THROW(salvaFotogrammi(s, r, 10, 12, 1, vuota.file("g_")), CommandError);
+    // Followed from the first frame, gone from the road before the last.
+    Sessione uscito = sessioneProva();
+    uscito.Dataset.Istanti[15].Voci.erase(uscito.Dataset.Istanti[15].Voci.begin());
+    r.Veicolo = "1";
+    EXPECT_THROW(salvaFotogrammi(uscito, r, 10, 20, 5, vuota.file("g_")), CommandError);
     EXPECT_TRUE(std::filesystem::is_empty(vuota.path()));
 }
 
