@@ -3,9 +3,8 @@
 #include "engine/IndiceIstanti.h"
 #include "engine/ProiezioniAnimazione.h"
 #include "maps/FotogrammaAnimazione.h"
+#include "MainGrafico.h"
 #include "TrafficoStrade.h"
-
-#include <QGuiApplication>
 
 #include <map>
 
@@ -79,15 +78,4 @@ BENCHMARK(BM_FotogrammaConProiezioni)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Text needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return eseguiBenchmarkGrafici(argc, argv); }
