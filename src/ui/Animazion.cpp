@@ -211,14 +211,6 @@ double TAnimazione::velocita() const { return Velocita_LST->currentData().toDoub
 
 int TAnimazione::numeroIstanti() const { return mSessione ? int(mSessione->Dataset.Istanti.size()) : 0; }
 
-double TAnimazione::passoDataset() const
-{
-    const int n = numeroIstanti();
-    if (n < 2) return 0;
-    const ListeIstanti& ist = mSessione->Dataset.Istanti;
-    return (ist.back().veicolo(0).Istante - ist.front().veicolo(0).Istante) / (n - 1);
-}
-
 void TAnimazione::aggiorna()
 {
     const int n = numeroIstanti();
@@ -352,7 +344,7 @@ void TAnimazione::Riproduci_BTNClick()
 void TAnimazione::avanzaTempo()
 {
     const int n = numeroIstanti();
-    const double passo = passoDataset();
+    const double passo = mSessione ? passoIstanti(mSessione->Dataset.Istanti) : 0;
     if (n < 2 || !(passo > 0)) {
         if (mTimer->isActive()) Riproduci_BTNClick();
         return;

@@ -70,8 +70,6 @@ private:
     void vaiA(int k);
     void avanzaTempo();
     void ridisegna();
-    /// The session's time step [s], from its first and last instants.
-    double passoDataset() const;
     int numeroIstanti() const;
     /// The area around the selected vehicle and its projections [m].
     QRectF riquadroSelezione() const;
