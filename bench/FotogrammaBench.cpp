@@ -1,10 +1,10 @@
 // One replay frame of generated traffic: the picture the window paints and the frame command
 // writes, at 1280 x 800 with the whole block of roads in view.
+#include "engine/IndiceIstanti.h"
 #include "engine/ProiezioniAnimazione.h"
 #include "maps/FotogrammaAnimazione.h"
+#include "MainGrafico.h"
 #include "TrafficoStrade.h"
-
-#include <QGuiApplication>
 
 #include <map>
 
@@ -60,11 +60,13 @@ BENCHMARK(BM_Fotogramma)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMilli
 void BM_FotogrammaConProiezioni(benchmark::State& state)
 {
     const Dati& d = dati(int(state.range(0)));
+    // Kept for the whole replay, as the window keeps it.
+    const IndiceOstacoli indice(d.rete.Ostacoli);
     int k = 1;
     for (auto _ : state) {
         ScenaAnimazione s = scena(d, k);
         s.Selezionato = 0;
-        const ProiezioniVeicolo p = ProiezioniAnimazione(d.strade.istanti, d.rete.Ostacoli, k + 1, 0, 15, 3);
+        const ProiezioniVeicolo p = ProiezioniAnimazione(d.strade.istanti, d.rete.Ostacoli, k + 1, 0, 15, 3, &indice);
         s.Proiezioni = &p;
         QImage img = disegnaFotogramma(s, QSize(1280, 800), d.vista);
         benchmark::DoNotOptimize(img.constBits());
@@ -76,15 +78,4 @@ BENCHMARK(BM_FotogrammaConProiezioni)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Text needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return eseguiBenchmarkGrafici(argc, argv); }

@@ -3,11 +3,10 @@
 #include "analyses/LetturaImpostazioni.h"
 #include "model/Geometria.h"
 #include "base/NumberFormat.h"
+#include "MainGrafico.h"
 #include "TrafficoStrade.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -218,14 +217,4 @@ BENCHMARK(BM_RunCorsie)
     ->UseRealTime();
 BENCHMARK(BM_AnalisiMultiplaCongiunta)->ArgName("read_ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    // The saved maps and legends draw text: a GUI application without a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return eseguiBenchmarkGrafici(argc, argv); }

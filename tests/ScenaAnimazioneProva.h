@@ -3,29 +3,12 @@
 // A small replay scene shared by the engine, maps and command tests: one moving vehicle whose
 // straight and right-drift projections hit something, and a left drift that hits nothing.
 
-#include "model/Geometria.h"
 #include "model/Istanti.h"
 #include "model/Rete.h"
 
-#include <string>
+#include "SagomaProva.h"
 
-/// A footprint of length L along the heading and width W towards heading - 90, from TopLeft.
-inline Veicolo sagomaProva(int32_t id, double kmh, double heading, PuntoF tl, double L, double W, double istante)
-{
-    Veicolo v;
-    v.Identificativo = id;
-    v.Velocita = kmh;
-    v.AngoloRotazione = heading;
-    v.LunghezzaSagoma = L;
-    v.LarghezzaSagoma = W;
-    v.Istante = istante;
-    v.Peso = 1500;
-    v.Spigoli[0] = tl;
-    const auto c = CalcolaRettangolo(tl, heading, L, W);
-    for (size_t s = 0; s < 3; ++s) v.Spigoli[s + 1] = c[s];
-    calcolaRiquadro(v);
-    return v;
-}
+#include <string>
 
 /// Steps of 0.1 s. Vehicle "1" (4 x 2 m, heading 0, 36 km/h) moves +X one metre per step with
 /// its TopLeft at (98 + k, 100) at instant k, so it spans Y 98..100. Vehicle "2" is parked
@@ -43,9 +26,9 @@ struct ScenaProva {
 
     static Veicolo mobile(int k)
     {
-        return sagomaProva(1, 36, 0, PuntoF{float(100 + (k - 2)), 100}, 4, 2, k * Passo);
+        return sagomaProva(1, 36, 0, PuntoF{float(100 + (k - 2)), 100}, 4, 2, k * Passo, 1500);
     }
-    static Veicolo fermo(int k) { return sagomaProva(2, 0, 0, PuntoF{108.5f + 20, 100.5f}, 4, 2, k * Passo); }
+    static Veicolo fermo(int k) { return sagomaProva(2, 0, 0, PuntoF{108.5f + 20, 100.5f}, 4, 2, k * Passo, 1500); }
 
     explicit ScenaProva(int istantiTotali = 40) : n(istantiTotali)
     {
@@ -63,5 +46,18 @@ struct ScenaProva {
         strada.Spigoli = {PuntoF{90, 95}, PuntoF{150, 95}, PuntoF{150, 103}, PuntoF{90, 103}};
         calcolaRiquadro(strada);
         rete.Archi.push_back(strada);
+    }
+
+    /// Puts the scene into a session as a load would, with the settings texts of the angle
+    /// and time above. A template, so that this model-level helper needs no analyses header.
+    template <typename S>
+    void caricaIn(S& s) const
+    {
+        s.Dataset.Istanti = istanti;
+        s.Rete = rete;
+        s.Dataset.EstensioneX = 150;
+        s.Dataset.EstensioneY = 110;
+        s.Campi.Angolo_TXT = "90";
+        s.Campi.TempoDistrazione_TXT = "3";
     }
 };

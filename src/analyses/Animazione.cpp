@@ -1,5 +1,6 @@
 #include "analyses/Animazione.h"
 
+#include "engine/IndiceIstanti.h"
 #include "engine/ProiezioniAnimazione.h"
 #include "analyses/LetturaImpostazioni.h"
 
@@ -11,7 +12,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -51,14 +54,32 @@ int voceRichiesta(const Sessione& s, const RichiestaFotogramma& r, int k)
     return m;
 }
 
-QImage disegna(const Sessione& s, const RichiestaFotogramma& r, int k, const ParametriProiezione& p,
-               const CollisioniAnimazione& collisioni)
-{
-    ProiezioniVeicolo proiezioni;
-    const ScenaAnimazione scena = scenaAnimazione(s, k, voceRichiesta(s, r, k), p, proiezioni, &collisioni);
-    const QRectF vista = r.Vista ? *r.Vista : estensioneScena(s.Rete, s.Dataset.EstensioneX, s.Dataset.EstensioneY);
-    return disegnaFotogramma(scena, r.Dimensione, vista);
-}
+// What the frames of one request share, read once: the settings, the markers, the view and,
+// when a vehicle is followed, the obstacle index of its projections.
+struct Fotogrammi {
+    const Sessione& s;
+    const RichiestaFotogramma& r;
+    const ParametriProiezione p;
+    const CollisioniAnimazione collisioni;
+    const QRectF vista;
+    std::optional<IndiceOstacoli> indice;
+
+    Fotogrammi(const Sessione& sessione, const RichiestaFotogramma& richiesta)
+        : s(sessione), r(richiesta), p(parametriProiezione(s.Campi, s.Formato)), collisioni(collisioniSessione(s)),
+          vista(r.Vista ? *r.Vista : estensioneScena(s.Rete, s.Dataset.EstensioneX, s.Dataset.EstensioneY))
+    {
+        if (r.Veicolo && !s.Rete.Ostacoli.empty()) indice.emplace(s.Rete.Ostacoli);
+    }
+
+    /// Entry `voce` of instant k selected (-1: none), as voceRichiesta finds it.
+    QImage disegna(int k, int voce) const
+    {
+        ProiezioniVeicolo proiezioni;
+        const ScenaAnimazione scena = scenaAnimazione(s, k, voce, p, proiezioni, &collisioni,
+                                                      indice ? &*indice : nullptr);
+        return disegnaFotogramma(scena, r.Dimensione, vista);
+    }
+};
 
 } // namespace
 
@@ -69,17 +90,19 @@ ParametriProiezione parametriProiezione(const CampiImpostazioni& campi, NumberFo
                                formato)};
 }
 
-ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const ParametriProiezione& p)
+ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const ParametriProiezione& p,
+                               const IndiceOstacoli* indice)
 {
     const ListeIstanti& istanti = s.Dataset.Istanti;
     if (k < 0 || size_t(k) + 1 >= istanti.size() || voce < 0 || voce >= istanti[size_t(k)].count()) return {};
     const int j = istanti[size_t(k) + 1].indexOf(istanti[size_t(k)].chiave(voce));
     if (j < 0) return {};
-    return ProiezioniAnimazione(istanti, s.Rete.Ostacoli, k + 1, j, p.Angolo, p.Tempo);
+    return ProiezioniAnimazione(istanti, s.Rete.Ostacoli, k + 1, j, p.Angolo, p.Tempo, indice);
 }
 
 ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const ParametriProiezione& p,
-                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni)
+                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni,
+                                const IndiceOstacoli* indice)
 {
     ScenaAnimazione scena;
     scena.Istanti = &s.Dataset.Istanti;
@@ -88,7 +111,7 @@ ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const Parame
     scena.Classi = s.Classi;
     if (voce >= 0) {
         scena.Selezionato = voce;
-        proiezioni = proiezioniDa(s, k, voce, p);
+        proiezioni = proiezioniDa(s, k, voce, p, indice);
         scena.Proiezioni = &proiezioni;
     }
     if (collisioni) scena.Marcatori = collisioni->marcatori(k);
@@ -104,8 +127,8 @@ QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r)
 {
     controllaDataset(s);
     controllaRichiesta(s, r);
-    const ParametriProiezione p = parametriProiezione(s.Campi, s.Formato);
-    return disegna(s, r, r.Istante, p, collisioniSessione(s));
+    const Fotogrammi fotogrammi(s, r);
+    return fotogrammi.disegna(r.Istante, voceRichiesta(s, r, r.Istante));
 }
 
 void salvaFotogramma(const Sessione& s, const RichiestaFotogramma& r, const std::string& path)
@@ -124,15 +147,18 @@ std::vector<std::string> salvaFotogrammi(const Sessione& s, const RichiestaFotog
     controllaRichiesta(s, primo);
     primo.Istante = k1;
     controllaRichiesta(s, primo);
-    const ParametriProiezione p = parametriProiezione(s.Campi, s.Formato);
-    const CollisioniAnimazione collisioni = collisioniSessione(s);
+    const Fotogrammi fotogrammi(s, r);
+    // The followed vehicle is looked up in every frame first: one that leaves the road in the
+    // middle of the range must not leave the frames before it written.
+    std::vector<std::pair<int, int>> voci;
+    for (long long k = k0; k <= k1; k += ogni) voci.emplace_back(int(k), voceRichiesta(s, r, int(k)));
     std::vector<std::string> scritti;
     int numero = 0;
-    for (long long k = k0; k <= k1; k += ogni, ++numero) {
+    for (const auto& [k, voce] : voci) {
         char suffisso[32];
-        std::snprintf(suffisso, sizeof suffisso, "%05d.png", numero);
+        std::snprintf(suffisso, sizeof suffisso, "%05d.png", numero++);
         const std::string path = prefisso + suffisso;
-        salvaPng(disegna(s, r, int(k), p, collisioni), path);
+        salvaPng(fotogrammi.disegna(k, voce), path);
         scritti.push_back(path);
     }
     return scritti;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class IndiceOstacoli;
+
 /// The look-away settings as the run reads them: drift angle [degrees] and maximum
 /// distraction time [s].
 struct ParametriProiezione {
@@ -25,13 +27,17 @@ ParametriProiezione parametriProiezione(const CampiImpostazioni& campi, NumberFo
 /// The projections of the vehicle at entry `voce` of instant k if its driver looked away
 /// there: the run examines it at instant k + 1 from its record at k. Not projected (Proiettata
 /// false) at the last instant, when the vehicle leaves at k + 1 or when it stands still.
-ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const ParametriProiezione& p);
+/// `indice` (optional) is an IndiceOstacoli over s.Rete.Ostacoli, built once per network by
+/// a caller that projects frame after frame.
+ProiezioniVeicolo proiezioniDa(const Sessione& s, int k, int voce, const ParametriProiezione& p,
+                               const IndiceOstacoli* indice = nullptr);
 
 /// The scene of instant k with entry `voce` selected (-1: none): `proiezioni` receives the
 /// selected vehicle's projections and must outlive the scene; `collisioni` (optional) gives
-/// the markers.
+/// the markers; `indice` as for proiezioniDa.
 ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const ParametriProiezione& p,
-                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni);
+                                ProiezioniVeicolo& proiezioni, const CollisioniAnimazione* collisioni,
+                                const IndiceOstacoli* indice = nullptr);
 
 /// The markers of the last run's collisions (recorded when the table is shown), above the
 /// minimum energy it ran with.

@@ -9,6 +9,12 @@ double tempoIstante(const ListaIstante& lista) { return lista.Voci.empty() ? 0.0
 
 } // namespace
 
+double passoIstanti(const ListeIstanti& istanti)
+{
+    const size_t n = istanti.size();
+    return n > 1 ? (tempoIstante(istanti.back()) - tempoIstante(istanti.front())) / double(n - 1) : 0;
+}
+
 int istanteDaTempo(const ListeIstanti& istanti, double t)
 {
     if (istanti.empty() || !std::isfinite(t)) return -1;
@@ -20,7 +26,7 @@ int istanteDaTempo(const ListeIstanti& istanti, double t)
     if (k >= n) k = n - 1;
     if (k > 0 && std::fabs(tempoIstante(istanti[size_t(k - 1)]) - t) <= std::fabs(tempoIstante(istanti[size_t(k)]) - t))
         --k;
-    const double passo = n > 1 ? (tempoIstante(istanti.back()) - tempoIstante(istanti.front())) / (n - 1) : 0;
+    const double passo = passoIstanti(istanti);
     // Half a step either side, and a hair more for the rounding of the times.
     const double tolleranza = passo > 0 ? passo * 0.5 * (1 + 1e-9) : 1e-9;
     if (std::fabs(tempoIstante(istanti[size_t(k)]) - t) > tolleranza) return -1;

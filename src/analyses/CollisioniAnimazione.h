@@ -26,6 +26,10 @@ struct CollisioneAnimazione {
     std::array<std::optional<Colpo>, 3> Colpi;
 };
 
+/// The dataset's time step [s]: the span from its first to its last instant over the number
+/// of steps between them; 0 with fewer than two instants.
+double passoIstanti(const ListeIstanti& istanti);
+
 /// The index of the instant whose time [s] is nearest t, when it lies within half a time
 /// step; -1 otherwise (and for an empty dataset).
 int istanteDaTempo(const ListeIstanti& istanti, double t);

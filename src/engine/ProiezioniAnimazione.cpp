@@ -5,8 +5,10 @@
 #include "engine/PassiProiezione.h"
 #include "engine/Proiezione.h"
 
+#include <optional>
+
 ProiezioniVeicolo ProiezioniAnimazione(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli, int i,
-                                       int j, double alfa, double T)
+                                       int j, double alfa, double T, const IndiceOstacoli* indice)
 {
     proiezione::controllaIndici(istanti, i, j);
     ProiezioniVeicolo r;
@@ -29,8 +31,9 @@ ProiezioniVeicolo ProiezioniAnimazione(const ListeIstanti& istanti, const std::v
     if (!ostacoli.empty()) {
         // Every obstacle against every step is the slow part of a frame on a large network;
         // the index gives the same first hits.
-        const IndiceOstacoli indice(ostacoli);
-        ProiettaVersoOstacoli(istanti, ostacoli, alfa, T, i, j, r.Ostacoli, &indice);
+        std::optional<IndiceOstacoli> proprio;
+        if (!indice) indice = &proprio.emplace(ostacoli);
+        ProiettaVersoOstacoli(istanti, ostacoli, alfa, T, i, j, r.Ostacoli, indice);
     }
     return r;
 }

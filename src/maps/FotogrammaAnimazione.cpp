@@ -139,9 +139,7 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
         QColor riempimento = colore;
         riempimento.setAlpha(28);
         for (const PassoProiettato& passo : p.Passi[ds]) {
-            QPolygonF poly(4);
-            for (int k = 0; k < 4; ++k)
-                poly[k] = QPointF(passo.Poligono.Spigoli[size_t(k)].X, passo.Poligono.Spigoli[size_t(k)].Y);
+            const QPolygonF poly = poligonoDi(passo.Poligono);
             const bool colpo = passo.Istante == istanteColpo;
             // After the first hit the footprints are drawn fainter: the driver would have crashed.
             const bool dopo = istanteColpo >= 0 && passo.Istante > istanteColpo;
@@ -155,7 +153,7 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
         }
 
         // What each projection hits first, highlighted, with the crossing point marked.
-        auto evidenzia = [&](const QPolygonF& bersaglio, PuntoF punto, double tempo, const char* cosa) {
+        auto evidenzia = [&](const QPolygonF& bersaglio, PuntoF punto, double tempo, const QString& cosa) {
             painter.setPen(pennaSchermo(ColoreEvidenza, 3, Qt::DashLine));
             QColor f = ColoreEvidenza;
             f.setAlpha(60);
@@ -170,16 +168,15 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
             painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
             painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
             testoSchermo(painter, c,
-                         QStringLiteral("%1 %2 %3 s").arg(QLatin1String(NomiDirezioni[ds]), QString::fromUtf8(cosa), QString::number(tempo, 'g', 6)),
+                         QStringLiteral("%1 %2 %3 s").arg(QLatin1String(NomiDirezioni[ds]), cosa, QString::number(tempo, 'g', 6)),
                          colore.darker(130));
         };
         if (colpitoVeicolo) {
             const int k = p.Veicoli.IstanteCollisione[ds];
             const int m = p.Veicoli.Indice[ds];
             if (k >= 0 && size_t(k) < istanti.size() && m >= 0 && m < istanti[size_t(k)].count()) {
-                const QString cosa = QStringLiteral("veh. ") + QString::fromStdString(istanti[size_t(k)].chiave(m));
                 evidenzia(poligonoDi(istanti[size_t(k)].veicolo(m)), p.Veicoli.Punto[ds], p.Veicoli.Tempo[ds],
-                          cosa.toUtf8().constData());
+                          QStringLiteral("veh. ") + QString::fromStdString(istanti[size_t(k)].chiave(m)));
             }
         }
         if (colpitoOstacolo && s.Rete) {
@@ -187,7 +184,7 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
             if (o >= 0 && size_t(o) < s.Rete->Ostacoli.size()) {
                 const Ostacolo& ost = s.Rete->Ostacoli[size_t(o)];
                 evidenzia(poligonoDi(ost), p.Ostacoli.Punto[ds], p.Ostacoli.Tempo[ds],
-                          ost.Tipo == "elastico" ? "barrier" : "rigid obst.");
+                          ost.Tipo == "elastico" ? QStringLiteral("barrier") : QStringLiteral("rigid obst."));
             }
         }
     }

@@ -2,6 +2,8 @@
 
 #include "ui/MenuGE.h"
 
+#include "engine/IndiceIstanti.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -209,14 +211,6 @@ double TAnimazione::velocita() const { return Velocita_LST->currentData().toDoub
 
 int TAnimazione::numeroIstanti() const { return mSessione ? int(mSessione->Dataset.Istanti.size()) : 0; }
 
-double TAnimazione::passoDataset() const
-{
-    const int n = numeroIstanti();
-    if (n < 2) return 0;
-    const ListeIstanti& ist = mSessione->Dataset.Istanti;
-    return (ist.back().veicolo(0).Istante - ist.front().veicolo(0).Istante) / (n - 1);
-}
-
 void TAnimazione::aggiorna()
 {
     const int n = numeroIstanti();
@@ -227,8 +221,11 @@ void TAnimazione::aggiorna()
         } catch (const std::exception&) {
         }
         mCollisioni = std::make_unique<CollisioniAnimazione>(collisioniSessione(*mSessione));
+        mIndiceOstacoli = std::make_unique<IndiceOstacoli>(mSessione->Rete.Ostacoli);
+        mOstacoliIndicizzati = mSessione->Rete.Ostacoli.size();
     } else {
         mCollisioni.reset();
+        mIndiceOstacoli.reset();
     }
     {
         const QSignalBlocker blocco(Tempo_SLI);
@@ -274,7 +271,9 @@ void TAnimazione::ridisegna()
         voce = lista.indexOf(mSelezionato);
         if (voce >= 0 && lista.veicolo(voce).Identificativo < 0) voce = -1;
     }
-    mScena = scenaAnimazione(*mSessione, mIstante, voce, mParametri, mProiezioni, mCollisioni.get());
+    const IndiceOstacoli* indice =
+        mIndiceOstacoli && mOstacoliIndicizzati == mSessione->Rete.Ostacoli.size() ? mIndiceOstacoli.get() : nullptr;
+    mScena = scenaAnimazione(*mSessione, mIstante, voce, mParametri, mProiezioni, mCollisioni.get(), indice);
 
     Tempo_LAB->setText(QStringLiteral("t = %1 s  (instant %2 / %3)")
                            .arg(QString::number(lista.veicolo(0).Istante, 'f', 2))
@@ -345,7 +344,7 @@ void TAnimazione::Riproduci_BTNClick()
 void TAnimazione::avanzaTempo()
 {
     const int n = numeroIstanti();
-    const double passo = passoDataset();
+    const double passo = mSessione ? passoIstanti(mSessione->Dataset.Istanti) : 0;
     if (n < 2 || !(passo > 0)) {
         if (mTimer->isActive()) Riproduci_BTNClick();
         return;

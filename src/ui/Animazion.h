@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class IndiceOstacoli;
 class QComboBox;
 class QGraphicsScene;
 class QGraphicsView;
@@ -69,8 +70,6 @@ private:
     void vaiA(int k);
     void avanzaTempo();
     void ridisegna();
-    /// The session's time step [s], from its first and last instants.
-    double passoDataset() const;
     int numeroIstanti() const;
     /// The area around the selected vehicle and its projections [m].
     QRectF riquadroSelezione() const;
@@ -82,6 +81,10 @@ private:
     ProiezioniVeicolo mProiezioni;
     ScenaAnimazione mScena;
     std::unique_ptr<CollisioniAnimazione> mCollisioni;
+    /// The network's obstacle index for the projections, built once per session update, and
+    /// the list it was built over (another length: the network changed under a command).
+    std::unique_ptr<IndiceOstacoli> mIndiceOstacoli;
+    size_t mOstacoliIndicizzati = 0;
     /// What the view was last fitted to, to fit again only when the dataset changes.
     const void* mDatiAdattati = nullptr;
     size_t mIstantiAdattati = 0;

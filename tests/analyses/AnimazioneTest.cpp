@@ -20,14 +20,8 @@ namespace {
 
 Sessione sessioneProva()
 {
-    ScenaProva scena;
     Sessione s;
-    s.Dataset.Istanti = scena.istanti;
-    s.Rete = scena.rete;
-    s.Dataset.EstensioneX = 150;
-    s.Dataset.EstensioneY = 110;
-    s.Campi.Angolo_TXT = "90";
-    s.Campi.TempoDistrazione_TXT = "3";
+    ScenaProva().caricaIn(s);
     return s;
 }
 
@@ -205,6 +199,11 @@ TEST(Animazione, NumberedFramesCoverTheRangeOrNothingIsWritten)
     EXPECT_THROW(salvaFotogrammi(s, r, 10, 45, 1, vuota.file("g_")), CommandError);
     r.Veicolo = "9";
     EXPECT_THROW(salvaFotogrammi(s, r, 10, 12, 1, vuota.file("g_")), CommandError);
+    // Followed from the first frame, gone from the road before the last.
+    Sessione uscito = sessioneProva();
+    uscito.Dataset.Istanti[15].Voci.erase(uscito.Dataset.Istanti[15].Voci.begin());
+    r.Veicolo = "1";
+    EXPECT_THROW(salvaFotogrammi(uscito, r, 10, 20, 5, vuota.file("g_")), CommandError);
     EXPECT_TRUE(std::filesystem::is_empty(vuota.path()));
 }
 

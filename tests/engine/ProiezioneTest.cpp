@@ -2,29 +2,14 @@
 #include "base/Errors.h"
 #include "model/Geometria.h"
 
+#include "../SagomaProva.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// A footprint of length L along the heading and width W towards heading - 90, from TopLeft.
-Veicolo sagoma(int32_t id, double kmh, double heading, PuntoF tl, double L, double W, double istante)
-{
-    Veicolo v;
-    v.Identificativo = id;
-    v.Velocita = kmh;
-    v.AngoloRotazione = heading;
-    v.LunghezzaSagoma = L;
-    v.LarghezzaSagoma = W;
-    v.Istante = istante;
-    v.Spigoli[0] = tl;
-    const auto c = CalcolaRettangolo(tl, heading, L, W);
-    for (size_t s = 0; s < 3; ++s) v.Spigoli[s + 1] = c[s];
-    calcolaRiquadro(v);
-    return v;
-}
 
 Veicolo segnaposto(double istante)
 {
@@ -54,11 +39,11 @@ struct Scena {
 
     Veicolo A(int k) const
     {
-        return sagoma(1, kmh(), 0, PuntoF{float(100 + (k - partenza)), 100}, 4, 2, istante(k));
+        return sagomaProva(1, kmh(), 0, PuntoF{float(100 + (k - partenza)), 100}, 4, 2, istante(k));
     }
-    Veicolo F(int k) const { return sagoma(2, 0, 0, PuntoF{108.5f, 100.5f}, 4, 2, istante(k)); }
-    Veicolo L(int k) const { return sagoma(3, 0, 0, PuntoF{99, 92.5f}, 4, 2, istante(k)); }
-    Veicolo R(int k) const { return sagoma(4, 0, 0, PuntoF{99, 107.5f}, 4, 2, istante(k)); }
+    Veicolo F(int k) const { return sagomaProva(2, 0, 0, PuntoF{108.5f, 100.5f}, 4, 2, istante(k)); }
+    Veicolo L(int k) const { return sagomaProva(3, 0, 0, PuntoF{99, 92.5f}, 4, 2, istante(k)); }
+    Veicolo R(int k) const { return sagomaProva(4, 0, 0, PuntoF{99, 107.5f}, 4, 2, istante(k)); }
 
     void costruisci()
     {
@@ -112,8 +97,8 @@ TEST(ProiettaVeicolo, RearApproachAtThirtySixKmhHitsAtTheThirdStep)
     ListeIstanti istanti(30);
     for (int k = 0; k < 30; ++k) {
         const double t = double(k) * 0.1;
-        aggiungi(istanti[size_t(k)], "7", sagoma(7, 36, 0, PuntoF{float(10 + (k - 9)), 12}, 4, 2, t));
-        aggiungi(istanti[size_t(k)], "8", sagoma(8, 0, 0, PuntoF{16.5f, 12}, 4, 2, t));
+        aggiungi(istanti[size_t(k)], "7", sagomaProva(7, 36, 0, PuntoF{float(10 + (k - 9)), 12}, 4, 2, t));
+        aggiungi(istanti[size_t(k)], "8", sagomaProva(8, 0, 0, PuntoF{16.5f, 12}, 4, 2, t));
     }
     const int i = 10;
     TCollisione c;
@@ -161,13 +146,13 @@ TEST(ProiettaVeicolo, FirstInListWinsWithinAStepFirstStepWinsOverList)
     // G (id 5) overlaps F's rear edge from above, later in the list: same step, F wins.
     // H (id 6) stands one metre before F, last in the list: hit a step earlier, H wins.
     for (int k = 0; k < s.n; ++k)
-        aggiungi(s.istanti[size_t(k)], "5", sagoma(5, 0, 0, PuntoF{108.5f, 101}, 4, 2, s.istante(k)));
+        aggiungi(s.istanti[size_t(k)], "5", sagomaProva(5, 0, 0, PuntoF{108.5f, 101}, 4, 2, s.istante(k)));
     TCollisione c;
     ASSERT_TRUE(ProiettaVeicolo(s.istanti, 3, 0, Alfa, 3, c));
     EXPECT_EQ(c.Indice[FR], 1);
     EXPECT_EQ(c.IstanteCollisione[FR], 7);
     for (int k = 0; k < s.n; ++k)
-        aggiungi(s.istanti[size_t(k)], "6", sagoma(6, 0, 0, PuntoF{107.5f, 100.5f}, 1, 2, s.istante(k)));
+        aggiungi(s.istanti[size_t(k)], "6", sagomaProva(6, 0, 0, PuntoF{107.5f, 100.5f}, 1, 2, s.istante(k)));
     ASSERT_TRUE(ProiettaVeicolo(s.istanti, 3, 0, Alfa, 3, c));
     EXPECT_EQ(c.Indice[FR], 5);
     EXPECT_EQ(c.IstanteCollisione[FR], 6);

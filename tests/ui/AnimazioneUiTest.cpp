@@ -24,14 +24,7 @@ struct Replay {
 
     Replay()
     {
-        ScenaProva scena;
-        Sessione& s = menu.sessione();
-        s.Dataset.Istanti = scena.istanti;
-        s.Rete = scena.rete;
-        s.Dataset.EstensioneX = 150;
-        s.Dataset.EstensioneY = 110;
-        s.Campi.Angolo_TXT = "90";
-        s.Campi.TempoDistrazione_TXT = "3";
+        ScenaProva().caricaIn(menu.sessione());
         FinestreSecondarie f;
         f.Animazione = &animazione;
         menu.impostaFinestre(f);
