@@ -2,7 +2,7 @@
 #include "analyses/ConfrontoDesign.h"
 #include "analyses/ReportConfronto.h"
 #include "base/NumberFormat.h"
-#include "../TestUtil.h"
+#include "../CartelleConfronto.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +69,14 @@ TEST(ConfrontoDesign, TwoFoldersOfReplicationsEndToEnd)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
     LP_NEEDS_SHARED_DATA(sorgente);
-    CartellaTemporanea lavoro;
-    const fs::path a = lavoro / "A", b = lavoro / "B";
-    fs::create_directories(a);
-    fs::create_directories(b);
-    for (const char* n : {"roundabout_seed41.txt", "roundabout_seed42.txt"}) fs::copy_file(sorgente / n, a / n);
-    for (const char* n : {"roundabout_seed42.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, b / n);
+    const CartelleDesign cartelle;
+    const fs::path lavoro = cartelle.lavoro.path();
+    const fs::path &a = cartelle.a, &b = cartelle.b;
 
     Sessione s;
     OpzioniConfronto o;
     o.CartellaA = a.string();
-    o.ReteA = (datiCondivisi() / "replications" / "network.txt").string();
+    o.ReteA = cartelle.rete.string();
     o.CartellaB = b.string() + "/";
     const RisultatoConfronto r = eseguiConfronto(s, o);
     ASSERT_FALSE(r.Interrotto);
@@ -145,12 +142,8 @@ TEST(ConfrontoDesign, TwoFoldersOfReplicationsEndToEnd)
 
 TEST(ConfrontoDesign, RefusesAFolderWithOneDatasetNamingTheSide)
 {
-    CartellaTemporanea lavoro;
-    fs::create_directories(lavoro / "A");
-    fs::create_directories(lavoro / "B");
-    std::ofstream(lavoro / "A" / "uno.txt") << "x";
-    std::ofstream(lavoro / "A" / "due.txt") << "x";
-    std::ofstream(lavoro / "B" / "solo.txt") << "x";
+    const CartelleBConUnDataset cartelle;
+    const fs::path lavoro = cartelle.lavoro.path();
     struct Caso {
         std::string a, b, kind, atteso;
     };
