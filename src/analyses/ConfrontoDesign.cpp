@@ -116,14 +116,6 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
     for (double& v : mappa.Valori) v /= double(mappa.Dataset);
 }
 
-std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, size_t k)
-{
-    std::vector<double> v;
-    for (const DatasetConfronto& d : r.Dataset)
-        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
-    return v;
-}
-
 // Only the counts and the means of a metric that too few datasets define.
 StatisticheConfronto soloMedie(const std::vector<double>& a, const std::vector<double>& b)
 {
@@ -156,6 +148,14 @@ void aggiungiCampo(std::string& riga, const std::string& testo)
 }
 
 } // namespace
+
+std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, size_t k)
+{
+    std::vector<double> v;
+    for (const DatasetConfronto& d : r.Dataset)
+        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
+    return v;
+}
 
 std::string cartellaUscitaConfronto(const OpzioniConfronto& o)
 {

@@ -28,14 +28,6 @@ double quantile(const std::vector<double>& ordinati, double q)
     return ordinati[i] + (h - double(i)) * (ordinati[i + 1] - ordinati[i]);
 }
 
-std::vector<double> valoriDesign(const RisultatoConfronto& r, char scenario, size_t k)
-{
-    std::vector<double> v;
-    for (const DatasetConfronto& d : r.Dataset)
-        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
-    return v;
-}
-
 // A short label for an axis tick: up to 4 significant digits.
 QString etichetta(double v, NumberFormat::Format f)
 {
@@ -54,7 +46,7 @@ QString etichetta6(double v, NumberFormat::Format f)
 // The box plot drawn into `area` of `p`.
 void boxPlot(QPainter& p, const QRectF& area, const RisultatoConfronto& r, size_t k)
 {
-    const std::array<RiassuntoBox, 2> box{riassuntoBox(valoriDesign(r, 'A', k)), riassuntoBox(valoriDesign(r, 'B', k))};
+    const std::array<RiassuntoBox, 2> box{riassuntoBox(valoriMetrica(r, 'A', k)), riassuntoBox(valoriMetrica(r, 'B', k))};
     p.save();
     p.fillRect(area, Qt::white);
     QFont font = p.font();

@@ -233,10 +233,7 @@ void TConfronto::Metrica_LSTChange(int indice)
     if (!mRisultato || indice < 0 || size_t(indice) >= NumeroMetriche) return;
     auto* serie = new QBoxPlotSeries();
     for (char scenario : {'A', 'B'}) {
-        std::vector<double> valori;
-        for (const DatasetConfronto& d : mRisultato->Dataset)
-            if (d.Scenario == scenario) valori.push_back(d.Metriche[size_t(indice)]);
-        const RiassuntoBox b = riassuntoBox(valori);
+        const RiassuntoBox b = riassuntoBox(valoriMetrica(*mRisultato, scenario, size_t(indice)));
         if (b.Vuoto) continue;
         serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, QString("Design %1").arg(scenario)));
     }
