@@ -28,17 +28,10 @@ double quantile(const std::vector<double>& ordinati, double q)
     return ordinati[i] + (h - double(i)) * (ordinati[i + 1] - ordinati[i]);
 }
 
-// A short label for an axis tick: up to 4 significant digits.
-QString etichetta(double v, NumberFormat::Format f)
+// A number on paper with up to `cifre` significant digits: 4 on an axis tick, 6 in the table.
+QString etichetta(double v, NumberFormat::Format f, int cifre = 4)
 {
-    QString t = QString::number(v, 'g', 4);
-    if (f == NumberFormat::Comma) t.replace('.', ',');
-    return t;
-}
-
-QString etichetta6(double v, NumberFormat::Format f)
-{
-    QString t = QString::number(v, 'g', 6);
+    QString t = QString::number(v, 'g', cifre);
     if (f == NumberFormat::Comma) t.replace('.', ',');
     return t;
 }
@@ -174,7 +167,7 @@ void tabella(QPainter& p, const QRectF& area, const RisultatoConfronto& r)
                 bool ok = false;
                 QString punto = testo;
                 const double v = punto.replace(',', '.').toDouble(&ok);
-                if (ok) testo = etichetta6(v, r.Formato);
+                if (ok) testo = etichetta(v, r.Formato, 6);
             }
             const QRectF cella = c == 0 ? QRectF(area.left(), yy, primaColonna, h)
                                         : QRectF(area.left() + primaColonna + (double(c) - 1) * larghezza, yy, larghezza, h);
