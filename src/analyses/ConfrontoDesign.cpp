@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -114,26 +113,6 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
         throw CommandError("Compare designs: " + lato + " has " + std::to_string(analizzati) +
                            " dataset(s) that could be analysed; at least 2 per design are needed");
     for (double& v : mappa.Valori) v /= double(mappa.Dataset);
-}
-
-// Only the counts and the means of a metric that too few datasets define.
-StatisticheConfronto soloMedie(const std::vector<double>& a, const std::vector<double>& b)
-{
-    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-    StatisticheConfronto s;
-    auto media = [](const std::vector<double>& v, size_t& n) {
-        double somma = 0;
-        n = 0;
-        for (double x : v)
-            if (!std::isnan(x)) somma += x, ++n;
-        return n == 0 ? NaN : somma / double(n);
-    };
-    s.MediaA = media(a, s.nA);
-    s.MediaB = media(b, s.nB);
-    s.DevStdA = s.DevStdB = NaN;
-    s.Differenza = s.MediaB - s.MediaA;
-    s.IC95Inf = s.IC95Sup = s.t = s.gdl = s.p = s.g = s.U = s.pU = NaN;
-    return s;
 }
 
 std::string campo(double v, NumberFormat::Format formato)
