@@ -14,9 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const IntestazioneConfronto =
-    "Metrica\tnA\tMediaA\tDevStdA\tnB\tMediaB\tDevStdB\tDifferenza\tIC95Inf\tIC95Sup\tt\tgdl\tp\tg\tU\tpU";
-
 // The session's source kind of a --kind value.
 std::string tipoSorgente(const std::string& tipo)
 {
@@ -180,9 +177,19 @@ RisultatoConfronto eseguiConfronto(Sessione& s, const OpzioniConfronto& o)
     return r;
 }
 
+const std::vector<std::string>& colonneConfronto()
+{
+    static const std::vector<std::string> colonne{"Metrica", "nA", "MediaA", "DevStdA", "nB", "MediaB",
+                                                  "DevStdB", "Differenza", "IC95Inf", "IC95Sup", "t", "gdl",
+                                                  "p", "g", "U", "pU"};
+    return colonne;
+}
+
 std::vector<std::string> righeConfronto(const RisultatoConfronto& r)
 {
-    std::vector<std::string> righe{IntestazioneConfronto};
+    std::string intestazione = colonneConfronto().front();
+    for (size_t c = 1; c < colonneConfronto().size(); ++c) aggiungiCampo(intestazione, colonneConfronto()[c]);
+    std::vector<std::string> righe{intestazione};
     const auto& nomi = nomiMetriche();
     const NumberFormat::Format f = r.Formato;
     for (size_t k = 0; k < NumeroMetriche; ++k) {

@@ -60,6 +60,8 @@ std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, si
 /// The output folder `o` names (its default beside folder A).
 std::string cartellaUscitaConfronto(const OpzioniConfronto& o);
 
+/// The column names of "Confronto.txt", in order.
+const std::vector<std::string>& colonneConfronto();
 /// "Confronto.txt": the statistics table; undefined statistics are empty fields.
 std::vector<std::string> righeConfronto(const RisultatoConfronto& r);
 /// "Confronto - dataset.txt": one line of metrics per dataset.

@@ -150,7 +150,7 @@ void tabella(QPainter& p, const QRectF& area, const RisultatoConfronto& r)
     const std::vector<std::string> righe = righeConfronto(r);
     p.save();
     QFont font = p.font();
-    const int colonne = 16;
+    const int colonne = int(colonneConfronto().size());
     font.setPixelSize(std::max(6, int(area.width() / 150)));
     p.setFont(font);
     const double h = font.pixelSize() * 1.6;

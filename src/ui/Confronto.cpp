@@ -72,10 +72,12 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi
     Stato_LBL = new QLabel(this);
     Stato_LBL->setObjectName("Stato_LBL");
 
-    Statistiche_TAB = new QTableWidget(int(NumeroMetriche), 16, this);
+    // The columns of Confronto.txt.
+    Statistiche_TAB = new QTableWidget(int(NumeroMetriche), int(colonneConfronto().size()), this);
     Statistiche_TAB->setObjectName("Statistiche_TAB");
-    Statistiche_TAB->setHorizontalHeaderLabels({"Metrica", "nA", "MediaA", "DevStdA", "nB", "MediaB", "DevStdB",
-                                                "Differenza", "IC95Inf", "IC95Sup", "t", "gdl", "p", "g", "U", "pU"});
+    QStringList intestazioni;
+    for (const std::string& c : colonneConfronto()) intestazioni << qs(c);
+    Statistiche_TAB->setHorizontalHeaderLabels(intestazioni);
     Statistiche_TAB->verticalHeader()->setVisible(false);
     Statistiche_TAB->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -219,7 +221,7 @@ void TConfronto::riempiTabella()
     const std::vector<std::string> righe = righeConfronto(*mRisultato);
     for (size_t i = 1; i < righe.size(); ++i) {
         const std::vector<std::string> campi = NumberFormat::splitFields(righe[i]);
-        for (size_t c = 0; c < campi.size() && c < 16; ++c)
+        for (size_t c = 0; c < campi.size() && c < size_t(Statistiche_TAB->columnCount()); ++c)
             Statistiche_TAB->setItem(int(i - 1), int(c), new QTableWidgetItem(qs(campi[c])));
     }
     Statistiche_TAB->resizeColumnsToContents();
