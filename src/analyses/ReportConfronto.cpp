@@ -37,9 +37,8 @@ QString etichetta(double v, NumberFormat::Format f, int cifre = 4)
 }
 
 // The box plot drawn into `area` of `p`.
-void boxPlot(QPainter& p, const QRectF& area, const RisultatoConfronto& r, size_t k)
+void boxPlot(QPainter& p, const QRectF& area, const RisultatoConfronto& r, size_t k, const BoxDesign& box)
 {
-    const std::array<RiassuntoBox, 2> box{riassuntoBox(valoriMetrica(r, 'A', k)), riassuntoBox(valoriMetrica(r, 'B', k))};
     p.save();
     p.fillRect(area, Qt::white);
     QFont font = p.font();
@@ -210,13 +209,18 @@ RiassuntoBox riassuntoBox(std::vector<double> valori)
     return b;
 }
 
-QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, int larghezza, int altezza)
+BoxDesign riassuntiBox(const RisultatoConfronto& r, size_t k)
+{
+    return {riassuntoBox(valoriMetrica(r, 'A', k)), riassuntoBox(valoriMetrica(r, 'B', k))};
+}
+
+QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, const BoxDesign& box, int larghezza, int altezza)
 {
     QImage im(larghezza, altezza, QImage::Format_RGB32);
     im.fill(Qt::white);
     QPainter p(&im);
     p.setRenderHint(QPainter::Antialiasing);
-    boxPlot(p, QRectF(0, 0, larghezza, altezza), r, k);
+    boxPlot(p, QRectF(0, 0, larghezza, altezza), r, k, box);
     p.end();
     return im;
 }
@@ -224,11 +228,14 @@ QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, int larghezza, int 
 void scriviReportConfronto(const RisultatoConfronto& r, const std::string& cartella)
 {
     createFolder(cartella);
+    // Each metric's boxes serve its PNG and its page of the PDF.
+    std::array<BoxDesign, NumeroMetriche> box;
+    for (size_t k = 0; k < NumeroMetriche; ++k) box[k] = riassuntiBox(r, k);
     const auto& nomi = nomiMetriche();
     for (size_t k = 0; k < NumeroMetriche; ++k) {
         const std::string path = cartella + "/Confronto - " + nomi[k] + ".png";
         const std::string temporaneo = temporaryPathBeside(path);
-        if (!disegnaBoxPlot(r, k).save(QString::fromStdString(temporaneo), "PNG"))
+        if (!disegnaBoxPlot(r, k, box[k]).save(QString::fromStdString(temporaneo), "PNG"))
             throw IoError("Compare designs: cannot write '" + path + "'");
         moveIntoPlace(temporaneo, path);
     }
@@ -273,7 +280,7 @@ void scriviReportConfronto(const RisultatoConfronto& r, const std::string& carte
             if (k % 6 == 0) writer.newPage();
             const double w = pagina.width() / 3, h = pagina.height() / 2;
             const QRectF area(double(k % 3) * w, double((k % 6) / 3) * h, w - 10, h - 10);
-            boxPlot(p, area, r, k);
+            boxPlot(p, area, r, k, box[k]);
         }
 
         // The two total-energy maps with one set of thresholds.

@@ -234,10 +234,11 @@ void TConfronto::Metrica_LSTChange(int indice)
     for (QAbstractAxis* asse : chart->axes()) chart->removeAxis(asse);
     if (!mRisultato || indice < 0 || size_t(indice) >= NumeroMetriche) return;
     auto* serie = new QBoxPlotSeries();
-    for (char scenario : {'A', 'B'}) {
-        const RiassuntoBox b = riassuntoBox(valoriMetrica(*mRisultato, scenario, size_t(indice)));
+    const BoxDesign box = riassuntiBox(*mRisultato, size_t(indice));
+    for (size_t d = 0; d < box.size(); ++d) {
+        const RiassuntoBox& b = box[d];
         if (b.Vuoto) continue;
-        serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, QString("Design %1").arg(scenario)));
+        serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, d == 0 ? "Design A" : "Design B"));
     }
     chart->addSeries(serie);
     chart->createDefaultAxes();
