@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -88,19 +89,16 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi
     Grafico->setObjectName("Grafico");
     Grafico->setMinimumHeight(260);
 
+    // One row per design: its folder and its network.
     auto* griglia = new QGridLayout();
-    griglia->addWidget(new QLabel("Design A folder", this), 0, 0);
-    griglia->addWidget(CartellaA_TXT, 0, 1);
-    griglia->addWidget(SfogliaA_BTN, 0, 2);
-    griglia->addWidget(new QLabel("network", this), 0, 3);
-    griglia->addWidget(ReteA_TXT, 0, 4);
-    griglia->addWidget(SfogliaReteA_BTN, 0, 5);
-    griglia->addWidget(new QLabel("Design B folder", this), 1, 0);
-    griglia->addWidget(CartellaB_TXT, 1, 1);
-    griglia->addWidget(SfogliaB_BTN, 1, 2);
-    griglia->addWidget(new QLabel("network", this), 1, 3);
-    griglia->addWidget(ReteB_TXT, 1, 4);
-    griglia->addWidget(SfogliaReteB_BTN, 1, 5);
+    const std::array<std::array<QWidget*, 6>, 2> righe{{
+        {new QLabel("Design A folder", this), CartellaA_TXT, SfogliaA_BTN, new QLabel("network", this), ReteA_TXT,
+         SfogliaReteA_BTN},
+        {new QLabel("Design B folder", this), CartellaB_TXT, SfogliaB_BTN, new QLabel("network", this), ReteB_TXT,
+         SfogliaReteB_BTN},
+    }};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c) griglia->addWidget(righe[size_t(r)][size_t(c)], r, c);
     auto* comandi = new QHBoxLayout();
     comandi->addWidget(new QLabel("Trajectories", this));
     comandi->addWidget(Tipo_LST);
