@@ -1,6 +1,7 @@
 #include "analyses/Comandi.h"
 #include "analyses/ConfrontoDesign.h"
 #include "analyses/ReportConfronto.h"
+#include "analyses/Riepilogo.h"
 #include "base/NumberFormat.h"
 #include "../CartelleConfronto.h"
 
@@ -36,6 +37,7 @@ TEST(MetricheDataset, RatesAndMeansFromTheRunsCounters)
     r.GravitaSX = {10, 20};
     r.ProbMortiConCinture = {0.25f, 0.5f};
     r.ProbFeritiConCinture = {0.75f};
+    completaTotali(r, 1);  // as the summary leaves them
     const MetricheDataset m = metricheDataset(r, 0.5);
     const MetricheDataset attese{2, 1, 3, 6, 4, 5, 7200, 6, 200, 15, 0.75, 0.75};
     for (size_t k = 0; k < NumeroMetriche; ++k) EXPECT_DOUBLE_EQ(m[k], attese[k]) << nomiMetriche()[k];
