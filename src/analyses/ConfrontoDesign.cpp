@@ -9,14 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const IntestazioneConfronto =
-    "Metrica\tnA\tMediaA\tDevStdA\tnB\tMediaB\tDevStdB\tDifferenza\tIC95Inf\tIC95Sup\tt\tgdl\tp\tg\tU\tpU";
 
 // The session's source kind of a --kind value.
 std::string tipoSorgente(const std::string& tipo)
@@ -116,34 +112,6 @@ void eseguiDesign(Sessione& s, const std::string& cartella, const std::string& p
     for (double& v : mappa.Valori) v /= double(mappa.Dataset);
 }
 
-std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, size_t k)
-{
-    std::vector<double> v;
-    for (const DatasetConfronto& d : r.Dataset)
-        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
-    return v;
-}
-
-// Only the counts and the means of a metric that too few datasets define.
-StatisticheConfronto soloMedie(const std::vector<double>& a, const std::vector<double>& b)
-{
-    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-    StatisticheConfronto s;
-    auto media = [](const std::vector<double>& v, size_t& n) {
-        double somma = 0;
-        n = 0;
-        for (double x : v)
-            if (!std::isnan(x)) somma += x, ++n;
-        return n == 0 ? NaN : somma / double(n);
-    };
-    s.MediaA = media(a, s.nA);
-    s.MediaB = media(b, s.nB);
-    s.DevStdA = s.DevStdB = NaN;
-    s.Differenza = s.MediaB - s.MediaA;
-    s.IC95Inf = s.IC95Sup = s.t = s.gdl = s.p = s.g = s.U = s.pU = NaN;
-    return s;
-}
-
 std::string campo(double v, NumberFormat::Format formato)
 {
     return std::isfinite(v) ? NumberFormat::formatGeneral(v, formato) : std::string();
@@ -156,6 +124,14 @@ void aggiungiCampo(std::string& riga, const std::string& testo)
 }
 
 } // namespace
+
+std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, size_t k)
+{
+    std::vector<double> v;
+    for (const DatasetConfronto& d : r.Dataset)
+        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
+    return v;
+}
 
 std::string cartellaUscitaConfronto(const OpzioniConfronto& o)
 {
@@ -201,9 +177,19 @@ RisultatoConfronto eseguiConfronto(Sessione& s, const OpzioniConfronto& o)
     return r;
 }
 
+const std::vector<std::string>& colonneConfronto()
+{
+    static const std::vector<std::string> colonne{"Metrica", "nA", "MediaA", "DevStdA", "nB", "MediaB",
+                                                  "DevStdB", "Differenza", "IC95Inf", "IC95Sup", "t", "gdl",
+                                                  "p", "g", "U", "pU"};
+    return colonne;
+}
+
 std::vector<std::string> righeConfronto(const RisultatoConfronto& r)
 {
-    std::vector<std::string> righe{IntestazioneConfronto};
+    std::string intestazione = colonneConfronto().front();
+    for (size_t c = 1; c < colonneConfronto().size(); ++c) aggiungiCampo(intestazione, colonneConfronto()[c]);
+    std::vector<std::string> righe{intestazione};
     const auto& nomi = nomiMetriche();
     const NumberFormat::Format f = r.Formato;
     for (size_t k = 0; k < NumeroMetriche; ++k) {

@@ -54,9 +54,14 @@ struct RisultatoConfronto {
 /// trajectory files, a side with fewer than 2 datasets (naming the side) or an unknown kind.
 RisultatoConfronto eseguiConfronto(Sessione& s, const OpzioniConfronto& o);
 
+/// The values of metric `k` over the datasets of design `scenario` ('A' or 'B'), in run order.
+std::vector<double> valoriMetrica(const RisultatoConfronto& r, char scenario, size_t k);
+
 /// The output folder `o` names (its default beside folder A).
 std::string cartellaUscitaConfronto(const OpzioniConfronto& o);
 
+/// The column names of "Confronto.txt", in order.
+const std::vector<std::string>& colonneConfronto();
 /// "Confronto.txt": the statistics table; undefined statistics are empty fields.
 std::vector<std::string> righeConfronto(const RisultatoConfronto& r);
 /// "Confronto - dataset.txt": one line of metrics per dataset.

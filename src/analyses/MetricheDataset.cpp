@@ -7,23 +7,14 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-double mediaDi(std::initializer_list<const ListaF*> liste)
-{
-    double somma = 0;
-    size_t n = 0;
-    for (const ListaF* l : liste) {
-        for (float x : *l) somma += double(x);
-        n += l->size();
-    }
-    return n == 0 ? NaN : somma / double(n);
-}
-
 double sommaDi(const ListaF& l)
 {
     double somma = 0;
     for (float x : l) somma += double(x);
     return somma;
 }
+
+double mediaDi(const ListaF& l) { return l.empty() ? NaN : sommaDi(l) / double(l.size()); }
 
 } // namespace
 
@@ -49,8 +40,8 @@ MetricheDataset metricheDataset(const RisultatiAnalisi& r, double passo)
             double(r.NumUrtiRigidi),
             double(r.VeicoliIstantiEsaminati),
             oreEsaminate > 0 ? collisioni / oreEsaminate : NaN,
-            mediaDi({&r.EnergieFR, &r.EnergieSX, &r.EnergieDX}),
-            mediaDi({&r.GravitaFR, &r.GravitaSX, &r.GravitaDX}),
+            mediaDi(r.EnergieTotali),
+            mediaDi(r.GravitaTotali),
             sommaDi(r.ProbMortiConCinture),
             sommaDi(r.ProbFeritiConCinture)};
 }

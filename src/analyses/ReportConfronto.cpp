@@ -28,33 +28,17 @@ double quantile(const std::vector<double>& ordinati, double q)
     return ordinati[i] + (h - double(i)) * (ordinati[i + 1] - ordinati[i]);
 }
 
-std::vector<double> valoriDesign(const RisultatoConfronto& r, char scenario, size_t k)
+// A number on paper with up to `cifre` significant digits: 4 on an axis tick, 6 in the table.
+QString etichetta(double v, NumberFormat::Format f, int cifre = 4)
 {
-    std::vector<double> v;
-    for (const DatasetConfronto& d : r.Dataset)
-        if (d.Scenario == scenario) v.push_back(d.Metriche[k]);
-    return v;
-}
-
-// A short label for an axis tick: up to 4 significant digits.
-QString etichetta(double v, NumberFormat::Format f)
-{
-    QString t = QString::number(v, 'g', 4);
-    if (f == NumberFormat::Comma) t.replace('.', ',');
-    return t;
-}
-
-QString etichetta6(double v, NumberFormat::Format f)
-{
-    QString t = QString::number(v, 'g', 6);
+    QString t = QString::number(v, 'g', cifre);
     if (f == NumberFormat::Comma) t.replace('.', ',');
     return t;
 }
 
 // The box plot drawn into `area` of `p`.
-void boxPlot(QPainter& p, const QRectF& area, const RisultatoConfronto& r, size_t k)
+void boxPlot(QPainter& p, const QRectF& area, const RisultatoConfronto& r, size_t k, const BoxDesign& box)
 {
-    const std::array<RiassuntoBox, 2> box{riassuntoBox(valoriDesign(r, 'A', k)), riassuntoBox(valoriDesign(r, 'B', k))};
     p.save();
     p.fillRect(area, Qt::white);
     QFont font = p.font();
@@ -165,7 +149,7 @@ void tabella(QPainter& p, const QRectF& area, const RisultatoConfronto& r)
     const std::vector<std::string> righe = righeConfronto(r);
     p.save();
     QFont font = p.font();
-    const int colonne = 16;
+    const int colonne = int(colonneConfronto().size());
     font.setPixelSize(std::max(6, int(area.width() / 150)));
     p.setFont(font);
     const double h = font.pixelSize() * 1.6;
@@ -182,7 +166,7 @@ void tabella(QPainter& p, const QRectF& area, const RisultatoConfronto& r)
                 bool ok = false;
                 QString punto = testo;
                 const double v = punto.replace(',', '.').toDouble(&ok);
-                if (ok) testo = etichetta6(v, r.Formato);
+                if (ok) testo = etichetta(v, r.Formato, 6);
             }
             const QRectF cella = c == 0 ? QRectF(area.left(), yy, primaColonna, h)
                                         : QRectF(area.left() + primaColonna + (double(c) - 1) * larghezza, yy, larghezza, h);
@@ -225,13 +209,18 @@ RiassuntoBox riassuntoBox(std::vector<double> valori)
     return b;
 }
 
-QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, int larghezza, int altezza)
+BoxDesign riassuntiBox(const RisultatoConfronto& r, size_t k)
+{
+    return {riassuntoBox(valoriMetrica(r, 'A', k)), riassuntoBox(valoriMetrica(r, 'B', k))};
+}
+
+QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, const BoxDesign& box, int larghezza, int altezza)
 {
     QImage im(larghezza, altezza, QImage::Format_RGB32);
     im.fill(Qt::white);
     QPainter p(&im);
     p.setRenderHint(QPainter::Antialiasing);
-    boxPlot(p, QRectF(0, 0, larghezza, altezza), r, k);
+    boxPlot(p, QRectF(0, 0, larghezza, altezza), r, k, box);
     p.end();
     return im;
 }
@@ -239,11 +228,14 @@ QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, int larghezza, int 
 void scriviReportConfronto(const RisultatoConfronto& r, const std::string& cartella)
 {
     createFolder(cartella);
+    // Each metric's boxes serve its PNG and its page of the PDF.
+    std::array<BoxDesign, NumeroMetriche> box;
+    for (size_t k = 0; k < NumeroMetriche; ++k) box[k] = riassuntiBox(r, k);
     const auto& nomi = nomiMetriche();
     for (size_t k = 0; k < NumeroMetriche; ++k) {
         const std::string path = cartella + "/Confronto - " + nomi[k] + ".png";
         const std::string temporaneo = temporaryPathBeside(path);
-        if (!disegnaBoxPlot(r, k).save(QString::fromStdString(temporaneo), "PNG"))
+        if (!disegnaBoxPlot(r, k, box[k]).save(QString::fromStdString(temporaneo), "PNG"))
             throw IoError("Compare designs: cannot write '" + path + "'");
         moveIntoPlace(temporaneo, path);
     }
@@ -288,7 +280,7 @@ void scriviReportConfronto(const RisultatoConfronto& r, const std::string& carte
             if (k % 6 == 0) writer.newPage();
             const double w = pagina.width() / 3, h = pagina.height() / 2;
             const QRectF area(double(k % 3) * w, double((k % 6) / 3) * h, w - 10, h - 10);
-            boxPlot(p, area, r, k);
+            boxPlot(p, area, r, k, box[k]);
         }
 
         // The two total-energy maps with one set of thresholds.

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <string>
 
 /// Quartiles (linear interpolation between order statistics), Tukey whiskers (the furthest
@@ -15,9 +16,14 @@ struct RiassuntoBox {
     std::vector<double> Esterni;
 };
 RiassuntoBox riassuntoBox(std::vector<double> valori);
+/// The boxes of metric `k`: design A's, then design B's.
+using BoxDesign = std::array<RiassuntoBox, 2>;
+BoxDesign riassuntiBox(const RisultatoConfronto& r, size_t k);
 
-/// The box plot of metric `k` (design A and B side by side), `larghezza` x `altezza` pixels.
-QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, int larghezza = 640, int altezza = 420);
+/// The box plot of metric `k` (design A and B side by side, their boxes `box`), `larghezza` x
+/// `altezza` pixels.
+QImage disegnaBoxPlot(const RisultatoConfronto& r, size_t k, const BoxDesign& box, int larghezza = 640,
+                      int altezza = 420);
 
 /// Writes "Confronto - <metric>.png" for every metric and "Confronto.pdf" (settings, the
 /// statistics table, the box plots, the two designs' total-energy maps with one legend) into

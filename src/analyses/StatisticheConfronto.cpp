@@ -24,7 +24,11 @@ std::vector<double> definiti(const std::vector<double>& v)
     return out;
 }
 
-double media(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); }
+// NaN for no values.
+double media(const std::vector<double>& v)
+{
+    return v.empty() ? NaN : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
 
 // Sample variance (n - 1), two-pass for accuracy.
 double varianza(const std::vector<double>& v, double m)
@@ -163,5 +167,18 @@ StatisticheConfronto confrontaCampioni(const std::vector<double>& valoriA, const
     s.U = u.U;
     s.pU = u.p;
     s.UEsatto = u.Esatto;
+    return s;
+}
+
+StatisticheConfronto soloMedie(const std::vector<double>& valoriA, const std::vector<double>& valoriB)
+{
+    const std::vector<double> a = definiti(valoriA), b = definiti(valoriB);
+    StatisticheConfronto s;
+    s.nA = a.size();
+    s.nB = b.size();
+    s.MediaA = media(a);
+    s.MediaB = media(b);
+    s.Differenza = s.MediaB - s.MediaA;
+    s.DevStdA = s.DevStdB = s.IC95Inf = s.IC95Sup = s.t = s.gdl = s.p = s.g = s.U = s.pU = NaN;
     return s;
 }

@@ -35,3 +35,8 @@ MannWhitney mannWhitney(const std::vector<double>& a, const std::vector<double>&
 /// when a side has fewer than 2 values.
 StatisticheConfronto confrontaCampioni(const std::vector<double>& a, const std::vector<double>& b,
                                        const std::string& metrica = "");
+
+/// Only the counts and means of the values of design A and design B (NaN values left out, a
+/// side without values has a NaN mean) and their difference; every other statistic is NaN.
+/// For a metric that too few datasets define to be compared.
+StatisticheConfronto soloMedie(const std::vector<double>& a, const std::vector<double>& b);

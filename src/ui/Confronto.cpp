@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -72,10 +73,12 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi
     Stato_LBL = new QLabel(this);
     Stato_LBL->setObjectName("Stato_LBL");
 
-    Statistiche_TAB = new QTableWidget(int(NumeroMetriche), 16, this);
+    // The columns of Confronto.txt.
+    Statistiche_TAB = new QTableWidget(int(NumeroMetriche), int(colonneConfronto().size()), this);
     Statistiche_TAB->setObjectName("Statistiche_TAB");
-    Statistiche_TAB->setHorizontalHeaderLabels({"Metrica", "nA", "MediaA", "DevStdA", "nB", "MediaB", "DevStdB",
-                                                "Differenza", "IC95Inf", "IC95Sup", "t", "gdl", "p", "g", "U", "pU"});
+    QStringList intestazioni;
+    for (const std::string& c : colonneConfronto()) intestazioni << qs(c);
+    Statistiche_TAB->setHorizontalHeaderLabels(intestazioni);
     Statistiche_TAB->verticalHeader()->setVisible(false);
     Statistiche_TAB->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -86,19 +89,16 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi
     Grafico->setObjectName("Grafico");
     Grafico->setMinimumHeight(260);
 
+    // One row per design: its folder and its network.
     auto* griglia = new QGridLayout();
-    griglia->addWidget(new QLabel("Design A folder", this), 0, 0);
-    griglia->addWidget(CartellaA_TXT, 0, 1);
-    griglia->addWidget(SfogliaA_BTN, 0, 2);
-    griglia->addWidget(new QLabel("network", this), 0, 3);
-    griglia->addWidget(ReteA_TXT, 0, 4);
-    griglia->addWidget(SfogliaReteA_BTN, 0, 5);
-    griglia->addWidget(new QLabel("Design B folder", this), 1, 0);
-    griglia->addWidget(CartellaB_TXT, 1, 1);
-    griglia->addWidget(SfogliaB_BTN, 1, 2);
-    griglia->addWidget(new QLabel("network", this), 1, 3);
-    griglia->addWidget(ReteB_TXT, 1, 4);
-    griglia->addWidget(SfogliaReteB_BTN, 1, 5);
+    const std::array<std::array<QWidget*, 6>, 2> righe{{
+        {new QLabel("Design A folder", this), CartellaA_TXT, SfogliaA_BTN, new QLabel("network", this), ReteA_TXT,
+         SfogliaReteA_BTN},
+        {new QLabel("Design B folder", this), CartellaB_TXT, SfogliaB_BTN, new QLabel("network", this), ReteB_TXT,
+         SfogliaReteB_BTN},
+    }};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c) griglia->addWidget(righe[size_t(r)][size_t(c)], r, c);
     auto* comandi = new QHBoxLayout();
     comandi->addWidget(new QLabel("Trajectories", this));
     comandi->addWidget(Tipo_LST);
@@ -219,7 +219,7 @@ void TConfronto::riempiTabella()
     const std::vector<std::string> righe = righeConfronto(*mRisultato);
     for (size_t i = 1; i < righe.size(); ++i) {
         const std::vector<std::string> campi = NumberFormat::splitFields(righe[i]);
-        for (size_t c = 0; c < campi.size() && c < 16; ++c)
+        for (size_t c = 0; c < campi.size() && c < size_t(Statistiche_TAB->columnCount()); ++c)
             Statistiche_TAB->setItem(int(i - 1), int(c), new QTableWidgetItem(qs(campi[c])));
     }
     Statistiche_TAB->resizeColumnsToContents();
@@ -232,13 +232,11 @@ void TConfronto::Metrica_LSTChange(int indice)
     for (QAbstractAxis* asse : chart->axes()) chart->removeAxis(asse);
     if (!mRisultato || indice < 0 || size_t(indice) >= NumeroMetriche) return;
     auto* serie = new QBoxPlotSeries();
-    for (char scenario : {'A', 'B'}) {
-        std::vector<double> valori;
-        for (const DatasetConfronto& d : mRisultato->Dataset)
-            if (d.Scenario == scenario) valori.push_back(d.Metriche[size_t(indice)]);
-        const RiassuntoBox b = riassuntoBox(valori);
+    const BoxDesign box = riassuntiBox(*mRisultato, size_t(indice));
+    for (size_t d = 0; d < box.size(); ++d) {
+        const RiassuntoBox& b = box[d];
         if (b.Vuoto) continue;
-        serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, QString("Design %1").arg(scenario)));
+        serie->append(new QBoxSet(b.BaffoInf, b.Q1, b.Mediana, b.Q3, b.BaffoSup, d == 0 ? "Design A" : "Design B"));
     }
     chart->addSeries(serie);
     chart->createDefaultAxes();

@@ -1,8 +1,9 @@
 #include "analyses/Comandi.h"
 #include "analyses/ConfrontoDesign.h"
 #include "analyses/ReportConfronto.h"
+#include "analyses/Riepilogo.h"
 #include "base/NumberFormat.h"
-#include "../TestUtil.h"
+#include "../CartelleConfronto.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(MetricheDataset, RatesAndMeansFromTheRunsCounters)
     r.GravitaSX = {10, 20};
     r.ProbMortiConCinture = {0.25f, 0.5f};
     r.ProbFeritiConCinture = {0.75f};
+    completaTotali(r, 1);  // as the summary leaves them
     const MetricheDataset m = metricheDataset(r, 0.5);
     const MetricheDataset attese{2, 1, 3, 6, 4, 5, 7200, 6, 200, 15, 0.75, 0.75};
     for (size_t k = 0; k < NumeroMetriche; ++k) EXPECT_DOUBLE_EQ(m[k], attese[k]) << nomiMetriche()[k];
@@ -69,17 +71,14 @@ TEST(ConfrontoDesign, TwoFoldersOfReplicationsEndToEnd)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
     LP_NEEDS_SHARED_DATA(sorgente);
-    CartellaTemporanea lavoro;
-    const fs::path a = lavoro / "A", b = lavoro / "B";
-    fs::create_directories(a);
-    fs::create_directories(b);
-    for (const char* n : {"roundabout_seed41.txt", "roundabout_seed42.txt"}) fs::copy_file(sorgente / n, a / n);
-    for (const char* n : {"roundabout_seed42.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, b / n);
+    const CartelleDesign cartelle;
+    const fs::path lavoro = cartelle.lavoro.path();
+    const fs::path &a = cartelle.a, &b = cartelle.b;
 
     Sessione s;
     OpzioniConfronto o;
     o.CartellaA = a.string();
-    o.ReteA = (datiCondivisi() / "replications" / "network.txt").string();
+    o.ReteA = cartelle.rete.string();
     o.CartellaB = b.string() + "/";
     const RisultatoConfronto r = eseguiConfronto(s, o);
     ASSERT_FALSE(r.Interrotto);
@@ -145,12 +144,8 @@ TEST(ConfrontoDesign, TwoFoldersOfReplicationsEndToEnd)
 
 TEST(ConfrontoDesign, RefusesAFolderWithOneDatasetNamingTheSide)
 {
-    CartellaTemporanea lavoro;
-    fs::create_directories(lavoro / "A");
-    fs::create_directories(lavoro / "B");
-    std::ofstream(lavoro / "A" / "uno.txt") << "x";
-    std::ofstream(lavoro / "A" / "due.txt") << "x";
-    std::ofstream(lavoro / "B" / "solo.txt") << "x";
+    const CartelleBConUnDataset cartelle;
+    const fs::path lavoro = cartelle.lavoro.path();
     struct Caso {
         std::string a, b, kind, atteso;
     };

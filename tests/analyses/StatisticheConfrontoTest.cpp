@@ -161,3 +161,21 @@ TEST(StatisticheConfronto, UndefinedValuesAreLeftOut)
     EXPECT_DOUBLE_EQ(s.MediaA, 2.0);
     EXPECT_DOUBLE_EQ(s.MediaB, 4.0);
 }
+
+TEST(StatisticheConfronto, TooFewValuesKeepOnlyCountsAndMeans)
+{
+    const double nan = std::nan("");
+    const StatisticheConfronto s = soloMedie({1, nan}, {2, nan, 4});
+    EXPECT_EQ(s.nA, 1u);
+    EXPECT_EQ(s.nB, 2u);
+    EXPECT_DOUBLE_EQ(s.MediaA, 1.0);
+    EXPECT_DOUBLE_EQ(s.MediaB, 3.0);
+    EXPECT_DOUBLE_EQ(s.Differenza, 2.0);
+    for (double v : {s.DevStdA, s.DevStdB, s.IC95Inf, s.IC95Sup, s.t, s.gdl, s.p, s.g, s.U, s.pU})
+        EXPECT_TRUE(std::isnan(v));
+    // A side without any value has no mean, and so no difference.
+    const StatisticheConfronto vuoto = soloMedie({nan}, {5});
+    EXPECT_EQ(vuoto.nA, 0u);
+    EXPECT_TRUE(std::isnan(vuoto.MediaA));
+    EXPECT_TRUE(std::isnan(vuoto.Differenza));
+}

@@ -1,4 +1,5 @@
 #include "CliUtil.h"
+#include "../CartelleConfronto.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,8 @@ TEST(CompareCli, WrongCommandLinesAreUsageErrors)
 
 TEST(CompareCli, ADesignWithOneDatasetFailsNamingIt)
 {
-    CartellaTemporanea lavoro;
-    fs::create_directories(lavoro / "A");
-    fs::create_directories(lavoro / "B");
-    std::ofstream(lavoro / "A" / "uno.txt") << "x";
-    std::ofstream(lavoro / "A" / "due.txt") << "x";
-    std::ofstream(lavoro / "B" / "solo.txt") << "x";
+    const CartelleBConUnDataset cartelle;
+    const CartellaTemporanea& lavoro = cartelle.lavoro;
     const EsitoCli e = eseguiCli({"compare", "--a", (lavoro / "A").string(), "--b", (lavoro / "B").string()}, lavoro.path());
     EXPECT_EQ(e.rc, 1);
     EXPECT_NE(e.err.find("design B has 1 dataset ('solo.txt')"), std::string::npos) << e.err;
@@ -47,15 +44,13 @@ TEST(CompareCli, TwoFoldersWriteTheComparison)
 {
     const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
     LP_NEEDS_SHARED_DATA(sorgente);
-    CartellaTemporanea lavoro;
-    fs::create_directories(lavoro / "A");
-    fs::create_directories(lavoro / "B");
-    for (const char* n : {"roundabout_seed41.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, lavoro / "A" / n);
-    for (const char* n : {"roundabout_seed42.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, lavoro / "B" / n);
+    const CartelleDesign cartelle({"roundabout_seed41.txt", "roundabout_seed43.txt"},
+                                  {"roundabout_seed42.txt", "roundabout_seed43.txt"});
+    const CartellaTemporanea& lavoro = cartelle.lavoro;
     std::ofstream(lavoro / "B" / "rotto.txt") << "not a trajectory table\n";
     const fs::path uscita = lavoro / "uscita";
     const EsitoCli e = eseguiCli({"--time", "2", "compare", "--a", (lavoro / "A").string(), "--network-a",
-                                  (datiCondivisi() / "replications" / "network.txt").string(), "--b",
+                                  cartelle.rete.string(), "--b",
                                   (lavoro / "B").string(), "--kind", "kestrel", "--out", uscita.string()},
                                  lavoro.path());
     ASSERT_EQ(e.rc, 3) << e.err;

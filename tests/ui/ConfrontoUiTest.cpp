@@ -1,4 +1,4 @@
-#include "../TestUtil.h"
+#include "../CartelleConfronto.h"
 #include "DialoghiFinti.h"
 #include "base/NumberFormat.h"
 #include "ui/Confronto.h"
@@ -22,22 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Two folders: design A two seeds with the network, design B two seeds without it.
-struct CartelleDesign {
-    CartellaTemporanea lavoro;
-    fs::path a = lavoro / "A", b = lavoro / "B";
-    fs::path rete = datiCondivisi() / "replications" / "network.txt";
-
-    CartelleDesign()
-    {
-        const fs::path sorgente = datiCondivisi() / "replications" / "kestrel";
-        fs::create_directories(a);
-        fs::create_directories(b);
-        for (const char* n : {"roundabout_seed41.txt", "roundabout_seed42.txt"}) fs::copy_file(sorgente / n, a / n);
-        for (const char* n : {"roundabout_seed42.txt", "roundabout_seed43.txt"}) fs::copy_file(sorgente / n, b / n);
-    }
-};
 
 void compila(TConfronto& w, const CartelleDesign& c)
 {
@@ -89,12 +73,8 @@ TEST(TConfronto, FolderPickersFillTheFields)
 
 TEST(TConfronto, AFolderWithOneDatasetIsRefusedNamingTheDesign)
 {
-    CartellaTemporanea lavoro;
-    fs::create_directories(lavoro / "A");
-    fs::create_directories(lavoro / "B");
-    std::ofstream(lavoro / "A" / "uno.txt") << "x";
-    std::ofstream(lavoro / "A" / "due.txt") << "x";
-    std::ofstream(lavoro / "B" / "solo.txt") << "x";
+    const CartelleBConUnDataset cartelle;
+    const CartellaTemporanea& lavoro = cartelle.lavoro;
     TConfronto w;
     DialoghiFinti finti;
     w.setDialoghi(finti);
