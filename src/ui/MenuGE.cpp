@@ -329,6 +329,7 @@ void TMenuGEN::passaDialoghi()
     if (f.AreeDiEnergiaTotale) f.AreeDiEnergiaTotale->setDialoghi(*mDialoghi);
     if (f.DettaglioAree) f.DettaglioAree->setDialoghi(*mDialoghi);
     if (f.DettaglioAree_Proprieta) f.DettaglioAree_Proprieta->setDialoghi(*mDialoghi);
+    if (mConfronto) mConfronto->setDialoghi(*mDialoghi);
 }
 
 void TMenuGEN::impostaFinestre(const FinestreSecondarie& finestre)
@@ -416,6 +417,7 @@ void TMenuGEN::ConfrontaDesign_MENClick()
     if (!mConfronto) {
         mConfronto = new TConfronto(this);
         mConfronto->setSessione(&mSessione);
+        mConfronto->setDialoghi(*mDialoghi);
     }
     mostraFinestra(mConfronto);
 }

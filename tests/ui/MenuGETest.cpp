@@ -1,5 +1,6 @@
 #include "../TestUtil.h"
 #include "DialoghiFinti.h"
+#include "ui/Confronto.h"
 #include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
@@ -534,6 +535,33 @@ TEST_F(MenuGETest, RealSaveDialogIsTheWindowsOwnSetUpForTheCommand)
     EXPECT_EQ(filtri, QStringList{"file di testo (*.txt)"});
     EXPECT_EQ(proposto, "rete1 - tabella 3");
     EXPECT_FALSE(w->comandoInCorso());
+}
+
+// "Compare designs" is a window the main window makes: its dialogs are the main window's,
+// whether they were given before it was made or after.
+TEST_F(MenuGETest, CompareWindowUsesTheMainWindowsDialogs)
+{
+    const auto sfogliaRete = [this](DialoghiFinti& attesi) {
+        auto* confronto = w->findChild<TConfronto*>();
+        ASSERT_NE(confronto, nullptr);
+        // A real dialog would wait for the user: close it, so the test fails instead of hanging.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modale = QApplication::activeModalWidget()) modale->close();
+        });
+        attesi.dialoghi.clear();
+        QTest::mouseClick(confronto->SfogliaReteA_BTN, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(attesi.dialoghi.size(), 1u);
+        EXPECT_EQ(attesi.dialoghi[0].modo, QFileDialog::AcceptOpen);
+        EXPECT_EQ(attesi.dialoghi[0].titolo, "Design A network");
+    };
+    attiva("ConfrontaDesign_MEN");
+    sfogliaRete(finti);
+    finti.dialoghi.clear();
+    DialoghiFinti altri;
+    w->setDialoghi(altri);
+    sfogliaRete(altri);
+    EXPECT_TRUE(finti.dialoghi.empty());
 }
 
 TEST_F(MenuGETest, CancelledSaveWritesNothing)
