@@ -793,8 +793,13 @@ TEST_F(MenuGETest, SimulatorTrajectoriesAskTheKindsOptions)
         QListWidget* lista = trova<QListWidget>("Lista_File_LST");
         ASSERT_EQ(lista->count(), 1) << c.file;
         EXPECT_EQ("/" + lista->item(0)->text().toStdString(), std::string(c.file).substr(std::string(c.file).rfind('/')));
+        if (std::string(c.tipo) == "SUMO") {
+            // The vType file typed reached the load: the car is 4.5 m long (5 m without it).
+            ASSERT_GT(s.Dataset.Istanti[0].count(), 0);
+            EXPECT_EQ(s.Dataset.Istanti[0].veicolo(0).LunghezzaSagoma, 4.5);
+        }
     }
-    // The SUMO vType file typed reached the load: the car is 4.5 m long.
+    // The options stay for the next load.
     EXPECT_EQ(w->sessione().Simulatore.FileTipi, std::vector<std::string>{tipi});
     EXPECT_EQ(w->sessione().Simulatore.OgniN, 2);
     // NGSIM warns about its repeated row.
