@@ -8,9 +8,8 @@
 
 #include <iostream>
 
-int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui, bool traiettorieCaricate)
+int comandoZones(Sessione& s, const OpzioniCli& o)
 {
-    (void)ui;
     std::vector<std::string> posizionali;
     bool flussi = false;
     std::optional<std::string> salvaTabella;
@@ -31,7 +30,7 @@ int comandoZones(Sessione& s, const OpzioniCli& o, CliInterazione& ui, bool trai
     if (posizionali.size() != 2) throw UsageError("zones needs ZONFILE and PREVIOUS_FOLDER");
 
     // Every grid file is written after a trajectory load, with the comma.
-    if (!traiettorieCaricate) s.Formato = NumberFormat::Comma;
+    if (o.traiettorieDate() == 0) s.Formato = NumberFormat::Comma;
     // The zone file sets grid size, scale and dT, read with the separator in force.
     importaZone(s, posizionali[0]);
     std::string cartella = posizionali[1];

@@ -24,6 +24,13 @@ struct OpzioniCli {
     bool quiet = false;                      // no progress on stderr
     std::string command;
     std::vector<std::string> args;           // what follows the command
+
+    /// How many trajectory inputs are given (--kestrel, --ssam, --trj, --fcd, --highd, --ngsim).
+    int traiettorieDate() const
+    {
+        return int(kestrel.has_value()) + int(ssam.has_value()) + int(trj.has_value()) + int(fcd.has_value()) +
+               int(highd.has_value()) + int(ngsim.has_value());
+    }
 };
 
 /// Thrown for a wrong command line: main prints it with the usage hint, exit code 2.

@@ -144,8 +144,7 @@ void parse(int argc, char** argv, OpzioniCli& o, CampiImpostazioni& campi)
     if (i >= argc) throw UsageError("no command given");
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    if (int(bool(o.kestrel)) + int(bool(o.ssam)) + int(bool(o.trj)) + int(bool(o.fcd)) + int(bool(o.highd)) +
-            int(bool(o.ngsim)) > 1)
+    if (o.traiettorieDate() > 1)
         throw UsageError("give one of --kestrel, --ssam, --trj, --fcd, --highd and --ngsim");
     if (o.every && !o.highd) throw UsageError("--every goes with --highd");
     if (o.every) {
@@ -196,8 +195,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.command == "single") return comandoSingle(s, o);
     if (o.command == "multiple") return comandoMultiple(s, o);
     if (o.command == "compare") return comandoCompare(s, o);
-    if (o.command == "zones")
-        return comandoZones(s, o, ui, o.kestrel || o.ssam || o.fcd || o.highd || o.ngsim || o.trj);
+    if (o.command == "zones") return comandoZones(s, o);
     if (o.command == "frequency") return comandoFrequency(s, o);
     if (o.command == "frame") return comandoFrame(s, o);
     throw UsageError("unknown command '" + o.command + "'");

@@ -228,14 +228,14 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 // Menu handlers
 
 void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                                 void (*carica)(Sessione&, const std::string&))
+                                 void (*carica)(Sessione&, const std::string&), bool conOpzioni)
 {
     eseguiComando([&] {
         // Set before the dialog: a cancelled pick keeps them.
         mSessione.Dataset.TipoSorgente = tipo;
         mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        if (auto path = scegliFileApertura(estensione, filtro))
-            carica(mSessione, *path);
+        const auto path = scegliFileApertura(estensione, filtro);
+        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) carica(mSessione, *path);
     });
 }
 
@@ -276,12 +276,7 @@ bool TMenuGEN::chiediOpzioniSimulatore(const std::string& tipo)
 
 void TMenuGEN::CaricaTraiettorie_SUMO_MENClick()
 {
-    eseguiComando([this] {
-        mSessione.Dataset.TipoSorgente = "SUMO";
-        mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        const auto path = scegliFileApertura(".xml", "File SUMO FCD|*.xml *.xml.gz");
-        if (path && chiediOpzioniSimulatore("SUMO")) caricaTraiettorieFcd(mSessione, *path);
-    });
+    caricaTraiettorie("SUMO", ".xml", "File SUMO FCD|*.xml *.xml.gz", caricaTraiettorieFcd, true);
 }
 
 void TMenuGEN::Carica_Rete_SUMO_MENClick()
@@ -329,6 +324,7 @@ void TMenuGEN::passaDialoghi()
     if (f.AreeDiEnergiaTotale) f.AreeDiEnergiaTotale->setDialoghi(*mDialoghi);
     if (f.DettaglioAree) f.DettaglioAree->setDialoghi(*mDialoghi);
     if (f.DettaglioAree_Proprieta) f.DettaglioAree_Proprieta->setDialoghi(*mDialoghi);
+    if (mConfronto) mConfronto->setDialoghi(*mDialoghi);
 }
 
 void TMenuGEN::impostaFinestre(const FinestreSecondarie& finestre)
@@ -416,6 +412,7 @@ void TMenuGEN::ConfrontaDesign_MENClick()
     if (!mConfronto) {
         mConfronto = new TConfronto(this);
         mConfronto->setSessione(&mSessione);
+        mConfronto->setDialoghi(*mDialoghi);
     }
     mostraFinestra(mConfronto);
 }

@@ -160,8 +160,10 @@ private:
                                           const std::string& filter, const std::string* proposedName);
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
                                                   const std::string& filter);
+    /// Sets the source kind, asks for the file and, with `conOpzioni`, the kind's options
+    /// dialog; loads unless either is cancelled.
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
-                           void (*carica)(Sessione&, const std::string&));
+                           void (*carica)(Sessione&, const std::string&), bool conOpzioni = false);
     /// The options dialog of a simulator kind (none for NGSIM); false when cancelled.
     bool chiediOpzioniSimulatore(const std::string& tipo);
     void salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,

@@ -173,13 +173,21 @@ TEST_F(Cli, SimulatorInputsLoadAndWrongCombinationsAreUsageErrors)
         EXPECT_EQ(m["Osservazioni"], c.osservazioni) << c.args[1];
         EXPECT_EQ(m["Archi"], c.archi) << c.args[1];
     }
-    const std::vector<std::vector<std::string>> sbagliati = {
-        {"--fcd", "a.xml", "--ngsim", "b.csv", "info"},
-        {"--every", "2", "--ngsim", "b.csv", "info"},
-        {"--highd", "a_tracks.csv", "--every", "0", "info"},
-        {"--vtypes", "t.rou.xml", "--kestrel", "a.txt", "info"},
-        {"--sumo-polys", "p.add.xml", "info"},
-        {"--network", "r.txt", "--sumo-net", "n.net.xml", "info"},
+    // Refused before anything is read, with the rule broken named on stderr.
+    const std::string unaSola = "give one of --kestrel, --ssam, --trj, --fcd, --highd and --ngsim";
+    const std::pair<std::vector<std::string>, std::string> sbagliati[] = {
+        {{"--fcd", "a.xml", "--ngsim", "b.csv", "info"}, unaSola},
+        {{"--trj", "a.trj", "--kestrel", "b.txt", "info"}, unaSola},
+        {{"--every", "2", "--ngsim", "b.csv", "info"}, "--every goes with --highd"},
+        {{"--highd", "a_tracks.csv", "--every", "0", "info"}, "--every takes a whole number from 1 on, not '0'"},
+        {{"--vtypes", "t.rou.xml", "--kestrel", "a.txt", "info"}, "--vtypes goes with --fcd"},
+        {{"--sumo-polys", "p.add.xml", "info"}, "--sumo-polys and --poly-kinds go with --sumo-net"},
+        {{"--network", "r.txt", "--sumo-net", "n.net.xml", "info"}, "give either --network or --sumo-net, not both"},
     };
-    for (const auto& args : sbagliati) EXPECT_EQ(eseguiCli(args, mDir).rc, 2) << args[0] << " " << args[2];
+    for (const auto& [args, regola] : sbagliati) {
+        const EsitoCli e = eseguiCli(args, mDir);
+        EXPECT_EQ(e.rc, 2) << args[0] << " " << args[2];
+        EXPECT_EQ(e.err, "lantern-pilot-cli: " + regola + "\nTry 'lantern-pilot-cli --help'.\n");
+        EXPECT_EQ(e.out, "");
+    }
 }

@@ -1,5 +1,6 @@
 #include "../TestUtil.h"
 #include "DialoghiFinti.h"
+#include "ui/Confronto.h"
 #include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
@@ -536,6 +537,33 @@ TEST_F(MenuGETest, RealSaveDialogIsTheWindowsOwnSetUpForTheCommand)
     EXPECT_FALSE(w->comandoInCorso());
 }
 
+// "Compare designs" is a window the main window makes: its dialogs are the main window's,
+// whether they were given before it was made or after.
+TEST_F(MenuGETest, CompareWindowUsesTheMainWindowsDialogs)
+{
+    const auto sfogliaRete = [this](DialoghiFinti& attesi) {
+        auto* confronto = w->findChild<TConfronto*>();
+        ASSERT_NE(confronto, nullptr);
+        // A real dialog would wait for the user: close it, so the test fails instead of hanging.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modale = QApplication::activeModalWidget()) modale->close();
+        });
+        attesi.dialoghi.clear();
+        QTest::mouseClick(confronto->SfogliaReteA_BTN, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(attesi.dialoghi.size(), 1u);
+        EXPECT_EQ(attesi.dialoghi[0].modo, QFileDialog::AcceptOpen);
+        EXPECT_EQ(attesi.dialoghi[0].titolo, "Design A network");
+    };
+    attiva("ConfrontaDesign_MEN");
+    sfogliaRete(finti);
+    finti.dialoghi.clear();
+    DialoghiFinti altri;
+    w->setDialoghi(altri);
+    sfogliaRete(altri);
+    EXPECT_TRUE(finti.dialoghi.empty());
+}
+
 TEST_F(MenuGETest, CancelledSaveWritesNothing)
 {
     QTemporaryDir cartella;
@@ -765,8 +793,13 @@ TEST_F(MenuGETest, SimulatorTrajectoriesAskTheKindsOptions)
         QListWidget* lista = trova<QListWidget>("Lista_File_LST");
         ASSERT_EQ(lista->count(), 1) << c.file;
         EXPECT_EQ("/" + lista->item(0)->text().toStdString(), std::string(c.file).substr(std::string(c.file).rfind('/')));
+        if (std::string(c.tipo) == "SUMO") {
+            // The vType file typed reached the load: the car is 4.5 m long (5 m without it).
+            ASSERT_GT(s.Dataset.Istanti[0].count(), 0);
+            EXPECT_EQ(s.Dataset.Istanti[0].veicolo(0).LunghezzaSagoma, 4.5);
+        }
     }
-    // The SUMO vType file typed reached the load: the car is 4.5 m long.
+    // The options stay for the next load.
     EXPECT_EQ(w->sessione().Simulatore.FileTipi, std::vector<std::string>{tipi});
     EXPECT_EQ(w->sessione().Simulatore.OgniN, 2);
     // NGSIM warns about its repeated row.
