@@ -267,8 +267,8 @@ void analisiSingolarmente(Sessione& s, const std::vector<std::string>& lista, Ca
         preparaDisegni(s);
         esito.Fermata = fermataRichiesta(s, AnalizzaDistrazione(c, static_cast<int>(i)));
         if (esito.Fermata) caricamenti.annulla();
-        // The list entry less its extension, whatever the extension's length.
-        const std::string nome = lista[i].substr(0, lista[i].size() >= 4 ? lista[i].size() - 4 : 0);
+        // The loaded dataset's name, so that its folder matches its table whatever the kind.
+        const std::string nome = s.Dataset.NomeDataset;
         const std::string cartella = cartellaTabelle(cartellaDati, nome);
         createFolder(cartella);
         salvaTabellaDataset(s, cartella);

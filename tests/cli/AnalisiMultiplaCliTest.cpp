@@ -217,3 +217,15 @@ TEST_F(AnalisiMultiplaCli, ZonesReadTheGridsOfAnyAnalysis)
     EXPECT_EQ(e.rc, 1);
     EXPECT_NE(e.err.find("3  L.0"), std::string::npos) << e.err;
 }
+
+// Each dataset's folder is named as its table is, whatever the length of its kind's ending.
+TEST_F(AnalisiMultiplaCli, IndividualFoldersCarryTheDatasetName)
+{
+    const fs::path dati = mDir / "fcd";
+    fs::create_directories(dati);
+    fs::copy_file(fs::path(LP_TEST_DATA) / "sumo" / "fcd" / "rotatoria.xml.gz", dati / "rotatoria.xml.gz");
+    const EsitoCli e = esegui({"--fcd", (dati / "rotatoria.xml.gz").string(), "--individually", "multiple"});
+    ASSERT_EQ(e.rc, 0) << e.err;
+    EXPECT_TRUE(fs::exists(dati / "Tabelle rotatoria" / "Valori medi 3 L.0.txt")) << e.out;
+    EXPECT_FALSE(fs::exists(dati / "Tabelle rotatoria.xm"));
+}
