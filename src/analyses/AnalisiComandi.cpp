@@ -24,8 +24,10 @@ void preparaDisegni(Sessione& s)
     const DimensioniDisegno d = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Imp.Scala);
     s.Dataset.LarghezzaDisegno = d.Larghezza;
     s.Dataset.AltezzaDisegno = d.Altezza;
-    s.Disegni.Disegno_IMG = Pittura::immagineBianca(s.Dataset.LarghezzaDisegno, s.Dataset.AltezzaDisegno);
-    s.Disegni.Sbandamenti_IMG = s.Disegni.Disegno_IMG.copy();
+    for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Sbandamenti})
+        ridipingi(s, b, [b, w = d.Larghezza, h = d.Altezza](Sessione& s) {
+            immagineBersaglio(s, b) = Pittura::immagineBianca(w, h);
+        });
 }
 
 void salvaImmagine(Sessione& s, const QImage& immagine, const std::string& path, QSize vuota = QSize())
@@ -37,6 +39,7 @@ void salvaImmagine(Sessione& s, const QImage& immagine, const std::string& path,
 void salvaDisegni(Sessione& s, const std::string& cartella)
 {
     const SuffissoUscite suffisso = suffissoUscite(s.Campi);
+    completaPittura(s);
     if (s.Imp.DisegnaCollisioniSbandamento) {
         salvaImmagine(s, s.Disegni.Sbandamenti_IMG, fileDisegno(cartella, DisegnoSalvato::Sbandamenti, suffisso));
         salvaImmagine(s, s.Disegni.LegendaTipi_IMG, fileDisegno(cartella, DisegnoSalvato::LegendaSbandamenti, suffisso),

@@ -141,9 +141,10 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
         d.EstensioneY = letto.Dataset.EstensioneY;
         d.LarghezzaDisegno = dimensioni.Larghezza;
         d.AltezzaDisegno = dimensioni.Altezza;
-        using Pittura::Risoluzione;
-        s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
-        s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Mappa})
+            ridipingi(s, b, [b, w = d.LarghezzaDisegno, h = d.AltezzaDisegno](Sessione& s) {
+                immagineBersaglio(s, b) = Pittura::immagineBianca(w, h, Pittura::Risoluzione::Piattaforma);
+            });
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)
@@ -349,12 +350,13 @@ void disegnaReteCaricata(Sessione& s, double scala)
 {
     s.Imp.Scala = scala;
     const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
-    using Pittura::Risoluzione;
-    s.Disegni.Disegno_IMG = Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
-    s.Disegni.Sbandamenti_IMG =
-        Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
-    disegnaRete(s.Disegni.Disegno_IMG, s.Rete, scala);
-    disegnaRete(s.Disegni.Sbandamenti_IMG, s.Rete, scala);
+    const std::shared_ptr<const Rete> rete = reteDaDipingere(s);
+    for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Sbandamenti})
+        ridipingi(s, b, [b, rete, scala, w = dimensioni.Larghezza, h = dimensioni.Altezza](Sessione& s) {
+            QImage& image = immagineBersaglio(s, b);
+            image = Pittura::immagineBianca(w, h, Pittura::Risoluzione::Piattaforma);
+            disegnaRete(image, *rete, scala);
+        });
 }
 
 } // namespace

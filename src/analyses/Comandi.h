@@ -111,4 +111,4 @@ void salvaRisultati(const Sessione& s, const std::string& path);
 /// "Save individual collisions table": header line, then every grid row.
 void salvaTabellaCollisioni(Sessione& s, const std::string& path);
 /// "Save images": the collision drawing at `path` and its three companions beside it.
-void salvaImmagini(const Sessione& s, const std::string& path);
+void salvaImmagini(Sessione& s, const std::string& path);

@@ -1,40 +1,29 @@
 #include "analyses/OsservatoreSessione.h"
 
+#include "analyses/PitturaDifferita.h"
 #include "analyses/SalvaAree.h"
 #include "maps/DisegnoRete.h"
 #include "maps/Legende.h"
-#include "maps/Pittura.h"
-#include "base/NumberFormat.h"
 
-namespace {
-
-// A dot: a one-pixel line from (px, py) to (px + 1, py + 1), px and py rounded half to even.
-void punto(QImage& image, double scala, PuntoF p, uint32_t colore)
-{
-    if (image.isNull()) return;
-    const int px = NumberFormat::rnd(scala * double(p.X));
-    const int py = NumberFormat::rnd(scala * double(p.Y));
-    QPainter painter(&image);
-    Pittura::prepara(painter);
-    Pittura::linea(painter, px, py, px + 1, py + 1, colore);
-}
-
-} // namespace
+using Bersaglio = PitturaDifferita::Bersaglio;
 
 void OsservatoreSessione::disegnaRete()
 {
-    ::disegnaRete(mS.Disegni.Disegno_IMG, mS.Rete, mS.Imp.Scala);
-    ::disegnaRete(mS.Disegni.Sbandamenti_IMG, mS.Rete, mS.Imp.Scala);
+    const std::shared_ptr<const Rete> rete = reteDaDipingere(mS);
+    const double scala = mS.Imp.Scala;
+    dipingi(mS, Bersaglio::Disegno, [rete, scala](Sessione& s) { ::disegnaRete(s.Disegni.Disegno_IMG, *rete, scala); });
+    dipingi(mS, Bersaglio::Sbandamenti,
+            [rete, scala](Sessione& s) { ::disegnaRete(s.Disegni.Sbandamenti_IMG, *rete, scala); });
 }
 
 void OsservatoreSessione::puntoSbandamento(PuntoF p, uint32_t colore)
 {
-    punto(mS.Disegni.Sbandamenti_IMG, mS.Imp.Scala, p, colore);
+    dipingiPunto(mS, Bersaglio::Sbandamenti, mS.Imp.Scala, p, colore);
 }
 
 void OsservatoreSessione::puntoEnergia(PuntoF p, uint32_t colore)
 {
-    punto(mS.Disegni.Disegno_IMG, mS.Imp.Scala, p, colore);
+    dipingiPunto(mS, Bersaglio::Disegno, mS.Imp.Scala, p, colore);
 }
 
 void OsservatoreSessione::aggiornaAreeEnergia() { DisegnaAreeEnergia(mS); }
@@ -42,10 +31,16 @@ void OsservatoreSessione::aggiornaAreeCollisioni() { DisegnaAreeCollisioni(mS); 
 
 void OsservatoreSessione::aggiornaLegendaTipi()
 {
-    DisegnaLegendaTipi(mS.Disegni.LegendaTipi_IMG, mS.Imp.Scala, mS.Campi.Angolo_TXT);
+    const double scala = mS.Imp.Scala;
+    const std::string angolo = mS.Campi.Angolo_TXT;
+    ridipingi(mS, Bersaglio::LegendaTipi,
+            [scala, angolo](Sessione& s) { DisegnaLegendaTipi(s.Disegni.LegendaTipi_IMG, scala, angolo); });
 }
 
 void OsservatoreSessione::aggiornaLegendaEnergia()
 {
-    DisegnaLegendaEnergia(mS.Disegni.LegendaCollisioni_IMG, mS.Imp.Scala, mS.Classi.SoglieEnergia);
+    const double scala = mS.Imp.Scala;
+    const std::array<double, 9> soglie = mS.Classi.SoglieEnergia;
+    ridipingi(mS, Bersaglio::LegendaCollisioni,
+            [scala, soglie](Sessione& s) { DisegnaLegendaEnergia(s.Disegni.LegendaCollisioni_IMG, scala, soglie); });
 }

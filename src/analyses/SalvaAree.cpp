@@ -24,8 +24,19 @@ ParametriMappe parametri(const Sessione& s)
     return p;
 }
 
+// The values, the parameters (a scale text that is not a number throws here) and the network
+// are taken now; the six images are painted when somebody looks at them.
+void dipingiAree(Sessione& s, PitturaDifferita::Bersaglio b, ValoriAree valori, const TitoliAree& titoli)
+{
+    ridipingi(s, b, [valori = std::move(valori), par = parametri(s), titoli, rete = reteDaDipingere(s), b](Sessione& s) {
+        DisegnaMappeAree(b == PitturaDifferita::AreeEnergia ? s.AreeEnergia : s.AreeCollisioni, valori, *rete, par,
+                         titoli);
+    });
+}
+
 bool salvaImmagini(Sessione& s, const ImmaginiAree& im, MappeDi mappe, const std::string& nome)
 {
+    completaPittura(s);
     if (!im.Disegnate) {
         s.Ui->messaggio(NienteDaSalvare);
         return false;
@@ -81,14 +92,13 @@ bool salvaMatrici(Sessione& s, MappeDi mappe, const std::string& nome)
 void DisegnaAreeCollisioni(Sessione& s)
 {
     if (s.Risultati.Griglia.vuota()) return;
-    DisegnaMappeAree(s.AreeCollisioni, valoriCollisioni(s.Risultati.Griglia), s.Rete, parametri(s),
-                     titoliCollisioni());
+    dipingiAree(s, PitturaDifferita::AreeCollisioni, valoriCollisioni(s.Risultati.Griglia), titoliCollisioni());
 }
 
 void DisegnaAreeEnergia(Sessione& s)
 {
     if (s.Risultati.Griglia.vuota()) return;
-    DisegnaMappeAree(s.AreeEnergia, valoriEnergia(s.Risultati.Griglia), s.Rete, parametri(s), titoliEnergia());
+    dipingiAree(s, PitturaDifferita::AreeEnergia, valoriEnergia(s.Risultati.Griglia), titoliEnergia());
 }
 
 bool SalvaImmaginiCollisioni(Sessione& s, const std::string& nome)

@@ -42,8 +42,9 @@ void salvaTabellaCollisioni(Sessione& s, const std::string& path)
     s.FileScritti.push_back(path);
 }
 
-void salvaImmagini(const Sessione& s, const std::string& path)
+void salvaImmagini(Sessione& s, const std::string& path)
 {
+    completaPittura(s);
     const FileImmaginiSalvate file = fileImmaginiSalvate(path);
     salvaPng(s.Disegni.Disegno_IMG, file.Collisioni);
     salvaPng(s.Disegni.LegendaCollisioni_IMG, file.LegendaCollisioni, Disegni::DimensioneLegendaVuota);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/PitturaDifferita.h"
 #include "analyses/TabellaCollisioni.h"
 #include "analyses/Zona.h"
 #include "base/NumberFormat.h"
@@ -42,6 +43,8 @@ struct Sessione {
     /// Tabella_TXT: one empty row at start; the last run's rows formatted.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;
+    /// Painting of Disegni and the area windows' images not done yet (see completaPittura).
+    PitturaDifferita Pittura;
     /// The six images of each area window (TAreeDiCollisione, TAreeDiEnergiaTotale).
     ImmaginiAree AreeCollisioni;
     ImmaginiAree AreeEnergia;

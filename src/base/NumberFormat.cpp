@@ -256,9 +256,55 @@ std::string formatGeneral(double value, Format format)
 {
     if (value == 0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    return generalFromScientific(buf, value < 0, std::fabs(value) < 1e-5, format.decimal);
+    // The 15 correctly rounded digits that "%.14e" prints (std::to_chars rounds as printf
+    // does), laid out in one buffer: the table formats millions of cells.
+    const double a = std::fabs(value);
+    char sci[32];
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 14);
+    // sci: d.dddddddddddddde[+-]xx[x]
+    char digits[15];
+    digits[0] = sci[0];
+    std::memcpy(digits + 1, sci + 2, 14);
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    int exponent = 0;
+    for (const char* p = sci + 18; p < r.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    if (sci[17] == '-') exponent = -exponent;
+
+    char out[48];
+    char* o = out;
+    if (value < 0) *o++ = '-';
+    const char separator = format.decimal;
+    if (a < 1e-5 || exponent >= 15 || exponent < -5) {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = separator;
+            std::memcpy(o, digits + 1, size_t(n - 1));
+            o += n - 1;
+        }
+        *o++ = 'E';
+        o = std::to_chars(o, out + sizeof out, exponent).ptr;
+    } else if (exponent < 0) {
+        *o++ = '0';
+        *o++ = separator;
+        for (int k = 0; k < -exponent - 1; ++k) *o++ = '0';
+        std::memcpy(o, digits, size_t(n));
+        o += n;
+    } else {
+        const int intLen = exponent + 1;
+        if (n <= intLen) {
+            std::memcpy(o, digits, size_t(n));
+            o += n;
+            for (int k = n; k < intLen; ++k) *o++ = '0';
+        } else {
+            std::memcpy(o, digits, size_t(intLen));
+            o += intLen;
+            *o++ = separator;
+            std::memcpy(o, digits + intLen, size_t(n - intLen));
+            o += n - intLen;
+        }
+    }
+    return std::string(out, size_t(o - out));
 }
 
 std::string formatGeneral(long double value, Format format)

@@ -222,7 +222,12 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
-    Sessione s;
+    // Never freed: the process ends right after the command, and handing a large dataset back
+    // record by record would only lengthen the run. Kept reachable for leak checkers.
+    static Sessione* const sessione = new Sessione;
+    Sessione& s = *sessione;
+    // No window shows the drawings: they are painted only when a command saves them.
+    s.Pittura.Differita = true;
     CliInterazione ui;
     s.Ui = &ui;
     OpzioniCli o;

@@ -122,6 +122,7 @@ void FinestraAree::setSessione(Sessione* sessione)
 void FinestraAree::aggiorna()
 {
     if (!mSessione) return;
+    completaPittura(*mSessione);
     const ImmaginiAree& im = immagini(*mSessione);
     for (int t = 0; t < 3; ++t) {
         QLabel* mappa = mMappe[size_t(t)];

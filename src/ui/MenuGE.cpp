@@ -183,6 +183,7 @@ void TMenuGEN::aggiornaDaSessione()
     Tabella_TXT->resizeColumnsToContents();
     Tabella_TXT->setColumnWidth(0, 12);
 
+    completaPittura(mSessione);
     const Disegni& d = s.Disegni;
     mostraImmagine(Mappa_IMG, d.Mappa_IMG);
     mostraImmagine(Disegno_IMG, d.Disegno_IMG);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
 #include <limits>
+#include <vector>
 
 using namespace NumberFormat;
 
@@ -221,4 +223,72 @@ TEST(NumberFormat, SplitsFieldsWithQuotes)
     };
     for (const Case& c : cases) EXPECT_EQ(splitFields(c.line), c.fields) << c.line;
     EXPECT_EQ(splitFields("1,2,,3", ','), (std::vector<std::string>{"1", "2", "", "3"}));
+}
+
+namespace {
+
+// The general format as printf gives it: "%.14e", then the digits laid out. The fast formatter
+// must give these bytes for every double.
+std::string generalDaPrintf(double value, char separator)
+{
+    if (value == 0 || std::isnan(value)) return "0";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (std::fabs(value) < 1e-5 || exponent >= 15 || exponent < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += separator + digits.substr(1);
+        return out + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0) return out + "0" + separator + std::string(size_t(-exponent - 1), '0') + digits;
+    const size_t intLen = size_t(exponent) + 1;
+    if (digits.size() <= intLen) return out + digits + std::string(intLen - digits.size(), '0');
+    return out + digits.substr(0, intLen) + separator + digits.substr(intLen);
+}
+
+} // namespace
+
+TEST(NumberFormat, GeneralFormatMatchesPrintfOnMillionsOfValues)
+{
+    std::mt19937_64 rng(2026);
+    std::vector<double> valori{
+        // Ties at the 15th digit (exact binary values), round to even either way.
+        1000000000000005.0, 1000000000000015.0, 100000000000000.5, 100000000000001.5, 0.5, 2.5e-6,
+        // Where the layout changes.
+        1e-5, std::nextafter(1e-5, 0.0), std::nextafter(1e-5, 1.0), 9.999999999999995e-6, 1e15,
+        std::nextafter(1e15, 0.0), 999999999999999.5, 1e14, 0.0001, 0.00099999999999999995,
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    std::uniform_int_distribution<int> esponente(-12, 16);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<long long> intero(-99999999, 99999999);
+    for (int k = 0; k < 1'000'000; ++k) {
+        // Any bit pattern: every exponent, subnormals, NaN and infinities among them.
+        const uint64_t bits = rng();
+        double qualunque;
+        std::memcpy(&qualunque, &bits, sizeof qualunque);
+        valori.push_back(qualunque);
+        // Values of a table's size: speeds, times, energies, masses.
+        valori.push_back(mantissa(rng) * std::pow(10.0, esponente(rng)));
+        // Decimals with few digits, where trailing zeros and ties at the 15th digit are common.
+        valori.push_back(double(intero(rng)) / std::pow(10.0, esponente(rng) % 9 + 3));
+        valori.push_back(double(float(mantissa(rng) * 1000)));
+    }
+    size_t errori = 0;
+    for (double v : valori)
+        for (char separatore : {',', '.'}) {
+            const std::string atteso = generalDaPrintf(v, separatore);
+            const std::string dato = formatGeneral(v, Format{separatore});
+            if (dato != atteso && ++errori <= 10)
+                ADD_FAILURE() << "bits " << std::hex << std::bit_cast<uint64_t>(v) << ": " << dato << " instead of "
+                              << atteso;
+        }
+    EXPECT_EQ(errori, 0u) << "of " << 2 * valori.size();
 }
