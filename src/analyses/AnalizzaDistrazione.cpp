@@ -5,31 +5,9 @@
 #include "analyses/TabellaCollisioni.h"
 #include "engine/GrigliaAree.h"
 #include "engine/ScorrimentoIstanti.h"
-
 #include <cstdio>
 
 namespace {
-
-// The table's rows, formatted in slices of 20 with the progress bar moving between them.
-void formattaTabella(Sessione& s)
-{
-    const long long righe = static_cast<long long>(s.Collisioni.size());
-    s.Tabella_TXT.clear();
-    s.Tabella_TXT.reserve(s.Collisioni.size());
-    s.Ui->setRange(0, righe - 1);
-    s.Ui->setPosition(0);
-    long long fatte = 0;
-    auto formattaFino = [&](long long k) {
-        for (; fatte < k; ++fatte) s.Tabella_TXT.push_back(formattaRiga(s.Collisioni[size_t(fatte)], s.Formato));
-    };
-    for (long long k = 20; k < righe; k += 20) {
-        formattaFino(k);
-        s.Ui->setPosition(k);
-        s.Ui->processEvents();
-    }
-    formattaFino(righe);
-    s.Ui->setPosition(righe - 1);
-}
 
 } // namespace
 
@@ -119,7 +97,10 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 
     if (turno.Riepilogo) scriviChiusura(c, turno.Divisore, s.Dataset.AnalisiMultiplaInCorso);
 
-    if (imp.MostraTabella) formattaTabella(s);
+    if (imp.MostraTabella) {
+        s.Tabella_TXT.clear();
+        s.Tabella_TXT = formattaTabella(s.Collisioni, s.Formato, *s.Ui);
+    }
 
     r.AnalisiEseguita = true;
     righeFinali(c);

@@ -1,5 +1,9 @@
 #include "analyses/TabellaCollisioni.h"
 
+#include "base/ParallelTasks.h"
+
+#include <algorithm>
+
 RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato)
 {
     const auto numero = [formato](double v) { return NumberFormat::formatGeneral(v, formato); };
@@ -28,4 +32,35 @@ RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format format
         t[33 + 2 * d] = numero(u.Ec);
     }
     return t;
+}
+
+std::vector<RigaTabella> formattaTabella(const std::vector<RigaCollisione>& righe, NumberFormat::Format formato,
+                                         Interazione& ui)
+{
+    const long long n = static_cast<long long>(righe.size());
+    std::vector<RigaTabella> tabella(righe.size());
+    auto formatta = [&](long long da, long long a) {
+        for (long long k = da; k < a; ++k) tabella[size_t(k)] = formattaRiga(righe[size_t(k)], formato);
+    };
+    // Short tables are not worth a thread.
+    const long long meta = n >= 4096 ? n / 2 : n;
+    ParallelTasks secondaMeta(meta < n ? 2 : 1);
+    if (meta < n) secondaMeta.start(1, [&formatta, meta, n](size_t) { formatta(meta, n); });
+
+    ui.setRange(0, n - 1);
+    ui.setPosition(0);
+    long long fatte = 0;
+    auto formattaFino = [&](long long k) {
+        if (fatte < meta) formatta(fatte, std::min(k, meta));
+        if (k > meta && fatte <= meta) secondaMeta.wait();
+        fatte = k;
+    };
+    for (long long k = 20; k < n; k += 20) {
+        formattaFino(k);
+        ui.setPosition(k);
+        ui.processEvents();
+    }
+    formattaFino(n);
+    ui.setPosition(n - 1);
+    return tabella;
 }

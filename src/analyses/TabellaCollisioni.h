@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/NumberFormat.h"
+#include "model/Interazione.h"
 #include "model/RigaCollisione.h"
 
 #include <array>
@@ -22,3 +23,9 @@ using RigaTabella = std::array<std::string, 38>;
 /// The cells of one collision row: numbers in the general format of `formato`, the keys as
 /// they stand; the cells of a direction without a hit stay empty.
 RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato);
+
+/// Every row formatted, in order. Progress on `ui` as the rows are done: the range 0 to
+/// n - 1, position 0, then every 20 rows the position and a turn for events, then n - 1. A
+/// second thread formats the second half of a long table meanwhile.
+std::vector<RigaTabella> formattaTabella(const std::vector<RigaCollisione>& righe, NumberFormat::Format formato,
+                                         Interazione& ui);

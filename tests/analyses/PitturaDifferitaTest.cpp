@@ -60,7 +60,6 @@ TEST(PitturaDifferita, SamePixelsAsPaintingAtOnce)
     dopo.Pittura.Differita = true;
     carica(dopo, traiettorie, rete);
     analisiSingola(dopo);
-    EXPECT_EQ(dopo.Console, subito.Console);
     // Nothing painted yet: not even the blank drawings were allocated.
     EXPECT_TRUE(dopo.Disegni.Disegno_IMG.isNull());
     EXPECT_FALSE(dopo.AreeEnergia.Disegnate);

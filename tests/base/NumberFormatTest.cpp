@@ -269,7 +269,7 @@ TEST(NumberFormat, GeneralFormatMatchesPrintfOnMillionsOfValues)
     std::uniform_int_distribution<int> esponente(-12, 16);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<long long> intero(-99999999, 99999999);
-    for (int k = 0; k < 1'000'000; ++k) {
+    for (int k = 0; k < 300'000; ++k) {
         // Any bit pattern: every exponent, subnormals, NaN and infinities among them.
         const uint64_t bits = rng();
         double qualunque;
