@@ -118,6 +118,15 @@ void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const st
     }
 }
 
+// Drawings beyond the pixel limit are left out; the user learns why and what to change.
+void avvisaDisegniTroppoGrandi(Sessione& s, const DimensioniDisegno& dimensioni)
+{
+    if (!Pittura::troppoGrande(dimensioni.Larghezza, dimensioni.Altezza)) return;
+    s.Ui->messaggio("The drawings would be " + std::to_string(dimensioni.Larghezza) + " x " +
+                    std::to_string(dimensioni.Altezza) +
+                    " pixels, too large to draw: they are left out. Lower the scale to draw them.");
+}
+
 // Whether a load comes from the user (the missing-column message is shown to them) or from
 // a list (the file fails to load like any other faulty file).
 enum class Origine { Utente, Lista };
@@ -141,6 +150,7 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
         d.EstensioneY = letto.Dataset.EstensioneY;
         d.LarghezzaDisegno = dimensioni.Larghezza;
         d.AltezzaDisegno = dimensioni.Altezza;
+        avvisaDisegniTroppoGrandi(s, dimensioni);
         for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Mappa})
             ridipingi(s, b, [b, w = d.LarghezzaDisegno, h = d.AltezzaDisegno](Sessione& s) {
                 immagineBersaglio(s, b) = Pittura::immagineBianca(w, h, Pittura::Risoluzione::Piattaforma);
@@ -350,6 +360,7 @@ void disegnaReteCaricata(Sessione& s, double scala)
 {
     s.Imp.Scala = scala;
     const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
+    avvisaDisegniTroppoGrandi(s, dimensioni);
     const std::shared_ptr<const Rete> rete = reteDaDipingere(s);
     for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Sbandamenti})
         ridipingi(s, b, [b, rete, scala, w = dimensioni.Larghezza, h = dimensioni.Altezza](Sessione& s) {
