@@ -14,6 +14,8 @@
 #   --reps N     repetitions of every timing (default 3); each figure is the median
 #   --tools DIR  the SUMO test-data tools (default ../shared/tools beside the project)
 #   --no-engine  leave out figure 5
+#   --before PATH  also measure another build of the command line (an earlier revision) in the
+#                  same repetitions, and print its figures beside
 # Needs Debian's `sumo` (netgenerate, netconvert) and /usr/bin/time (package `time`).
 # Timings on a shared machine vary: every ratio is taken from runs made one right after the
 # other, and the repetitions are printed so that the spread can be read.
@@ -25,6 +27,7 @@ CLI="$ROOT/build/bin/lantern-pilot-cli"
 REPS=3
 TOOLS="$ROOT/../shared/tools"
 ENGINE=1
+PRIMA=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) OUT="$2"; shift 2;;
@@ -32,7 +35,8 @@ while [ $# -gt 0 ]; do
     --reps) REPS="$2"; shift 2;;
     --tools) TOOLS="$2"; shift 2;;
     --no-engine) ENGINE=0; shift;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0;;
+    --before) PRIMA="$2"; shift 2;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0;;
     *) echo "unknown option $1" >&2; exit 2;;
   esac
 done
@@ -91,11 +95,15 @@ for ((k = 1; k <= REPS; k++)); do
   echo "repetition $k/$REPS..." >&2
   (cd "$SUMO_WORK" && echo "sumo $(misura "${SUMO[@]}")") >> "$RISULTATI"
   (cd "$SUMO_WORK" && echo "sumo_ssm $(misura "${SUMO[@]}" "${SSM[@]}")") >> "$RISULTATI"
-  echo "single5 $(misura "$CLI" --quiet --kestrel "$G5" --network "$N5" single)" >> "$RISULTATI"
-  echo "single10 $(misura "$CLI" --quiet --kestrel "$G10" --network "$N10" single)" >> "$RISULTATI"
-  echo "single10_table $(misura "$CLI" --quiet --show-table --kestrel "$G10" --network "$N10" single)" >> "$RISULTATI"
   echo "wc10 $(misura wc -l "$G10")" >> "$RISULTATI"
-  echo "info10 $(misura "$CLI" --quiet --kestrel "$G10" info)" >> "$RISULTATI"
+  for versione in "" ${PRIMA:+_prima}; do
+    cli="$CLI"; [ -z "$versione" ] || cli="$PRIMA"
+    echo "single5$versione $(misura "$cli" --quiet --kestrel "$G5" --network "$N5" single)" >> "$RISULTATI"
+    echo "single10$versione $(misura "$cli" --quiet --kestrel "$G10" --network "$N10" single)" >> "$RISULTATI"
+    echo "single10_table$versione $(misura "$cli" --quiet --show-table --kestrel "$G10" --network "$N10" single)" >> "$RISULTATI"
+    echo "info10$versione $(misura "$cli" --quiet --kestrel "$G10" info)" >> "$RISULTATI"
+  done
+  echo "load $(cut -d' ' -f1 /proc/loadavg) 0 0 0" >> "$RISULTATI"
 done
 
 ENGINE_JSON=""
@@ -113,34 +121,44 @@ for line in open(sys.argv[1]):
     nome, wall, user, sys_, rss = line.split()
     righe.setdefault(nome, []).append((float(wall), float(user) + float(sys_), int(rss)))
 rows10 = int(sys.argv[2])
+runs = range(len(righe["sumo"]))
 med = lambda nome, i: statistics.median(v[i] for v in righe[nome])
-def per_run(f):
-    return " ".join("%.2f" % f(k) for k in range(len(righe["sumo"])))
 W = lambda nome, k: righe[nome][k][0]
 C = lambda nome, k: righe[nome][k][1]
+def figura(f):
+    """The median over the repetitions of a ratio taken within each, and every repetition's."""
+    valori = [f(k) for k in runs]
+    return "%.2f (runs: %s)" % (statistics.median(valori), " ".join("%.2f" % v for v in valori))
 
-print("\nmedians of %d runs (wall s / CPU s / peak MB):" % len(righe["sumo"]))
+print("\nmedians of %d runs (wall s / CPU s = user + system / peak MB):" % len(runs))
 for nome in righe:
-    print("  %-15s %7.3f %7.3f %8.1f" % (nome, med(nome, 0), med(nome, 1), med(nome, 2) / 1024))
+    if nome == "load":
+        continue
+    print("  %-20s %7.3f %7.3f %8.1f" % (nome, med(nome, 0), med(nome, 1), med(nome, 2) / 1024))
+print("load average at the end of each repetition: %s" % " ".join("%.1f" % v[0] for v in righe["load"]))
+print("On a busy machine wall-clock time includes waiting for a core: read the CPU figures too.")
 
-ssm = lambda k: W("sumo_ssm", k) - W("sumo", k)
-print("\n1. single on g5 / time the SSM device adds:   %.2f   (runs: %s; target <= 0.25)"
-      % (med("single5", 0) / statistics.median(ssm(k) for k in range(len(righe["sumo"]))),
-         per_run(lambda k: W("single5", k) / ssm(k))))
-print("   SSM device adds %.3f s (%.3f s against %.3f s); single takes %.3f s"
-      % (med("sumo_ssm", 0) - med("sumo", 0), med("sumo_ssm", 0), med("sumo", 0), med("single5", 0)))
-print("2. single on g10: %.2f us per row (runs: %s; target <= 1.5), CPU / wall %.2f (runs: %s; target >= 1.6)"
-      % (med("single10", 0) / rows10 * 1e6, per_run(lambda k: W("single10", k) / rows10 * 1e6),
-         statistics.median(C("single10", k) / W("single10", k) for k in range(len(righe["sumo"]))),
-         per_run(lambda k: C("single10", k) / W("single10", k))))
-print("3. --show-table adds %.0f %% (runs: %s; target <= 30 %%)"
-      % (100 * (med("single10_table", 0) / med("single10", 0) - 1),
-         per_run(lambda k: 100 * (W("single10_table", k) / W("single10", k) - 1))))
 sizeof_voce = 472
-print("4. load speed / wc -l speed: %.3f (runs: %s; target >= 0.10); peak memory / records: %.2f "
-      "(%d rows x %d B; target <= 1.5)"
-      % (med("wc10", 0) / med("info10", 0), per_run(lambda k: W("wc10", k) / W("info10", k)),
-         med("info10", 2) * 1024 / (rows10 * sizeof_voce), rows10, sizeof_voce))
+for versione in ("", "_prima"):
+    if "single5" + versione not in righe:
+        continue
+    v = versione
+    print("\n%s" % ("this build" if not v else "the build given with --before"))
+    print("1. single on g5 / what the SSM device adds to the SUMO run (target <= 0.25)")
+    print("   wall: %s" % figura(lambda k: W("single5" + v, k) / (W("sumo_ssm", k) - W("sumo", k))))
+    print("   CPU:  %s" % figura(lambda k: C("single5" + v, k) / (C("sumo_ssm", k) - C("sumo", k))))
+    print("2. single on g10, microseconds per row (target <= 1.5)")
+    print("   wall: %s" % figura(lambda k: W("single10" + v, k) / rows10 * 1e6))
+    print("   CPU:  %s" % figura(lambda k: C("single10" + v, k) / rows10 * 1e6))
+    print("   CPU / wall (target >= 1.6): %s" % figura(lambda k: C("single10" + v, k) / W("single10" + v, k)))
+    print("3. what --show-table adds, % (target <= 30)")
+    print("   wall: %s" % figura(lambda k: 100 * (W("single10_table" + v, k) / W("single10" + v, k) - 1)))
+    print("   CPU:  %s" % figura(lambda k: 100 * (C("single10_table" + v, k) / C("single10" + v, k) - 1)))
+    print("4. load (info) speed / wc -l speed on the warm file (target >= 0.10)")
+    print("   wall: %s" % figura(lambda k: W("wc10", k) / W("info10" + v, k)))
+    print("   CPU:  %s" % figura(lambda k: C("wc10", k) / C("info10" + v, k)))
+    print("   peak memory / bytes of the records (%d rows x %d B; target <= 1.5): %s"
+          % (rows10, sizeof_voce, figura(lambda k: righe["info10" + v][k][2] * 1024 / (rows10 * sizeof_voce))))
 if len(sys.argv) > 3 and sys.argv[3]:
     b = {x["name"]: x for x in json.load(open(sys.argv[3]))["benchmarks"] if x.get("aggregate_name") == "median"}
     lett = next(v for k, v in b.items() if "threads:-1" in k)["real_time"]
