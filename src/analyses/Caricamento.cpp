@@ -1,5 +1,6 @@
 #include "analyses/Comandi.h"
 
+#include "analyses/DipingiSessione.h"
 #include "analyses/LetturaAnticipata.h"
 #include "analyses/LetturaImpostazioni.h"
 #include "maps/Pittura.h"

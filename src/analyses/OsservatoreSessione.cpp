@@ -1,6 +1,6 @@
 #include "analyses/OsservatoreSessione.h"
 
-#include "analyses/PitturaDifferita.h"
+#include "analyses/DipingiSessione.h"
 #include "analyses/SalvaAree.h"
 #include "maps/DisegnoRete.h"
 #include "maps/Legende.h"

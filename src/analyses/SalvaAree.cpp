@@ -1,5 +1,6 @@
 #include "analyses/SalvaAree.h"
 
+#include "analyses/DipingiSessione.h"
 #include "analyses/LetturaImpostazioni.h"
 #include "analyses/NomiFile.h"
 #include "maps/MatriciAree.h"

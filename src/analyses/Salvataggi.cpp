@@ -1,4 +1,5 @@
 #include "analyses/Comandi.h"
+#include "analyses/DipingiSessione.h"
 #include "analyses/NomiFile.h"
 #include "maps/Pittura.h"
 #include "base/AtomicFile.h"

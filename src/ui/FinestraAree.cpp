@@ -1,5 +1,6 @@
 #include "ui/FinestraAree.h"
 
+#include "analyses/DipingiSessione.h"
 #include "analyses/Sessione.h"
 #include "ui/Componenti.h"
 #include "ui/DialoghiQt.h"

@@ -3,6 +3,7 @@
 #include "ui/DialogoSimulatore.h"
 
 #include "analyses/Comandi.h"
+#include "analyses/DipingiSessione.h"
 #include "analyses/NomiFile.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"

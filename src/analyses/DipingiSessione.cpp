@@ -1,4 +1,4 @@
-#include "analyses/PitturaDifferita.h"
+#include "analyses/DipingiSessione.h"
 
 #include "analyses/Sessione.h"
 #include "maps/Pittura.h"

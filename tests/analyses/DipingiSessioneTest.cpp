@@ -1,5 +1,5 @@
 #include "analyses/Comandi.h"
-#include "analyses/PitturaDifferita.h"
+#include "analyses/DipingiSessione.h"
 #include "analyses/SalvaAree.h"
 
 #include "../TestUtil.h"
