@@ -38,6 +38,15 @@ pids=()
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM
+  # Jobs still queued or running are cancelled while the daemons can still end them (their
+  # step daemons would outlive slurmd otherwise).
+  if [ -n "${SLURM_CONF:-}" ] && [ ${#pids[@]} -gt 1 ]; then
+    scancel --quiet --user=root 2>/dev/null || true
+    for _ in $(seq 1 30); do
+      [ -z "$(timeout 5 squeue -h -o %i 2>/dev/null)" ] && break
+      sleep 1
+    done
+  fi
   # Newest first: the node, then the controller, then munge.
   for ((k = ${#pids[@]} - 1; k >= 0; k--)); do kill -TERM "${pids[k]}" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do
@@ -74,7 +83,7 @@ dd if=/dev/urandom of="$work/munge/munge.key" bs=1024 count=1 status=none
 chmod 400 "$work/munge/munge.key"
 munged -F --force --key-file="$work/munge/munge.key" --socket="$work/munge/munge.sock" \
   --pid-file="$work/munge/munged.pid" --seed-file="$work/munge/munged.seed" \
-  --log-file="$work/munged.log" &
+  --log-file="$work/munged.log" > "$work/munged.out.log" 2>&1 &
 pids+=($!)
 wait_for 20 "munged" test -S "$work/munge/munge.sock"
 
@@ -112,9 +121,9 @@ MinJobAge=600
 NodeName=$host NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
 PartitionName=lp Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 CONF
-slurmctld -D -i -f "$SLURM_CONF" &
+slurmctld -D -i -f "$SLURM_CONF" > "$work/slurmctld.out.log" 2>&1 &
 pids+=($!)
-slurmd -D -f "$SLURM_CONF" &
+slurmd -D -f "$SLURM_CONF" > "$work/slurmd.out.log" 2>&1 &
 pids+=($!)
 node_idle() { [ "$(sinfo -h -n "$host" -o %t 2>/dev/null)" = idle ]; }
 wait_for 60 "the node to become idle" node_idle
