@@ -372,13 +372,20 @@ ContestoParziale contestoParziale(const Sessione& s, const std::vector<std::stri
 // moves by the recorded times, so the elapsed-time line tells the work the shards did.
 class TurniReplicati : public TurniCongiunti {
 public:
-    TurniReplicati(Sessione& s, const std::vector<RisultatoParziale>& parziali) : mS(s), mParziali(parziali) {}
+    TurniReplicati(Sessione& s, const IndiceParziali& indice)
+        : mS(s), mIndice(indice), mImpronta(improntaContesto(indice.Contesto))
+    {
+    }
 
     bool carica(size_t i, std::vector<FileScartato>& scartati) override
     {
-        const RisultatoParziale& p = mParziali[i];
-        const std::string& voce = p.Contesto.Elenco[i].Nome;
-        annunciaDataset(mS, i, mParziali.size(), voce);
+        const std::string& voce = mIndice.Contesto.Elenco[i].Nome;
+        annunciaDataset(mS, i, mIndice.File.size(), voce);
+        // One dataset's results in memory at a time, read whole and verified only now.
+        mCorrente = leggiParziale(mIndice.File[i]);
+        const RisultatoParziale& p = mCorrente;
+        if (p.Posizione != i || improntaContesto(p.Contesto) != mImpronta)
+            throw CommandError("merge: " + mIndice.File[i] + " was replaced while the merge ran");
         mOra += std::chrono::nanoseconds(p.DurataCaricamento);
         if (!p.Caricato) {
             scartati.push_back({voce, p.Motivo});
@@ -393,7 +400,7 @@ public:
 
     bool analizza(ContestoAnalisi& c, const TurnoAnalisi& turno) override
     {
-        const RisultatoParziale& p = mParziali[size_t(turno.Posizione)];
+        const RisultatoParziale& p = mCorrente;
         CorsaTurno corsa;
         corsa.Passo = p.Passo;
         corsa.Esegui = [&](ContestoRun& run) {
@@ -411,7 +418,9 @@ public:
 
 private:
     Sessione& mS;
-    const std::vector<RisultatoParziale>& mParziali;
+    const IndiceParziali& mIndice;
+    const std::string mImpronta;
+    RisultatoParziale mCorrente;
     std::chrono::steady_clock::time_point mOra{};
 };
 
@@ -431,28 +440,6 @@ public:
 private:
     std::string mPath;
 };
-
-std::vector<ParzialeLetto> leggiCartelleParziali(const std::vector<std::string>& cartelle)
-{
-    namespace fs = std::filesystem;
-    std::vector<ParzialeLetto> letti;
-    for (const std::string& cartella : cartelle) {
-        std::error_code errore;
-        if (!fs::is_directory(fs::path(cartella), errore))
-            throw IoError("merge: " + cartella + ": not a folder of partial results");
-        std::vector<std::string> file;
-        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(cartella))) {
-            const std::string nome = e.path().filename().string();
-            const std::string fine = EstensioneParziale;
-            if (nome.size() > fine.size() && nome.compare(nome.size() - fine.size(), fine.size(), fine) == 0 &&
-                nome[0] != '.')
-                file.push_back(e.path().string());
-        }
-        std::sort(file.begin(), file.end());
-        for (const std::string& f : file) letti.push_back({f, leggiParziale(f)});
-    }
-    return letti;
-}
 
 // A shard of a pooled run: each of its datasets analysed on its own, from empty results,
 // and what it adds to the pooled results recorded into a partial result file.
@@ -580,8 +567,8 @@ EsitoAnalisiMultipla unisciAnalisiParziali(Sessione& s, const std::vector<std::s
                                            const std::string& uscita)
 {
     namespace fs = std::filesystem;
-    const std::vector<RisultatoParziale> parziali = verificaParziali(leggiCartelleParziali(cartelle));
-    const ContestoParziale& k = parziali.front().Contesto;
+    const IndiceParziali indice = indiceParziali(cartelle);
+    const ContestoParziale& k = indice.Contesto;
     s.Campi = k.Campi;
     s.Campi.FermaAnalisi = false;
     s.Classi = k.Classi;
@@ -606,9 +593,9 @@ EsitoAnalisiMultipla unisciAnalisiParziali(Sessione& s, const std::vector<std::s
     fs::remove_all(fs::path(lavoro.path()));
     createFolder(lavoro.path());
     s.Dataset.CartellaDataset = lavoro.path();
-    TurniReplicati turni(s, parziali);
+    TurniReplicati turni(s, indice);
     EsitoAnalisiMultipla esito;
-    analisiCongiunta(s, parziali.size(), turni, esito);
+    analisiCongiunta(s, indice.File.size(), turni, esito);
     esito.Dopo = dopoAnalisi(ModoAnalisi::MultiplaCongiunta, s.Imp.AnalisiAree);
 
     createFolder(destinazione);

@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "engine/GrigliaAree.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 void RegistratoreApporto::puntoSbandamento(PuntoF punto, uint32_t colore)
@@ -83,39 +85,57 @@ std::string voce(const ContestoParziale& c, uint64_t posizione)
 
 } // namespace
 
-std::vector<RisultatoParziale> verificaParziali(std::vector<ParzialeLetto> letti)
+IndiceParziali indiceParziali(const std::vector<std::string>& cartelle)
 {
-    if (letti.empty()) throw CommandError("merge: no partial results found (files ending in " +
-                                          std::string(EstensioneParziale) + ")");
-    const ParzialeLetto& primo = letti.front();
-    const std::string riferimento = codificaContesto(primo.Risultato.Contesto);
-    for (const ParzialeLetto& l : letti)
-        if (codificaContesto(l.Risultato.Contesto) != riferimento)
-            throw CommandError("merge: " + l.File + " belongs to another run than " + primo.File + ": " +
-                               differenza(primo.Risultato.Contesto, l.Risultato.Contesto));
-
-    const ContestoParziale& contesto = primo.Risultato.Contesto;
-    std::map<uint64_t, size_t> perPosizione;
-    for (size_t k = 0; k < letti.size(); ++k) {
-        const auto [it, nuovo] = perPosizione.try_emplace(letti[k].Risultato.Posizione, k);
-        if (!nuovo)
-            throw CommandError("merge: dataset " + voce(contesto, it->first) + " is there twice: " +
-                               letti[it->second].File + " and " + letti[k].File);
+    namespace fs = std::filesystem;
+    std::vector<std::string> file;
+    for (const std::string& cartella : cartelle) {
+        std::error_code errore;
+        if (!fs::is_directory(fs::path(cartella), errore))
+            throw IoError("merge: " + cartella + ": not a folder of partial results");
+        std::vector<std::string> qui;
+        const std::string fine = EstensioneParziale;
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(cartella))) {
+            const std::string nome = e.path().filename().string();
+            if (nome.size() > fine.size() && nome[0] != '.' &&
+                nome.compare(nome.size() - fine.size(), fine.size(), fine) == 0)
+                qui.push_back(e.path().string());
+        }
+        std::sort(qui.begin(), qui.end());
+        file.insert(file.end(), qui.begin(), qui.end());
     }
-    const size_t n = contesto.Elenco.size();
+    if (file.empty())
+        throw CommandError("merge: no partial results found (files ending in " + std::string(EstensioneParziale) + ")");
+
+    IndiceParziali indice;
+    std::string impronta;
+    std::map<uint64_t, std::string> perPosizione;
+    for (const std::string& f : file) {
+        RisultatoParziale p = leggiIntestazioneParziale(f);
+        if (impronta.empty()) {
+            impronta = improntaContesto(p.Contesto);
+            indice.Contesto = std::move(p.Contesto);
+        } else if (improntaContesto(p.Contesto) != impronta) {
+            throw CommandError("merge: " + f + " belongs to another run than " + file.front() + ": " +
+                               differenza(indice.Contesto, p.Contesto));
+        }
+        const auto [it, nuovo] = perPosizione.try_emplace(p.Posizione, f);
+        if (!nuovo)
+            throw CommandError("merge: dataset " + voce(indice.Contesto, p.Posizione) + " is there twice: " +
+                               it->second + " and " + f);
+    }
+    const size_t n = indice.Contesto.Elenco.size();
     if (perPosizione.size() != n) {
         std::string mancanti;
         size_t quanti = 0;
         for (uint64_t p = 0; p < n; ++p) {
             if (perPosizione.count(p)) continue;
-            if (++quanti <= 10) mancanti += (quanti > 1 ? ", " : "") + voce(contesto, p);
+            if (++quanti <= 10) mancanti += (quanti > 1 ? ", " : "") + voce(indice.Contesto, p);
         }
         if (quanti > 10) mancanti += ", ...";
         throw CommandError("merge: " + std::to_string(quanti) + " of " + std::to_string(n) +
                            " datasets have no partial result: " + mancanti);
     }
-    std::vector<RisultatoParziale> ordinati;
-    ordinati.reserve(n);
-    for (auto& [posizione, k] : perPosizione) ordinati.push_back(std::move(letti[k].Risultato));
-    return ordinati;
+    for (auto& [posizione, f] : perPosizione) indice.File.push_back(std::move(f));
+    return indice;
 }

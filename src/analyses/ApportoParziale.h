@@ -24,13 +24,16 @@ public:
 /// on the run's grid, each in the recorded order.
 void applicaApporto(const RisultatoParziale& p, ContestoRun& run);
 
-/// A partial result and the file it was read from.
-struct ParzialeLetto {
-    std::string File;
-    RisultatoParziale Risultato;
+/// The partial results of one run, found and checked before any is used.
+struct IndiceParziali {
+    /// What the run's datasets share (from the first file found).
+    ContestoParziale Contesto;
+    /// The file of each list position.
+    std::vector<std::string> File;
 };
 
-/// The partial results of one run in list order. Throws CommandError naming the files when
-/// there are none, when two belong to different runs (settings, file list, network or
-/// starting dataset), when a position comes twice or when positions are missing.
-std::vector<RisultatoParziale> verificaParziali(std::vector<ParzialeLetto> letti);
+/// Reads the start of every file ending in EstensioneParziale in `cartelle`. Throws
+/// CommandError naming the files when there are none, when two belong to different runs
+/// (settings, file list, network or starting dataset), when a position comes twice or when
+/// positions are missing; IoError for a folder that is not there.
+IndiceParziali indiceParziali(const std::vector<std::string>& cartelle);

@@ -54,10 +54,13 @@ private:
     std::string mByte;
 };
 
+// The bytes read so far end before what is asked for (reading a file's start only).
+struct Incompleto {};
+
 class Lettore {
 public:
-    Lettore(const std::string& byte, size_t inizio, size_t fine, const std::string& nome)
-        : mByte(byte), mPos(inizio), mFine(fine), mNome(nome)
+    Lettore(const std::string& byte, size_t inizio, size_t fine, const std::string& nome, bool parziale = false)
+        : mByte(byte), mPos(inizio), mFine(fine), mNome(nome), mParziale(parziale)
     {
     }
     template <typename T>
@@ -97,7 +100,10 @@ public:
     uint64_t conteggio(size_t minimo)
     {
         const uint64_t n = numero<uint64_t>();
-        if (n > (mFine - mPos) / (minimo == 0 ? 1 : minimo)) errore("a count exceeds the file");
+        if (n > (mFine - mPos) / (minimo == 0 ? 1 : minimo)) {
+            if (mParziale) throw Incompleto{};
+            errore("a count exceeds the file");
+        }
         return n;
     }
     void fine()
@@ -112,7 +118,10 @@ public:
 private:
     void prendi(unsigned char* b, size_t n)
     {
-        if (mFine - mPos < n) errore("the content ends early");
+        if (mFine - mPos < n) {
+            if (mParziale) throw Incompleto{};
+            errore("the content ends early");
+        }
         std::memcpy(b, mByte.data() + mPos, n);
         mPos += n;
     }
@@ -120,6 +129,7 @@ private:
     size_t mPos;
     size_t mFine;
     const std::string& mNome;
+    const bool mParziale;
 };
 
 void scriviCampi(Scrittore& w, const CampiImpostazioni& c)
@@ -319,24 +329,51 @@ std::string codificaParziale(const RisultatoParziale& p)
     return std::move(byte);
 }
 
-RisultatoParziale decodificaParziale(const std::string& byte, const std::string& nome)
+std::string improntaContesto(const ContestoParziale& c)
+{
+    const std::string byte = codificaContesto(c);
+    return hash(byte.data(), byte.size()).toStdString();
+}
+
+namespace {
+
+void verificaFirma(const std::string& byte, const std::string& nome)
 {
     if (byte.compare(0, Firma.size(), Firma) != 0)
         throw ParseError(nome + ": not a partial result of lantern-pilot-cli multiple --shard");
+}
+
+void verificaVersione(Lettore& r, const std::string& nome)
+{
+    const uint32_t versione = r.numero<uint32_t>();
+    if (versione != VersioneParziale)
+        throw ParseError(nome + ": partial result of format version " + std::to_string(versione) +
+                         ", this program reads version " + std::to_string(VersioneParziale));
+}
+
+void leggiIntestazione(Lettore& r, RisultatoParziale& p)
+{
+    p.Contesto = leggiContesto(r);
+    p.Posizione = r.numero<uint64_t>();
+    if (p.Posizione >= p.Contesto.Elenco.size())
+        r.errore("position " + std::to_string(p.Posizione) + " is beyond the file list");
+}
+
+} // namespace
+
+RisultatoParziale decodificaParziale(const std::string& byte, const std::string& nome)
+{
+    verificaFirma(byte, nome);
     if (byte.size() < Firma.size() + sizeof(uint32_t) + LunghezzaHash)
         throw ParseError(nome + ": not a valid partial result: the file is truncated");
     const size_t fine = byte.size() - LunghezzaHash;
     Lettore r(byte, Firma.size(), fine, nome);
-    const uint32_t versione = r.numero<uint32_t>();
-    if (versione != VersioneParziale)
-        throw ParseError(nome + ": partial result of format version " + std::to_string(versione) + ", this program reads version " +
-                         std::to_string(VersioneParziale));
+    verificaVersione(r, nome);
     if (hash(byte.data(), fine) != QByteArray(byte.data() + fine, qsizetype(LunghezzaHash)))
         r.errore("the checksum does not match (damaged or truncated file)");
 
     RisultatoParziale p;
-    p.Contesto = leggiContesto(r);
-    p.Posizione = r.numero<uint64_t>();
+    leggiIntestazione(r, p);
     p.Caricato = r.booleano();
     p.Motivo = r.testo();
     p.NomeDataset = r.testo();
@@ -372,8 +409,6 @@ RisultatoParziale decodificaParziale(const std::string& byte, const std::string&
     p.DurataCaricamento = r.numero<int64_t>();
     p.DurataAnalisi = r.numero<int64_t>();
     r.fine();
-    if (p.Posizione >= p.Contesto.Elenco.size())
-        r.errore("position " + std::to_string(p.Posizione) + " is beyond the file list");
     return p;
 }
 
@@ -386,6 +421,33 @@ RisultatoParziale leggiParziale(const std::string& path)
     std::string byte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw IoError(path + ": read failed");
     return decodificaParziale(byte, path);
+}
+
+RisultatoParziale leggiIntestazioneParziale(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IoError(path + ": cannot be read");
+    // The shared part is small beside the results: the file's start is read, longer only when
+    // the list or the network need it.
+    std::string byte;
+    for (size_t voluti = 1 << 16;; voluti *= 4) {
+        const size_t letti = byte.size();
+        byte.resize(voluti);
+        in.read(byte.data() + letti, std::streamsize(voluti - letti));
+        byte.resize(letti + size_t(in.gcount()));
+        if (in.bad()) throw IoError(path + ": read failed");
+        const bool tutto = in.eof();
+        if (byte.size() >= Firma.size() || tutto) verificaFirma(byte, path);
+        try {
+            Lettore r(byte, Firma.size(), byte.size(), path, !tutto);
+            verificaVersione(r, path);
+            RisultatoParziale p;
+            leggiIntestazione(r, p);
+            return p;
+        } catch (const Incompleto&) {
+            // more of the file is needed
+        }
+    }
 }
 
 std::string fileParziale(const std::string& cartella, uint64_t posizione)

@@ -81,10 +81,16 @@ RisultatoParziale decodificaParziale(const std::string& byte, const std::string&
 /// The bytes of the shared part alone: equal bytes, same run.
 std::string codificaContesto(const ContestoParziale& c);
 
+/// A digest of codificaContesto's bytes: equal digests, same run.
+std::string improntaContesto(const ContestoParziale& c);
+
 /// Writes the partial result atomically (a rerun replaces it). Throws IoError.
 void scriviParziale(const std::string& path, const RisultatoParziale& p);
 /// Reads a partial result. Throws IoError or ParseError naming the file.
 RisultatoParziale leggiParziale(const std::string& path);
+/// Reads only the shared part and the position (the rest left empty), from the start of the
+/// file: the checksum is not verified here, leggiParziale does it when the result is used.
+RisultatoParziale leggiIntestazioneParziale(const std::string& path);
 
 /// The partial result file of list position `posizione` in `cartella`.
 std::string fileParziale(const std::string& cartella, uint64_t posizione);

@@ -2,6 +2,7 @@
 // that is not whole must never pass for one.
 #include "analyses/FileParziale.h"
 #include "base/Errors.h"
+#include "../TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,28 @@ TEST(FileParziale, SharedPartTellsRunsApart)
     altro.Posizione = 0;
     altro.Apporto.EnergieDX.clear();
     EXPECT_EQ(codificaContesto(altro.Contesto), codificaContesto(base));
+}
+
+// The merge first reads only each file's start; a list or network longer than that start is
+// read on until the shared part is whole, and gives what the full read gives.
+TEST(FileParziale, HeaderOfALargeRunReadsLikeTheWholeFile)
+{
+    CartellaTemporanea cartella;
+    for (size_t voci : {size_t(3), size_t(20000)}) {
+        RisultatoParziale p = esempio();
+        p.Contesto.Elenco.resize(voci, {"replicazione_con_un_nome_lungo.txt", 123456, 789});
+        const std::string path = cartella.file("p.lppart");
+        scriviParziale(path, p);
+        const RisultatoParziale intestazione = leggiIntestazioneParziale(path);
+        EXPECT_EQ(improntaContesto(intestazione.Contesto), improntaContesto(p.Contesto)) << voci;
+        EXPECT_EQ(intestazione.Posizione, p.Posizione);
+        EXPECT_TRUE(intestazione.Apporto.EnergieDX.empty());
+        EXPECT_EQ(codificaParziale(leggiParziale(path)), codificaParziale(p));
+    }
+    // A file cut inside its shared part is refused, not waited on.
+    RisultatoParziale p = esempio();
+    p.Contesto.Elenco.resize(20000, {"x.txt", 1, 2});
+    const std::string byte = codificaParziale(p);
+    const std::string path = cartella.scrivi("corto.lppart", byte.substr(0, 100000));
+    EXPECT_THROW(leggiIntestazioneParziale(path), ParseError);
 }

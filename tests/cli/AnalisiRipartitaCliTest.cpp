@@ -113,7 +113,7 @@ TEST_F(AnalisiRipartitaCli, IncompleteOrMixedPartialsAreRefused)
     fs::create_directories(dati);
     const fs::path fixture = fs::path(LP_TEST_DATA) / "kestrel_istanti.txt";
     for (const char* n : {"a.txt", "b.txt", "c.txt"}) fs::copy_file(fixture, dati / n);
-    const fs::path p1 = mDir / "p1", p2 = mDir / "p2", p3 = mDir / "p3";
+    const fs::path p1 = mDir / "p1", p2 = mDir / "p2", p3 = mDir / "p3", giusta = mDir / "giusta";
     auto shard = [&](const char* quota, const fs::path& dir, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--quiet", "--kestrel", (dati / "a.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -123,12 +123,17 @@ TEST_F(AnalisiRipartitaCli, IncompleteOrMixedPartialsAreRefused)
     ASSERT_EQ(shard("1/2", p1).rc, 0);
     ASSERT_EQ(shard("2/2", p2, {"--time", "2"}).rc, 0);
     ASSERT_EQ(shard("1/3", p3).rc, 0);
+    ASSERT_EQ(shard("2/2", giusta).rc, 0);
     const fs::path danneggiata = mDir / "danneggiata", troncata = mDir / "troncata", vuota = mDir / "vuota";
     for (const fs::path& d : {danneggiata, troncata, vuota}) fs::create_directories(d);
-    std::string byte = leggiFile(p1 / "dataset-000002.lppart");
-    fs::copy_file(p1 / "dataset-000000.lppart", danneggiata / "dataset-000000.lppart");
+    // Whole sets but for one file, damaged in its results or cut short.
+    const std::string byte = leggiFile(p1 / "dataset-000002.lppart");
+    for (const fs::path& d : {danneggiata, troncata}) {
+        fs::copy_file(p1 / "dataset-000000.lppart", d / "dataset-000000.lppart");
+        fs::copy_file(giusta / "dataset-000001.lppart", d / "dataset-000001.lppart");
+    }
     std::string guasta = byte;
-    guasta[guasta.size() / 2] ^= 0x01;
+    guasta[guasta.size() - 40] ^= 0x01;
     std::ofstream(danneggiata / "dataset-000002.lppart", std::ios::binary) << guasta;
     std::ofstream(troncata / "dataset-000002.lppart", std::ios::binary) << byte.substr(0, byte.size() / 3);
 
@@ -141,7 +146,7 @@ TEST_F(AnalisiRipartitaCli, IncompleteOrMixedPartialsAreRefused)
         {{p1, p3}, "dataset 0 (a.txt) is there twice"},
         {{p1, p2}, "the settings differ"},
         {{danneggiata}, "checksum does not match"},
-        {{troncata}, "checksum does not match"},
+        {{troncata}, "not a valid partial result"},
         {{vuota}, "no partial results found"},
         {{mDir / "assente"}, "not a folder of partial results"},
     };
