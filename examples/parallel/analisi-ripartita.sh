@@ -8,7 +8,7 @@
 # (default OUT_FOLDER.partials), HOSTS (GNU parallel's --sshlogin list, e.g. "4/ws1,4/ws2,:";
 # the folder, the program and PARTIALS must then have the same path on every host).
 set -euo pipefail
-[ $# -ge 3 ] || { sed -n '2,14p' "$0"; exit 2; }
+[ $# -ge 3 ] || { sed -n '2,9p' "$0"; exit 2; }
 out=$(realpath -m "$1")
 shift
 shards=${SHARDS:-$(nproc)}

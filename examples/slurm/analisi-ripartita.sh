@@ -10,9 +10,10 @@
 # storage that every node sees; relative paths are read from the submitting folder.
 # Environment: SHARDS (tasks, default 4), CLI (lantern-pilot-cli), PARTIALS (the partial
 # results' folder, default OUT_FOLDER.partials), SBATCH_EXTRA (further sbatch options, e.g.
-# "--partition=long --time=02:00:00").
+# "--partition=long --time=02:00:00"), MERGE_SBATCH_EXTRA (the merge job's own, e.g.
+# "--mem=128G": it holds the pooled value lists).
 set -euo pipefail
-[ $# -ge 3 ] || { sed -n '2,16p' "$0"; exit 2; }
+[ $# -ge 3 ] || { sed -n '2,14p' "$0"; exit 2; }
 out=$(realpath -m "$1")
 shift
 shards=${SHARDS:-4}
@@ -28,7 +29,7 @@ shard_job=$(sbatch --parsable ${SBATCH_EXTRA:-} --array=0-$((shards - 1)) --job-
   "$here/shard.sbatch" "$cli" "$shards" "$partials" "$@")
 shard_job=${shard_job%%;*}
 
-merge_job=$(sbatch --parsable ${SBATCH_EXTRA:-} --dependency=afterok:"$shard_job" --job-name=lp-merge \
+merge_job=$(sbatch --parsable ${SBATCH_EXTRA:-} ${MERGE_SBATCH_EXTRA:-} --dependency=afterok:"$shard_job" --job-name=lp-merge \
   --output="$partials/merge.log" \
   "$here/merge.sbatch" "$cli" "$partials" "$out")
 merge_job=${merge_job%%;*}
