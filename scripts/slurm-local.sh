@@ -4,13 +4,16 @@
 # Installs Debian's slurm-wlm and munge when missing; starts munged, slurmctld and slurmd as
 # root with a configuration in a temporary folder; stops them (by their process ids) and
 # removes the folder on every exit path. Every wait has a time limit.
-# Environment: CLI (default build/bin/lantern-pilot-cli), LP_SHARED_DATA (sample data),
+# Environment: CLI (default build/bin/lantern-pilot-cli), LP_SHARED_DATA (sample data; the
+# study in examples/roundabout when it is missing),
 # SHARDS (array tasks, default 2), SLURM_LOCAL_TIMEOUT (seconds for the jobs, default 600).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cli=$(realpath "${CLI:-build/bin/lantern-pilot-cli}")
-data=$(realpath "${LP_SHARED_DATA:-$root/../shared/data}")/replications
+# The sample replications; without them, the same study kept in examples/.
+data=$(realpath -m "${LP_SHARED_DATA:-$root/../shared/data}")/replications
+[ -d "$data/kestrel" ] || data=$root/examples/roundabout
 shards=${SHARDS:-2}
 job_timeout=${SLURM_LOCAL_TIMEOUT:-600}
 started=$(date +%s)
