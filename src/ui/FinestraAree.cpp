@@ -1,5 +1,7 @@
 #include "ui/FinestraAree.h"
 
+#include "ui/CrispPixmap.h"
+
 #include "analyses/Sessione.h"
 #include "ui/Componenti.h"
 #include "ui/DialoghiQt.h"
@@ -126,10 +128,12 @@ void FinestraAree::aggiorna()
     for (int t = 0; t < 3; ++t) {
         QLabel* mappa = mMappe[size_t(t)];
         QLabel* legenda = mLegende[size_t(t)];
-        mappa->setPixmap(QPixmap::fromImage(im.Mappe[size_t(t)]));
-        mappa->resize(im.Mappe[size_t(t)].size());
-        legenda->setPixmap(QPixmap::fromImage(im.Legende[size_t(t)]));
-        legenda->resize(im.Legende[size_t(t)].size());
+        const QPixmap pixmap = crispPixmap(im.Mappe[size_t(t)], mappa->devicePixelRatioF());
+        mappa->setPixmap(pixmap);
+        mappa->resize(pixmap.deviceIndependentSize().toSize());
+        const QPixmap pixmapLegenda = crispPixmap(im.Legende[size_t(t)], legenda->devicePixelRatioF());
+        legenda->setPixmap(pixmapLegenda);
+        legenda->resize(pixmapLegenda.deviceIndependentSize().toSize());
         mScatole[size_t(t)]->widget()->resize(mappa->size().expandedTo(QSize(1, 1)));
     }
 }
