@@ -162,6 +162,7 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
     };
     mLatoArea = campo("LatoArea_TXT", "Grid size [m]", "5");
     mScala = campo("scala_TXT", "Graphic drawing scale", "2");
+    mScala->setToolTip("Drawing scale [px/m]: pixels per metre of the zone drawing");
     mDeltaTempo = campo("deltaTempo_TXT", "dT [s]", "1");
     mFlussi = new QCheckBox("Flow Sum", this);
     mFlussi->setObjectName("AnalizzaFlussi_CHK");
