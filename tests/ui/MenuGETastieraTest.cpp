@@ -1,4 +1,5 @@
 #include "DialoghiFinti.h"
+#include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -183,4 +185,28 @@ TEST_F(MenuGETastiera, SettingsAndTableHeadingsExplainThemselvesWithUnits)
                                                                                        << suggerimento.toStdString();
     }
     EXPECT_TRUE(m->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QString::fromUtf8("[°]")));
+}
+
+// A message box is as wide as its text, and a short text under a long title cut the title off.
+TEST(DialoghiQtTitoli, MessageBoxesAreWideEnoughForTheirTitle)
+{
+    const QString titolo = "Open SSAM binary trajectories: the file could not be read";
+    const std::function<void()> apri[] = {
+        [&] { dialoghiQt().messaggio(nullptr, QMessageBox::Warning, titolo, "Not found."); },
+        [&] { dialoghiQt().conferma(nullptr, titolo, "Quit?"); },
+    };
+    for (const auto& mostra : apri) {
+        int larghezza = 0;
+        int necessaria = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            larghezza = box->width();
+            necessaria = box->fontMetrics().horizontalAdvance(titolo);
+            box->close();
+        });
+        mostra();
+        EXPECT_GT(necessaria, 0);
+        EXPECT_GE(larghezza, necessaria);
+    }
 }
