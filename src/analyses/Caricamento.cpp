@@ -142,18 +142,9 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
-        const DimensioniDisegno dimensioni =
-            dimensioniDisegno(letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, leggiScala(s.Campi, letto.Formato));
+        adottaEstensioni(s, letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, letto.Formato);
         d.Istanti = std::move(letto.Dataset.Istanti);
         d.NomiVeicoli = std::move(letto.Dataset.NomiVeicoli);
-        d.EstensioneX = letto.Dataset.EstensioneX;
-        d.EstensioneY = letto.Dataset.EstensioneY;
-        d.LarghezzaDisegno = dimensioni.Larghezza;
-        d.AltezzaDisegno = dimensioni.Altezza;
-        avvisaDisegniTroppoGrandi(s, dimensioni);
-        using Pittura::Risoluzione;
-        s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
-        s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)
@@ -204,6 +195,20 @@ void caricaSimulatore(Sessione& s, const std::string& path, const char* tipo, Le
 }
 
 } // namespace
+
+void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, NumberFormat::Format formato)
+{
+    const DimensioniDisegno dimensioni = dimensioniDisegno(estensioneX, estensioneY, leggiScala(s.Campi, formato));
+    StatoDataset& d = s.Dataset;
+    d.EstensioneX = estensioneX;
+    d.EstensioneY = estensioneY;
+    d.LarghezzaDisegno = dimensioni.Larghezza;
+    d.AltezzaDisegno = dimensioni.Altezza;
+    avvisaDisegniTroppoGrandi(s, dimensioni);
+    using Pittura::Risoluzione;
+    s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+    s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+}
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
 {
