@@ -91,6 +91,7 @@ void salvaUscite(Sessione& s, const std::string& cartella, const std::string& no
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
 {
     s.Ui->stato("Dataset " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + voce);
+    s.Ui->avanzamentoDataset(static_cast<long long>(i), static_cast<long long>(n));
 }
 
 // The user asked to stop: the command ends after the dataset in hand.

@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lantern Pilot");
+    // The recent files and the last folders are kept under this name (QSettings).
+    QApplication::setOrganizationName("Lantern Pilot");
 
     // Created in this order; the main window shows the information window while it is built.
     TMenuGEN menuGEN;

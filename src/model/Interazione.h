@@ -32,6 +32,9 @@ public:
         (void)domanda; (void)voci;
         return std::nullopt;
     }
+    /// A multiple analysis starts dataset `corrente` (0-based) of `totale`; the progress that
+    /// follows is that dataset's.
+    virtual void avanzamentoDataset(long long corrente, long long totale) { (void)corrente; (void)totale; }
     /// A short status text of a long command (which dataset is being read).
     virtual void stato(const std::string& text) { (void)text; }
 };

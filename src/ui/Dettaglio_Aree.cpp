@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -162,6 +163,7 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
     };
     mLatoArea = campo("LatoArea_TXT", "Grid size [m]", "5");
     mScala = campo("scala_TXT", "Graphic drawing scale", "2");
+    mScala->setToolTip("Drawing scale [px/m]: pixels per metre of the zone drawing");
     mDeltaTempo = campo("deltaTempo_TXT", "dT [s]", "1");
     mFlussi = new QCheckBox("Flow Sum", this);
     mFlussi->setObjectName("AnalizzaFlussi_CHK");
@@ -268,26 +270,28 @@ QLabel* TDettaglioAree::etichettaZona(int k) const
     return k >= 0 && size_t(k) < mGrafiche.size() ? mGrafiche[size_t(k)].Etichetta : nullptr;
 }
 
-void TDettaglioAree::esegui(const std::function<void()>& comando)
+bool TDettaglioAree::esegui(const std::function<void()>& comando)
 {
-    if (!mSessione) return;
+    if (!mSessione) return false;
     leggiCampi();
     Interazione* precedente = mSessione->Ui;
     mSessione->Ui = mInterazione.get();
-    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando, [&] { mSessione->Ui = precedente; });
+    return eseguiConAvviso(*mDialoghi, {this, windowTitle()}, comando, [&] { mSessione->Ui = precedente; });
 }
 
-QString TDettaglioAree::chiediFileApertura(const QString& filtro, const QString& estensione)
+QString TDettaglioAree::chiediFileApertura(const QString& titolo, const QString& filtro, const QString& estensione)
 {
     RichiestaFile richiesta;
+    richiesta.Titolo = titolo;
     richiesta.Filtro = filtro;
     richiesta.Suffisso = estensione;
     return mDialoghi->apriFile(this, richiesta).value_or(QString());
 }
 
-QString TDettaglioAree::chiediFileSalvataggio(const QString& filtro, const QString& estensione)
+QString TDettaglioAree::chiediFileSalvataggio(const QString& titolo, const QString& filtro, const QString& estensione)
 {
     RichiestaFile richiesta;
+    richiesta.Titolo = titolo;
     richiesta.Filtro = filtro;
     richiesta.Suffisso = estensione;
     return mDialoghi->salvaFile(this, richiesta).value_or(QString());
@@ -416,7 +420,7 @@ void TDettaglioAree::ShapeMouseMove(QWidget* sender, Qt::MouseButtons buttons, c
 void TDettaglioAree::ImpostaAnalisiPrecedente_IMGClick()
 {
     mostraMessaggio(QString::fromUtf8(MessaggioAnalisiPrecedente));
-    const QString file = chiediFileApertura("Grid network (*.png)", "png");
+    const QString file = chiediFileApertura("Open the grid network picture", "Grid network (*.png)", "png");
     if (file.isEmpty()) return;
     esegui([&] {
         impostaAnalisiPrecedente(*mSessione, file.toStdString());
@@ -430,7 +434,7 @@ void TDettaglioAree::ImpostaAnalisiPrecedente_IMGClick()
 
 void TDettaglioAree::ImportaZone_IMGClick()
 {
-    const QString file = chiediFileApertura("Network zones (*.zon)", "zon");
+    const QString file = chiediFileApertura("Import zones", "Network zones (*.zon)", "zon");
     esegui([&] {
         importaZone(*mSessione, file.isEmpty() ? std::nullopt : std::optional<std::string>(file.toStdString()));
     });
@@ -440,9 +444,9 @@ void TDettaglioAree::ImportaZone_IMGClick()
 
 void TDettaglioAree::SalvaZone_IMGClick()
 {
-    const QString file = chiediFileSalvataggio("Network zones (*.zon)", "zon");
+    const QString file = chiediFileSalvataggio("Save zones", "Network zones (*.zon)", "zon");
     if (file.isEmpty()) return;
-    esegui([&] { salvaZone(*mSessione, file.toStdString()); });
+    if (esegui([&] { salvaZone(*mSessione, file.toStdString()); })) annunciaSalvataggio("Zones", file);
     ridisegnaZone();
 }
 
@@ -486,16 +490,22 @@ void TDettaglioAree::AnalizzaZone_IMGClick()
 
 void TDettaglioAree::SalvaTabella_IMGClick()
 {
-    const QString file = chiediFileSalvataggio("Tabella come testo tabulato (*.txt)", "txt");
+    const QString file = chiediFileSalvataggio("Save the zone table", "Tabella come testo tabulato (*.txt)", "txt");
     if (file.isEmpty()) return;
-    esegui([&] { salvaTabellaZone(*mSessione, file.toStdString()); });
+    if (esegui([&] { salvaTabellaZone(*mSessione, file.toStdString()); })) annunciaSalvataggio("Zone table", file);
 }
 
 void TDettaglioAree::EsportaPerStatistica_IMGClick()
 {
-    const QString file = chiediFileSalvataggio("Tabella per Statistica (*.txt)", "txt");
+    const QString file = chiediFileSalvataggio("Export the zone table for statistics", "Tabella per Statistica (*.txt)", "txt");
     if (file.isEmpty()) return;
-    esegui([&] { esportaTabellaZone(*mSessione, file.toStdString()); });
+    if (esegui([&] { esportaTabellaZone(*mSessione, file.toStdString()); }))
+        annunciaSalvataggio("Zone table for statistics", file);
+}
+
+void TDettaglioAree::annunciaSalvataggio(const QString& cosa, const QString& file)
+{
+    mStato->setText(cosa + " saved to " + QDir::toNativeSeparators(file));
 }
 
 int TDettaglioAree::indiceZonaSelezionata()

@@ -70,10 +70,13 @@ private:
     };
     class InterazioneZone;
 
-    void esegui(const std::function<void()>& comando);
+    bool esegui(const std::function<void()>& comando);
     /// The chosen file, empty when cancelled (filter as "Description (*.ext)").
-    QString chiediFileApertura(const QString& filtro, const QString& estensione);
-    QString chiediFileSalvataggio(const QString& filtro, const QString& estensione);
+    /// `titolo` says what is opened or saved.
+    QString chiediFileApertura(const QString& titolo, const QString& filtro, const QString& estensione);
+    QString chiediFileSalvataggio(const QString& titolo, const QString& filtro, const QString& estensione);
+    /// The status line after a save: what was written and where.
+    void annunciaSalvataggio(const QString& cosa, const QString& file);
     void mostraMessaggio(const QString& testo);
     void leggiCampi();
     void scriviCampi();

@@ -29,10 +29,10 @@ TDettaglioAree_Proprieta::TDettaglioAree_Proprieta(TMenuGEN* mainWindow, QWidget
 
     auto* form = new QFormLayout;
     form->addRow("Zone name", mNome);
-    form->addRow("Zone X", mX);
-    form->addRow("Zone Y", mY);
-    form->addRow("Zone Width", mLarghezza);
-    form->addRow("Zone Height", mAltezza);
+    form->addRow("Zone X [m]", mX);
+    form->addRow("Zone Y [m]", mY);
+    form->addRow("Zone Width [m]", mLarghezza);
+    form->addRow("Zone Height [m]", mAltezza);
 
     auto* conferma = new QPushButton("Save", this);
     conferma->setObjectName("Conferma_BTN");

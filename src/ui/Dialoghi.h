@@ -36,6 +36,8 @@ public:
     /// A modal message box with an OK button.
     virtual void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
                            const QString& testo) = 0;
+    /// A Yes/No question; true for Yes.
+    virtual bool conferma(QWidget* genitore, const QString& titolo, const QString& domanda) = 0;
     /// One of `voci` picked from a list under `domanda`, or nothing when cancelled.
     virtual std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                               const QStringList& voci) = 0;

@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 #include <memory>
 
@@ -28,6 +30,17 @@ std::optional<QString> scegli(QWidget* genitore, const RichiestaFile& r, bool sa
     return dialogo->selectedFiles().constFirst();
 }
 
+// A message box is as wide as its text: a short text would cut its title off.
+void allargaPerTitolo(QMessageBox& box)
+{
+    auto* griglia = qobject_cast<QGridLayout*>(box.layout());
+    if (!griglia) return;
+    // The frame's buttons and margins take room beside the title as well.
+    const int larghezza = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    griglia->addItem(new QSpacerItem(larghezza, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), griglia->rowCount(), 0,
+                     1, griglia->columnCount());
+}
+
 } // namespace
 
 std::optional<QString> DialoghiQt::apriFile(QWidget* genitore, const RichiestaFile& richiesta)
@@ -44,7 +57,17 @@ void DialoghiQt::messaggio(QWidget* genitore, QMessageBox::Icon icona, const QSt
 {
     QMessageBox box(icona, titolo, testo, QMessageBox::Ok, genitore);
     box.setObjectName("Messaggio");
+    allargaPerTitolo(box);
     box.exec();
+}
+
+bool DialoghiQt::conferma(QWidget* genitore, const QString& titolo, const QString& domanda)
+{
+    QMessageBox box(QMessageBox::Question, titolo, domanda, QMessageBox::Yes | QMessageBox::No, genitore);
+    box.setObjectName("Conferma");
+    box.setDefaultButton(QMessageBox::No);
+    allargaPerTitolo(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> DialoghiQt::scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,

@@ -1,6 +1,13 @@
 #include "ui/FinestraAree.h"
 
 #include "analyses/DipingiSessione.h"
+#include "ui/CrispPixmap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
 #include "analyses/Sessione.h"
 #include "ui/Componenti.h"
 #include "ui/DialoghiQt.h"
@@ -91,9 +98,14 @@ FinestraAree::FinestraAree(const QString& nomeOggetto, const QString& titolo, in
     splitter1->setStretchFactor(0, 0);
     splitter1->setStretchFactor(1, 1);
     splitter1->setSizes({482, 980 - 482 - 10});
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter1);
+    layout->setSpacing(0);
+    layout->addWidget(splitter1, 1);
+    mStato = new QStatusBar(this);
+    mStato->setObjectName("Stato");
+    mStato->hide();  // the maps keep the whole window until a save has something to say
+    layout->addWidget(mStato);
 
     mPopupMenu1 = new QMenu(this);
     mPopupMenu1->setObjectName("PopupMenu1");
@@ -128,10 +140,12 @@ void FinestraAree::aggiorna()
     for (int t = 0; t < 3; ++t) {
         QLabel* mappa = mMappe[size_t(t)];
         QLabel* legenda = mLegende[size_t(t)];
-        mappa->setPixmap(QPixmap::fromImage(im.Mappe[size_t(t)]));
-        mappa->resize(im.Mappe[size_t(t)].size());
-        legenda->setPixmap(QPixmap::fromImage(im.Legende[size_t(t)]));
-        legenda->resize(im.Legende[size_t(t)].size());
+        const QPixmap pixmap = crispPixmap(im.Mappe[size_t(t)], mappa->devicePixelRatioF());
+        mappa->setPixmap(pixmap);
+        mappa->resize(pixmap.deviceIndependentSize().toSize());
+        const QPixmap pixmapLegenda = crispPixmap(im.Legende[size_t(t)], legenda->devicePixelRatioF());
+        legenda->setPixmap(pixmapLegenda);
+        legenda->resize(pixmapLegenda.deviceIndependentSize().toSize());
         mScatole[size_t(t)]->widget()->resize(mappa->size().expandedTo(QSize(1, 1)));
     }
 }
@@ -139,7 +153,16 @@ void FinestraAree::aggiorna()
 void FinestraAree::salvaConAvviso(bool (FinestraAree::*salva)(Sessione&))
 {
     if (!mSessione) return;
-    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] { (this->*salva)(*mSessione); });
+    const size_t primo = mSessione->FileScritti.size();
+    bool salvato = false;
+    eseguiConAvviso(*mDialoghi, {this, windowTitle()}, [&] { salvato = (this->*salva)(*mSessione); });
+    const std::vector<std::string>& scritti = mSessione->FileScritti;
+    if (!salvato || scritti.size() <= primo) return;
+    // Every file of one save goes to the same folder.
+    const QFileInfo ultimo(QString::fromStdString(scritti.back()));
+    mStato->show();
+    mStato->showMessage(QString("%1 files saved in %2").arg(scritti.size() - primo).arg(
+        QDir::toNativeSeparators(ultimo.absolutePath())));
 }
 
 void FinestraAree::Salva_ImmaginiClick()

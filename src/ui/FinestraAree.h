@@ -9,6 +9,7 @@ class QMenu;
 class QAction;
 class QScrollArea;
 class QSplitter;
+class QStatusBar;
 class Dialoghi;
 struct Sessione;
 struct ImmaginiAree;
@@ -51,6 +52,8 @@ protected:
     std::array<QLabel*, 3> mLegende{};
     std::array<QScrollArea*, 3> mScatole{};
     QMenu* mPopupMenu1 = nullptr;
+    /// What the last save wrote, and where.
+    QStatusBar* mStato = nullptr;
 
 private:
     /// Runs one of the two saves; an error shows in a message box.

@@ -8,6 +8,7 @@
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
 #include "ui/Confronto.h"
+#include "ui/CrispPixmap.h"
 #include "ui/Aree_di_Collisione.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/Dettaglio_Aree.h"
@@ -22,12 +23,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTableView>
@@ -43,6 +49,45 @@ void impostaTesto(QLineEdit* edit, const std::string& testo)
         edit->setText(q);
 }
 
+/// The file dialog's title names what the menu item opens or saves.
+QString titoloApertura(const std::string& tipo)
+{
+    if (tipo == "KESTREL") return "Open KESTREL trajectories";
+    if (tipo == "SSAM") return "Open SSAM trajectories";
+    if (tipo == "TRJ") return "Open SSAM binary trajectories";
+    if (tipo == "SUMO") return "Open SUMO FCD trajectories";
+    return QString("Open %1 trajectories").arg(QString::fromStdString(tipo));
+}
+
+QString titoloSalvataggio(SalvataggioMenu voce)
+{
+    switch (voce) {
+    case SalvataggioMenu::Risultati: return "Save results";
+    case SalvataggioMenu::TabellaCollisioni: return "Save individual collisions table";
+    case SalvataggioMenu::Immagini: return "Save images";
+    }
+    return "Save";
+}
+
+/// The status line after a save: what was written and where.
+QString testoSalvataggio(SalvataggioMenu voce, const std::string& path)
+{
+    const auto nativo = [](const std::string& p) { return QDir::toNativeSeparators(QString::fromStdString(p)); };
+    switch (voce) {
+    case SalvataggioMenu::Risultati: return "Results saved to " + nativo(path);
+    case SalvataggioMenu::TabellaCollisioni: return "Individual collisions table saved to " + nativo(path);
+    case SalvataggioMenu::Immagini: {
+        const FileImmaginiSalvate f = fileImmaginiSalvate(path);
+        QStringList nomi;
+        for (const std::string& p : {f.Collisioni, f.LegendaCollisioni, f.Sbandamenti, f.LegendaSbandamenti})
+            nomi << QFileInfo(QString::fromStdString(p)).fileName();
+        return "Images saved in " + QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()) +
+               ": " + nomi.join(", ");
+    }
+    }
+    return {};
+}
+
 /// Shows an image in a label and gives the label the image's size.
 void mostraImmagine(QLabel* label, const QImage& image)
 {
@@ -50,8 +95,9 @@ void mostraImmagine(QLabel* label, const QImage& image)
         label->clear();
         return;
     }
-    label->setPixmap(QPixmap::fromImage(image));
-    label->resize(image.size());
+    const QPixmap pixmap = crispPixmap(image, label->devicePixelRatioF());
+    label->setPixmap(pixmap);
+    label->resize(pixmap.deviceIndependentSize().toSize());
 }
 
 }  // namespace
@@ -66,6 +112,10 @@ TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent), mDialoghi(&dialoghiQt
 
     creaComponenti();
     collegaCampi();
+    impostaTastiera();
+    impostaAiuti();
+    aggiornaMenuRecenti();
+    setAcceptDrops(true);
 
     // Start-up state, in this order: the splash sits between the records and the energy
     // tables.
@@ -232,12 +282,16 @@ bool TMenuGEN::eseguiComando(const std::function<void()>& comando)
 void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
                                  void (*carica)(Sessione&, const std::string&), bool conOpzioni)
 {
+    const QString titolo = titoloApertura(tipo);
     eseguiComando([&] {
         // Set before the dialog: a cancelled pick keeps them.
         mSessione.Dataset.TipoSorgente = tipo;
         mSessione.Dataset.AnalisiMultiplaInCorso = false;
-        const auto path = scegliFileApertura(estensione, filtro);
-        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) carica(mSessione, *path);
+        const auto path = scegliFileApertura(estensione, filtro, titolo);
+        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) {
+            carica(mSessione, *path);
+            ricordaFile(tipo, *path);
+        }
     });
 }
 
@@ -262,8 +316,11 @@ void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
 void TMenuGEN::Carica_Ostacoli_MENClick()
 {
     eseguiComando([this] {
-        if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt"))
+        if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt", "Open KESTREL network",
+                                           "networks")) {
             caricaRete(mSessione, *path);
+            ricordaFile("RETE", *path);
+        }
     });
 }
 
@@ -284,21 +341,27 @@ void TMenuGEN::CaricaTraiettorie_SUMO_MENClick()
 void TMenuGEN::Carica_Rete_SUMO_MENClick()
 {
     eseguiComando([this] {
-        const auto rete = scegliFileApertura(".xml", "Rete SUMO|*.net.xml *.net.xml.gz");
+        const auto rete = scegliFileApertura(".xml", "Rete SUMO|*.net.xml *.net.xml.gz", "Open SUMO network", "networks");
         if (!rete) return;
         // The polygons are optional: cancelling this second dialog loads the lanes only.
-        const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz");
+        const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz",
+                                                 "Open SUMO polygons (optional: Cancel loads the lanes only)", "networks");
         caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
+        ricordaFile("RETE_SUMO", *rete, poligoni.value_or(""));
     });
 }
 
 void TMenuGEN::CaricaTraiettorie_Simulatore_MENClick()
 {
     eseguiComando([this] {
-        const auto path = scegliFileApertura(".xml", "Traiettorie di simulatori e dataset|*.xml *.xml.gz *.csv");
+        const auto path = scegliFileApertura(".xml", "Traiettorie di simulatori e dataset|*.xml *.xml.gz *.csv",
+                                             "Open simulator trajectories (SUMO FCD, highD, NGSIM)");
         if (!path) return;
         const std::string tipo = tipoTraiettorie(*path);
-        if (chiediOpzioniSimulatore(tipo)) caricaTraiettorieSimulatore(mSessione, *path);
+        if (chiediOpzioniSimulatore(tipo)) {
+            caricaTraiettorieSimulatore(mSessione, *path);
+            ricordaFile(tipo, *path);
+        }
     });
 }
 
@@ -367,7 +430,14 @@ QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
 void TMenuGEN::Analisi_multipla_MENClick()
 {
     EsitoAnalisiMultipla esito;
+    mDatasetCorrente = mDatasetTotali = 0;
     const bool riuscito = eseguiComando([&] { esito = analisiMultipla(mSessione); });
+    if (riuscito && !esito.Fermata) avanzamentoDataset(mDatasetTotali, mDatasetTotali);
+    if (riuscito && !esito.FileScritti.empty())
+        statusBar()->showMessage(QString("Multiple analysis: %1 files written in %2")
+                                     .arg(esito.FileScritti.size())
+                                     .arg(QDir::toNativeSeparators(QFileInfo(QString::fromStdString(
+                                         esito.FileScritti.front())).absolutePath())));
     // The files that failed to load, once, after the run: none of them held the run up.
     if (riuscito && !esito.Scartati.empty())
         mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
@@ -377,6 +447,7 @@ void TMenuGEN::Analisi_multipla_MENClick()
 void TMenuGEN::Analisi_singola_MENClick()
 {
     DopoAnalisi dopo = DopoAnalisi::Niente;
+    BarraGenerale->hide();
     eseguiComando([&] { dopo = analisiSingola(mSessione); });
     esegui(dopo);
 }
@@ -432,12 +503,17 @@ void TMenuGEN::Dettaglio_Aree_MENClick()
 void TMenuGEN::salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                         const std::function<void(const std::string&)>& salva)
 {
+    mTitoloSalvataggio = titoloSalvataggio(voce);
     eseguiComando([&] {
         const std::string proposto =
             nomePropostoSalvataggio(voce, mSessione.Dataset.NomeDataset, mSessione.Campi.TempoDistrazione_TXT);
-        if (auto path = chiediFileSalvataggio(estensione, filtro, proposto))
-            salva(*path);
+        const auto path = chiediFileSalvataggio(estensione, filtro, proposto);
+        mTitoloSalvataggio.clear();
+        if (!path) return;
+        salva(*path);
+        annunciaSalvataggio(testoSalvataggio(voce, *path));
     });
+    mTitoloSalvataggio.clear();
 }
 
 void TMenuGEN::SalvaImmagini_MENClick()
@@ -509,6 +585,11 @@ bool TMenuGEN::eventFilter(QObject* watched, QEvent* event)
 
 void TMenuGEN::closeEvent(QCloseEvent* event)
 {
+    if (mComandoInCorso && !mChiudiAllaFine &&
+        !mDialoghi->conferma(this, "Quit Lantern Pilot", "An analysis is still running. Stop it and quit?")) {
+        event->ignore();
+        return;
+    }
     if (mComandoInCorso) {
         // The running command still reads the dataset: stop it and close when it returns.
         mSessione.Campi.FermaAnalisi = true;

@@ -22,6 +22,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -98,6 +99,7 @@ public:
     void setPosition(long long position) override;
     void processEvents() override;
     void stato(const std::string& text) override;
+    void avanzamentoDataset(long long corrente, long long totale) override;
 
 signals:
     /// Emitted after the window has shown a new session state; other windows redraw on it.
@@ -126,6 +128,9 @@ public slots:
     void Informazioni_MENClick();
     void SignificatoRisultati_MENClick();
     void VideoGuida_MENClick();
+    /// Opens a file as the menu item of its kind does after its dialog (a dropped file, a
+    /// recent one); the kind is told by the file's name and content. Errors go to a message box.
+    bool apriFile(const QString& path);
     /// A double-click on row `riga` of the collision table opens its collision in the replay.
     void Tabella_TXTDblClick(int riga);
 
@@ -138,6 +143,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void creaComponenti();
@@ -152,14 +159,35 @@ private:
     std::vector<std::pair<QCheckBox*, bool*>> campiCasella();
     void collegaCampi();
     void mostraSplash();
+    /// Shortcuts, menu mnemonics and the Quit item.
+    void impostaTastiera();
+    /// Tooltips with units on the settings and the glossary's text on the table headings.
+    void impostaAiuti();
+    /// The recent trajectory and network files in the Main menu, as the settings hold them.
+    void aggiornaMenuRecenti();
+    /// Loads `path` as `tipo` (a riconosciTipoFile kind); inside a command.
+    void caricaFileDiTipo(const std::string& tipo, const std::string& path, const std::string& extra = {});
+    /// Adds a file the user loaded to its recent list.
+    void ricordaFile(const std::string& tipo, const std::string& path, const std::string& extra = {});
+    /// The status bar line after a save: what was written and where.
+    void annunciaSalvataggio(const QString& testo);
+    /// The overall bar of a multiple analysis from the dataset in hand and its own progress.
+    void aggiornaBarraGenerale();
 
     void mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, const QString& testo);
     /// Runs DialogoApri or DialogoSalva with the suffix, filter, the dataset's folder and
     /// the proposed name.
     std::optional<std::string> scegliFile(bool salva, const std::string& defaultExtension,
-                                          const std::string& filter, const std::string* proposedName);
+                                          const std::string& filter, const std::string* proposedName,
+                                          const QString& titolo, const QString& cartelle);
+    /// `titolo` names what is opened; `cartelle` the dialogs that share a remembered folder
+    /// ("trajectories", "networks").
     std::optional<std::string> scegliFileApertura(const std::string& defaultExtension,
-                                                  const std::string& filter);
+                                                  const std::string& filter, const QString& titolo,
+                                                  const QString& cartelle = "trajectories");
+    /// The folder a dialog opens in: the one remembered for `cartelle`, else the dataset's,
+    /// else the start folder. A save prefers the dataset's folder, where the outputs go.
+    QString cartellaIniziale(bool salva, const QString& cartelle) const;
     /// Sets the source kind, asks for the file and, with `conOpzioni`, the kind's options
     /// dialog; loads unless either is cancelled.
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
@@ -207,6 +235,14 @@ private:
     QPlainTextEdit* Console_TXT = nullptr;
     QCheckBox* FermaAnalisi_CHK = nullptr;
     QProgressBar* barra = nullptr;
+    /// A multiple analysis's progress over the whole run, beside the dataset's own bar.
+    QProgressBar* BarraGenerale = nullptr;
+    long long mDatasetCorrente = 0;
+    long long mDatasetTotali = 0;
+    QMenu* mTraiettorieRecenti = nullptr;
+    QMenu* mRetiRecenti = nullptr;
+    /// The title of the next save dialog (what is saved); empty for a generic one.
+    QString mTitoloSalvataggio;
     QTableView* Tabella_TXT = nullptr;
     TabellaCollisioniModel* mTabellaModel = nullptr;
     QFileDialog* DialogoApri = nullptr;

@@ -1,6 +1,8 @@
 // The main window as the session's Interazione: dialogs, message boxes, progress, events.
 #include "ui/MenuGE.h"
 
+#include "ui/RecentFiles.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QProgressBar>
@@ -43,26 +45,39 @@ void TMenuGEN::mostraMessaggio(QMessageBox::Icon icona, const QString& titolo, c
 }
 
 std::optional<std::string> TMenuGEN::scegliFile(bool salva, const std::string& defaultExtension,
-                                                const std::string& filter, const std::string* proposedName)
+                                                const std::string& filter, const std::string* proposedName,
+                                                const QString& titolo, const QString& cartelle)
 {
     RichiestaFile richiesta;
     richiesta.Nome = salva ? DialogoSalva->objectName() : DialogoApri->objectName();
+    richiesta.Titolo = titolo;
     richiesta.Filtro = filtroQt(filter);
     richiesta.Suffisso = estensioneSenzaPunto(defaultExtension);
-    richiesta.Cartella = QString::fromStdString(mSessione.Dataset.CartellaDataset);
+    richiesta.Cartella = cartellaIniziale(salva, cartelle);
     if (proposedName)
         richiesta.NomeProposto = QString::fromStdString(*proposedName);
     const std::optional<QString> scelta =
         salva ? mDialoghi->salvaFile(this, richiesta) : mDialoghi->apriFile(this, richiesta);
     if (!scelta)
         return std::nullopt;
+    RecentFiles::rememberFolderOf(cartelle, *scelta);
     return scelta->toStdString();
 }
 
-std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defaultExtension,
-                                                        const std::string& filter)
+QString TMenuGEN::cartellaIniziale(bool salva, const QString& cartelle) const
 {
-    return scegliFile(false, defaultExtension, filter, nullptr);
+    const QString delDataset = QString::fromStdString(mSessione.Dataset.CartellaDataset);
+    if (salva && !delDataset.isEmpty()) return delDataset;
+    const QString ricordata = RecentFiles::lastFolder(cartelle);
+    if (!ricordata.isEmpty()) return ricordata;
+    return delDataset.isEmpty() ? RecentFiles::startFolder() : delDataset;
+}
+
+std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defaultExtension,
+                                                        const std::string& filter, const QString& titolo,
+                                                        const QString& cartelle)
+{
+    return scegliFile(false, defaultExtension, filter, nullptr, titolo, cartelle);
 }
 
 // Interazione
@@ -76,7 +91,9 @@ std::optional<std::string> TMenuGEN::chiediFileSalvataggio(const std::string& de
                                                            const std::string& filter,
                                                            const std::string& proposedName)
 {
-    return scegliFile(true, defaultExtension, filter, &proposedName);
+    // A save the core asks for on its own is the converted table an SSAM load offers.
+    const QString titolo = mTitoloSalvataggio.isEmpty() ? "Save the trajectories as a KESTREL table" : mTitoloSalvataggio;
+    return scegliFile(true, defaultExtension, filter, &proposedName, titolo, "saves");
 }
 
 void TMenuGEN::setRange(long long minimum, long long maximum)
@@ -87,6 +104,28 @@ void TMenuGEN::setRange(long long minimum, long long maximum)
 void TMenuGEN::setPosition(long long position)
 {
     barra->setValue(limitaInt(position));
+    aggiornaBarraGenerale();
+}
+
+void TMenuGEN::avanzamentoDataset(long long corrente, long long totale)
+{
+    mDatasetCorrente = corrente;
+    mDatasetTotali = totale;
+    barra->setValue(barra->minimum());  // the dataset's own bar starts again
+    BarraGenerale->setVisible(totale > 0);
+    aggiornaBarraGenerale();
+}
+
+void TMenuGEN::aggiornaBarraGenerale()
+{
+    if (mDatasetTotali <= 0) return;
+    // Each dataset is a thousandth-grained share of the whole run.
+    constexpr long long Passi = 1000;
+    const long long estensione = std::max<long long>(1, barra->maximum() - barra->minimum());
+    const long long parte = std::clamp<long long>((barra->value() - barra->minimum()) * Passi / estensione, 0, Passi);
+    BarraGenerale->setRange(0, limitaInt(mDatasetTotali * Passi));
+    BarraGenerale->setValue(limitaInt(std::min(mDatasetCorrente, mDatasetTotali) * Passi + parte));
+    BarraGenerale->setFormat(QString("Dataset %1 of %2").arg(std::min(mDatasetCorrente + 1, mDatasetTotali)).arg(mDatasetTotali));
 }
 
 void TMenuGEN::processEvents()

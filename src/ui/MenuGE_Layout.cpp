@@ -259,6 +259,11 @@ QWidget* TMenuGEN::creaRisultati()
     barra->setRange(0, 100);
     barra->setValue(0);
     colonna->addWidget(barra);
+    BarraGenerale = new QProgressBar;
+    BarraGenerale->setObjectName("BarraGenerale");
+    BarraGenerale->setToolTip("The whole multiple analysis; the bar above is the dataset in hand");
+    BarraGenerale->hide();
+    colonna->addWidget(BarraGenerale);
     pannello->resize(488, pannello->height());
     return pannello;
 }

@@ -32,6 +32,8 @@ QVariant TabellaCollisioniModel::data(const QModelIndex& index, int role) const
 
 QVariant TabellaCollisioniModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section > 0 && section <= mSuggerimenti.size())
+        return mSuggerimenti[section - 1];
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal) {

@@ -3,6 +3,7 @@
 #include "analyses/TabellaCollisioni.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,9 +18,12 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    /// The tooltips of the titled columns, in their order.
+    void setSuggerimenti(const QStringList& suggerimenti) { mSuggerimenti = suggerimenti; }
     /// Call after the session's rows changed.
     void aggiorna();
 
 private:
     const std::vector<RigaTabella>& mRighe;
+    QStringList mSuggerimenti;
 };

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QDir>
 #include <QTest>
 
 #include <filesystem>
@@ -150,3 +152,41 @@ TEST(AreeWindows, MenuItemsSaveWithAnEmptyName)
     fs::remove_all(dir);
 }
 
+
+// Each save ends with a line in the window: how many files it wrote and in which folder.
+TEST(AreeWindows, SavesSayHowManyFilesWentWhere)
+{
+    std::random_device rd;
+    const fs::path dir = fs::temp_directory_path() / ("lp_ui_aree_stato_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    Messaggi ui;
+    Sessione s;
+    s.Ui = &ui;
+    s.Dataset.CartellaDataset = dir.string();
+    TAreeDiCollisione collisioni(nullptr);
+    TAreeDiEnergiaTotale energia(nullptr);
+    collisioni.setSessione(&s);
+    energia.setSessione(&s);
+    auto* stato = collisioni.findChild<QStatusBar*>("Stato");
+    ASSERT_NE(stato, nullptr);
+    // Nothing drawn yet: nothing written, nothing claimed.
+    collisioni.findChild<QAction*>("Salva_Immagini")->trigger();
+    EXPECT_TRUE(stato->currentMessage().isEmpty());
+
+    sessioneDisegnata(s, dir.string());
+    const QString cartella = QDir::toNativeSeparators(QString::fromStdString((dir / "Tabelle").string()));
+    struct Caso {
+        FinestraAree* finestra;
+        const char* voce;
+        int file;
+    };
+    const Caso casi[] = {{&collisioni, "Salva_Immagini", 6}, {&collisioni, "Salva_Matrici", 3},
+                         {&energia, "Salva_Immagini", 6}, {&energia, "Salva_Matrici", 9}};
+    for (const Caso& c : casi) {
+        c.finestra->findChild<QAction*>(c.voce)->trigger();
+        EXPECT_EQ(c.finestra->findChild<QStatusBar*>("Stato")->currentMessage(),
+                  QString("%1 files saved in %2").arg(c.file).arg(cartella))
+            << c.finestra->objectName().toStdString() << " " << c.voce;
+    }
+    fs::remove_all(dir);
+}

@@ -39,7 +39,7 @@ TEST(TConfronto, ReachedFromTheAnalysisMenu)
     TMenuGEN menu;
     auto* azione = menu.findChild<QAction*>("ConfrontaDesign_MEN");
     ASSERT_NE(azione, nullptr);
-    EXPECT_EQ(azione->text(), "Compare designs…");
+    EXPECT_EQ(QString(azione->text()).remove(QChar('&')), "Compare designs…");  // less its mnemonic mark
     azione->trigger();
     auto* w = menu.findChild<TConfronto*>("Confronto");
     ASSERT_NE(w, nullptr);

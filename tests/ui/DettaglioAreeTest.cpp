@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,4 +332,34 @@ TEST(DettaglioAree, AnalyzeAsksWhichGridsWhenTheFolderHoldsSeveralSets)
     ASSERT_EQ(f.errori().size(), 1);
     EXPECT_TRUE(f.errori()[0].contains("\"2,5  L.100\", \"4  L.0\"")) << f.errori()[0].toStdString();
     EXPECT_EQ(t->item(3, 14)->text(), "8");
+}
+
+// Each save dialog says what it saves, and the window then says what was written and where.
+TEST(DettaglioAree, SavesNameWhatTheyWriteAndWhere)
+{
+    QTemporaryDir dir;
+    Finestra f;
+    f.zone({Zona{"Incrocio", 100, 100, 30, 40}});
+    struct Caso {
+        const char* bottone;
+        const char* file;
+        const char* titolo;
+        const char* stato;
+    };
+    const Caso casi[] = {
+        {"SalvaZone_IMG", "zone.zon", "Save zones", "Zones saved to "},
+        {"SalvaTabella_IMG", "tabella.txt", "Save the zone table", "Zone table saved to "},
+        {"EsportaPerStatistica_IMG", "statistica.txt", "Export the zone table for statistics",
+         "Zone table for statistics saved to "},
+    };
+    for (const Caso& c : casi) {
+        f.finti.dialoghi.clear();
+        f.rispostaFile = dir.filePath(c.file);
+        f.clic(c.bottone);
+        ASSERT_TRUE(f.errori().isEmpty()) << c.bottone << ": " << f.errori().join("\n").toStdString();
+        ASSERT_EQ(f.finti.dialoghi.size(), 1u) << c.bottone;
+        EXPECT_EQ(f.finti.dialoghi[0].titolo, c.titolo);
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.file))) << c.bottone;
+        EXPECT_EQ(f.trova<QLabel>("Stato_LAB")->text(), c.stato + QDir::toNativeSeparators(dir.filePath(c.file)));
+    }
 }

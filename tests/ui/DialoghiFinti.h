@@ -50,6 +50,15 @@ public:
         messaggi.push_back({icona, titolo, testo});
     }
 
+    /// The answer to Yes/No questions, and the questions asked.
+    bool rispostaConferma = true;
+    QStringList domande;
+    bool conferma(QWidget*, const QString&, const QString& domanda) override
+    {
+        domande << domanda;
+        return rispostaConferma;
+    }
+
     std::optional<QString> scegliVoce(QWidget*, const QString&, const QString&, const QStringList& voci) override
     {
         vociOfferte.push_back(voci);

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -56,6 +57,7 @@ class MenuGETest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QSettings().clear();  // no recent file or folder of an earlier test
         w = std::make_unique<TMenuGEN>();
         w->setDialoghi(finti);
     }
@@ -245,15 +247,15 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
     };
     QStringList menus;
     for (QAction* a : w->menuBar()->actions())
-        menus << a->text();
+        menus << QString(a->text()).remove('&');  // captions less their mnemonic marks
     EXPECT_EQ(menus, QStringList({"Main", "Option", "Analysis", "Results", "Help"}));
     for (const Voce& v : voci) {
         QAction* a = trova<QAction>(v.nome);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), v.testo) << v.nome;
+        EXPECT_EQ(QString(a->text()).remove('&'), v.testo) << v.nome;
         auto* menu = qobject_cast<QMenu*>(a->parent());
         ASSERT_NE(menu, nullptr) << v.nome;
-        EXPECT_EQ(menu->title(), v.menu) << v.nome;
+        EXPECT_EQ(QString(menu->title()).remove('&'), v.menu) << v.nome;
         EXPECT_TRUE(a->isEnabled()) << v.nome;
     }
     // "Tutorial" does nothing at all.
