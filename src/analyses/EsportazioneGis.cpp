@@ -368,12 +368,23 @@ std::string scriviGeoTiff(const Sessione& s, const std::string& cartella, const 
     return path;
 }
 
+// The folder and any missing parents.
+void creaCartelle(const std::string& cartella)
+{
+    std::error_code errore;
+    if (std::filesystem::is_directory(cartella, errore)) return;
+    std::filesystem::create_directories(cartella, errore);
+    if (errore || !std::filesystem::is_directory(cartella))
+        throw IoError("Cannot create the folder '" + cartella + "': " +
+                      (errore ? errore.message() : std::string("a file of that name is in the way")));
+}
+
 } // namespace
 
 void verificaCartellaGis(const std::string& cartella)
 {
     if (cartella.empty()) throw IoError("--gis needs a folder");
-    createFolder(cartella);
+    creaCartelle(cartella);
     // Creating the folder is not enough: it may exist and be read-only.
     const std::string prova = temporaryPathBeside(cartella + "/collisions.gpkg");
     std::FILE* f = std::fopen(prova.c_str(), "wb");
@@ -384,10 +395,11 @@ void verificaCartellaGis(const std::string& cartella)
 
 std::vector<std::string> esportaGis(Sessione& s, const std::string& cartella, const Georiferimento& frame)
 {
-    if (!s.Risultati.AnalisiEseguita || !s.ConservaCollisioni)
-        throw CommandError("Export to GIS: run an analysis first");
+    // Without the kept collisions the layer would look complete and be empty.
+    if (!s.ConservaCollisioni)
+        throw CommandError("Export to GIS: the analysis did not keep its collisions; run it again to export it");
     registraDriver();
-    createFolder(cartella);
+    creaCartelle(cartella);
     ErroriGdal errori;
     std::vector<std::string> scritti;
     scritti.push_back(scriviGeoPackage(s, cartella, frame));

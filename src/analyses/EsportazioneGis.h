@@ -26,5 +26,5 @@ void verificaCartellaGis(const std::string& cartella);
 /// when missing), from the collisions the session kept (Sessione::ConservaCollisioni), its
 /// network, its zones and its grid. A frame that is not georeferenced is told through s.Ui.
 /// Returns the files written; each is written under a temporary name and renamed into place.
-/// Throws CommandError when no analysis kept its collisions, IoError when a write fails.
+/// Throws CommandError when the session does not keep the collisions, IoError when a write fails.
 std::vector<std::string> esportaGis(Sessione& s, const std::string& cartella, const Georiferimento& frame);
