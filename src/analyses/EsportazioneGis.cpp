@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -48,7 +49,7 @@ public:
 struct ChiudiDataset {
     void operator()(GDALDataset* d) const { GDALClose(GDALDataset::ToHandle(d)); }
 };
-using Dataset = std::unique_ptr<GDALDataset, ChiudiDataset>;
+using DatasetGdal = std::unique_ptr<GDALDataset, ChiudiDataset>;
 
 // A file written under a temporary name beside its place; gone unless it was moved in place.
 class FileTemporaneo {
@@ -72,7 +73,7 @@ private:
     std::string mTemporaneo;
 };
 
-Dataset crea(const char* driver, const std::string& path, int x, int y, int bande, GDALDataType tipo,
+DatasetGdal crea(const char* driver, const std::string& path, int x, int y, int bande, GDALDataType tipo,
              const std::vector<std::string>& opzioni = {})
 {
     GDALDriver* d = GetGDALDriverManager()->GetDriverByName(driver);
@@ -80,13 +81,13 @@ Dataset crea(const char* driver, const std::string& path, int x, int y, int band
     std::vector<char*> opz;
     for (const std::string& o : opzioni) opz.push_back(const_cast<char*>(o.c_str()));
     opz.push_back(nullptr);
-    Dataset ds(d->Create(path.c_str(), x, y, bande, tipo, opz.data()));
+    DatasetGdal ds(d->Create(path.c_str(), x, y, bande, tipo, opz.data()));
     if (!ds) ErroriGdal::fallito(path, "cannot be created");
     return ds;
 }
 
 // Closing writes what is still buffered; a failure there is the write's failure.
-void chiudi(Dataset ds, const std::string& path)
+void chiudi(DatasetGdal ds, const std::string& path)
 {
     CPLErrorReset();
     GDALClose(GDALDataset::ToHandle(ds.release()));
@@ -109,7 +110,7 @@ std::unique_ptr<OGRSpatialReference> sistema(const Georiferimento& g)
 
 // The fields of the collisions layer, in order.
 enum Campo {
-    Dataset_,
+    NomeDataset,
     Istante,
     Veicolo,
     Altro,
@@ -159,6 +160,7 @@ const DefinizioneCampo CampiCollisioni[] = {
     {"p_injury_belt", OFTReal},
     {"counted", OFTInteger, OFSTBoolean},
 };
+static_assert(std::size(CampiCollisioni) == size_t(Contato) + 1, "one definition per field, in Campo's order");
 
 OGRLayer* creaLayer(GDALDataset& ds, const std::string& path, const char* nome, const OGRSpatialReference& srs,
                     OGRwkbGeometryType tipo)
@@ -205,7 +207,7 @@ void scriviCollisioni(GDALDataset& ds, const std::string& path, const Sessione& 
                 const UrtoRiga& u = r.Urti[dir];
                 if (!u.Trovato) continue;
                 OGRFeature f(l->GetLayerDefn());
-                f.SetField(Dataset_, d.NomeDataset.c_str());
+                f.SetField(NomeDataset, d.NomeDataset.c_str());
                 f.SetField(Istante, r.Istante);
                 f.SetField(Veicolo, r.Chiave.c_str());
                 f.SetField(Altro, u.ChiaveAltro.c_str());
@@ -229,7 +231,7 @@ void scriviCollisioni(GDALDataset& ds, const std::string& path, const Sessione& 
             }
         for (const UrtoOstacoloRiga& u : d.Ostacoli) {
             OGRFeature f(l->GetLayerDefn());
-            f.SetField(Dataset_, d.NomeDataset.c_str());
+            f.SetField(NomeDataset, d.NomeDataset.c_str());
             f.SetField(Istante, u.Istante);
             f.SetField(Veicolo, u.Chiave.c_str());
             f.SetField(Ostacolo, u.Ostacolo);
@@ -303,7 +305,7 @@ std::string scriviGeoPackage(Sessione& s, const std::string& cartella, const Geo
     const std::string path = cartella + "/collisions.gpkg";
     FileTemporaneo file(path);
     {
-        Dataset ds = crea("GPKG", file.temporaneo(), 0, 0, 0, GDT_Unknown);
+        DatasetGdal ds = crea("GPKG", file.temporaneo(), 0, 0, 0, GDT_Unknown);
         const auto srs = sistema(g);
         if (ds->StartTransaction() != OGRERR_NONE) ErroriGdal::fallito(path, "cannot be written");
         scriviCollisioni(*ds, path, s, g, *srs);
@@ -345,7 +347,7 @@ std::string scriviGeoTiff(const Sessione& s, const std::string& cartella, const 
     const std::string path = cartella + "/areas.tif";
     FileTemporaneo file(path);
     {
-        Dataset ds = crea("GTiff", file.temporaneo(), colonne, righe, int(bande.size()), GDT_Float32,
+        DatasetGdal ds = crea("GTiff", file.temporaneo(), colonne, righe, int(bande.size()), GDT_Float32,
                           {"COMPRESS=DEFLATE", "INTERLEAVE=BAND"});
         // Row 0 is the grid's top edge, y = 0 of the drawing frame; rows go down, Y goes down.
         double trasformazione[6] = {g.x(0), griglia.LatoArea, 0, g.y(0), 0, -griglia.LatoArea};
