@@ -87,6 +87,14 @@ void azzeraAnalisi(ContestoAnalisi& c)
 
 bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 {
+    CorsaTurno corsa;
+    corsa.Passo = passoDataset(c.S.Dataset.Istanti);
+    corsa.Esegui = [](ContestoRun& run) { return eseguiRun(run).Fermata; };
+    return analizzaTurno(c, turno, corsa);
+}
+
+bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTurno& corsa)
+{
     Sessione& s = c.S;
     RisultatiAnalisi& r = s.Risultati;
     const Impostazioni& imp = s.Imp;
@@ -97,7 +105,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
     s.Collisioni.clear();
 
     // A step that is not positive leaves nothing to examine; its line is kept above the summary.
-    const double dt = passoDataset(s.Dataset.Istanti);
+    const double dt = corsa.Passo;
     std::string rigaPasso;
     if (!(dt > 0)) {
         rigaPasso = "intervallo dIst[" + NumberFormat::formatGeneral(dt, s.Formato) + "] < 0 File: " +
@@ -115,7 +123,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
         run.RegistraRighe = true;
         run.UrtiOstacoli = &urtiOstacoli;
     }
-    const EsitoRun esito = eseguiRun(run);
+    const bool fermata = corsa.Esegui(run);
     if (s.ConservaCollisioni) {
         // A hidden table's rows leave the session as they always did.
         CollisioniDataset& fatte = s.CollisioniRun.emplace_back();
@@ -141,7 +149,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 
     r.AnalisiEseguita = true;
     righeFinali(c);
-    return esito.Fermata;
+    return fermata;
 }
 
 void concludiAnalisiCongiunta(ContestoAnalisi& c, int analizzati)

@@ -118,6 +118,15 @@ void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const st
     }
 }
 
+// Drawings beyond the pixel limit are left out; the user learns why and what to change.
+void avvisaDisegniTroppoGrandi(Sessione& s, const DimensioniDisegno& dimensioni)
+{
+    if (!Pittura::troppoGrande(dimensioni.Larghezza, dimensioni.Altezza)) return;
+    s.Ui->messaggio("The drawings would be " + std::to_string(dimensioni.Larghezza) + " x " +
+                    std::to_string(dimensioni.Altezza) +
+                    " pixels, too large to draw: they are left out. Lower the scale to draw them.");
+}
+
 // Whether a load comes from the user (the missing-column message is shown to them) or from
 // a list (the file fails to load like any other faulty file).
 enum class Origine { Utente, Lista };
@@ -133,17 +142,9 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
-        const DimensioniDisegno dimensioni =
-            dimensioniDisegno(letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, leggiScala(s.Campi, letto.Formato));
+        adottaEstensioni(s, letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, letto.Formato);
         d.Istanti = std::move(letto.Dataset.Istanti);
         d.NomiVeicoli = std::move(letto.Dataset.NomiVeicoli);
-        d.EstensioneX = letto.Dataset.EstensioneX;
-        d.EstensioneY = letto.Dataset.EstensioneY;
-        d.LarghezzaDisegno = dimensioni.Larghezza;
-        d.AltezzaDisegno = dimensioni.Altezza;
-        using Pittura::Risoluzione;
-        s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
-        s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)
@@ -194,6 +195,20 @@ void caricaSimulatore(Sessione& s, const std::string& path, const char* tipo, Le
 }
 
 } // namespace
+
+void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, NumberFormat::Format formato)
+{
+    const DimensioniDisegno dimensioni = dimensioniDisegno(estensioneX, estensioneY, leggiScala(s.Campi, formato));
+    StatoDataset& d = s.Dataset;
+    d.EstensioneX = estensioneX;
+    d.EstensioneY = estensioneY;
+    d.LarghezzaDisegno = dimensioni.Larghezza;
+    d.AltezzaDisegno = dimensioni.Altezza;
+    avvisaDisegniTroppoGrandi(s, dimensioni);
+    using Pittura::Risoluzione;
+    s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+    s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+}
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
 {
@@ -349,6 +364,7 @@ void disegnaReteCaricata(Sessione& s, double scala)
 {
     s.Imp.Scala = scala;
     const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
+    avvisaDisegniTroppoGrandi(s, dimensioni);
     using Pittura::Risoluzione;
     s.Disegni.Disegno_IMG = Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
     s.Disegni.Sbandamenti_IMG =
