@@ -2,6 +2,7 @@
 #include "analyses/AnalizzaDistrazione.h"
 #include "analyses/ApportoParziale.h"
 #include "analyses/DipingiSessione.h"
+#include "analyses/EsportazioneGis.h"
 #include "analyses/FileParziale.h"
 #include "analyses/LetturaAnticipata.h"
 #include "analyses/LetturaImpostazioni.h"
@@ -76,8 +77,17 @@ void salvaAree(Sessione& s, const std::string& nomeDataset)
     SalvaMatriciCollisioni(s, nomeDataset);
 }
 
+// The GIS files the command was asked for: into the requested folder, or into a folder of the
+// dataset's name there when datasets are analysed one by one.
+void esportaGisRichiesto(Sessione& s, const std::string& nomeDataset)
+{
+    if (!s.Gis) return;
+    const std::string cartella = nomeDataset.empty() ? s.Gis->Cartella : s.Gis->Cartella + "/" + nomeDataset;
+    for (const std::string& file : esportaGis(s, cartella, s.Gis->Frame)) s.FileScritti.push_back(file);
+}
+
 // What a pooled run writes once at the end and an individual run after each dataset: the
-// summary, the drawings, the occurrence tables and the area windows' files.
+// summary, the drawings, the occurrence tables, the area windows' files and the GIS files.
 void salvaUscite(Sessione& s, const std::string& cartella, const std::string& nomeDataset)
 {
     const std::string riepilogo = fileValoriMedi(cartella, suffissoUscite(s.Campi));
@@ -86,6 +96,7 @@ void salvaUscite(Sessione& s, const std::string& cartella, const std::string& no
     salvaDisegni(s, cartella);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
     if (s.Imp.AnalisiAree) salvaAree(s, nomeDataset);
+    esportaGisRichiesto(s, nomeDataset);
 }
 
 void annunciaDataset(Sessione& s, size_t i, size_t n, const std::string& voce)
@@ -553,6 +564,7 @@ DopoAnalisi analisiSingola(Sessione& s)
     ContestoAnalisi c = creaContestoAnalisi(s, osservatore);
     AnalizzaDistrazione(c, 0);
     if (s.Imp.ValutaOccorrenze) calcolaOccorrenze(s);
+    esportaGisRichiesto(s, "");
     return dopoAnalisi(ModoAnalisi::Singola, s.Imp.AnalisiAree);
 }
 

@@ -57,6 +57,7 @@ void azzeraAnalisi(ContestoAnalisi& c)
 {
     Sessione& s = c.S;
     azzeraRisultati(s.Risultati);
+    s.CollisioniRun.clear();
     s.Risultati.InizioAnalisi = c.Adesso();
     ricostruisciGriglia(s.Risultati.Griglia, s.Imp.LatoArea, s.Dataset.EstensioneX, s.Dataset.EstensioneY, s.Formato);
     c.Osservatore.disegnaRete();
@@ -95,7 +96,24 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
     ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
                     s.Collisioni,      diagnostica, avanzamento, c.Osservatore, s.Formato,
                     c.Motore};
+    std::vector<UrtoOstacoloRiga> urtiOstacoli;
+    if (s.ConservaCollisioni) {
+        run.RegistraRighe = true;
+        run.UrtiOstacoli = &urtiOstacoli;
+    }
     const bool fermata = corsa.Esegui(run);
+    if (s.ConservaCollisioni) {
+        // A hidden table's rows leave the session as they always did.
+        CollisioniDataset& fatte = s.CollisioniRun.emplace_back();
+        fatte.NomeDataset = s.Dataset.NomeDataset;
+        if (imp.MostraTabella) {
+            fatte.Righe = s.Collisioni;
+        } else {
+            fatte.Righe = std::move(s.Collisioni);
+            s.Collisioni.clear();
+        }
+        fatte.Ostacoli = std::move(urtiOstacoli);
+    }
 
     // The summary replaces the console: the walk's error lines are not kept.
     s.Console.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyses/Georiferimento.h"
 #include "analyses/PitturaDifferita.h"
 #include "analyses/TabellaCollisioni.h"
 #include "analyses/Zona.h"
@@ -14,6 +15,7 @@
 #include "model/StatoDataset.h"
 #include "readers/OpzioniSimulatore.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ struct Sessione {
     std::vector<std::string> Console;
     /// The collisions of the last run, as numbers (recorded when the table is shown).
     std::vector<RigaCollisione> Collisioni;
+    /// Keep every collision of a run for a GIS export, also with the table hidden: the rows and
+    /// the obstacle hits of each dataset analysed since the run's results were last cleared
+    /// (every dataset of a pooled run). Off, a run records nothing more than before.
+    bool ConservaCollisioni = false;
+    std::vector<CollisioniDataset> CollisioniRun;
+    /// The GIS export the analysis commands write after their own files, if asked for.
+    std::optional<RichiestaGis> Gis;
     /// Tabella_TXT: one empty row at start; the last run's rows formatted.
     std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
     ::Disegni Disegni;

@@ -1,23 +1,63 @@
 #include "cli/ComandoAnalisi.h"
 
 #include "analyses/Comandi.h"
+#include "analyses/EsportazioneGis.h"
 #include "cli/CliInterazione.h"
 
 #include <iostream>
 #include <optional>
 #include <set>
 
+namespace {
+
+// --gis DIR, --crs EPSG:NNNN and --origin X0,Y0 of the analysis commands.
+struct OpzioniGis {
+    std::optional<std::string> Cartella, Crs, Origine;
+};
+
+// Reads the GIS option at args[i] (and its value); false when args[i] is no GIS option.
+bool leggiOpzioneGis(const std::string& comando, const std::vector<std::string>& args, size_t& i, OpzioniGis& g)
+{
+    const std::string& a = args[i];
+    std::optional<std::string>* campo =
+        a == "--gis" ? &g.Cartella : a == "--crs" ? &g.Crs : a == "--origin" ? &g.Origine : nullptr;
+    if (!campo) return false;
+    if (i + 1 >= args.size()) throw UsageError(comando + ": " + a + " needs a value");
+    *campo = args[++i];
+    return true;
+}
+
+// Checks the frame and the folder before the analysis runs, and asks the command for the export.
+void preparaGis(Sessione& s, const std::string& comando, const OpzioniGis& g)
+{
+    if (!g.Cartella) {
+        if (g.Crs || g.Origine) throw UsageError(comando + ": --crs and --origin go with --gis DIR");
+        return;
+    }
+    RichiestaGis r;
+    r.Frame = scegliGeoriferimento(g.Crs, g.Origine, s.Rete.Localizzazione);
+    r.Cartella = *g.Cartella;
+    verificaCartellaGis(r.Cartella);
+    s.Gis = r;
+    s.ConservaCollisioni = true;
+}
+
+} // namespace
+
 int comandoSingle(Sessione& s, const OpzioniCli& o)
 {
     std::optional<std::string> risultati, tabella;
+    OpzioniGis gis;
     for (size_t i = 0; i < o.args.size(); ++i) {
         const std::string& a = o.args[i];
+        if (leggiOpzioneGis("single", o.args, i, gis)) continue;
         if ((a == "--save-results" || a == "--save-table") && i + 1 >= o.args.size())
             throw UsageError("single: " + a + " needs a file name");
         if (a == "--save-results") risultati = o.args[++i];
         else if (a == "--save-table") tabella = o.args[++i];
         else throw UsageError("single: unknown argument '" + a + "'");
     }
+    preparaGis(s, "single", gis);
     analisiSingola(s);
     // The progress line on stderr ends before the console text.
     if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
@@ -71,8 +111,9 @@ Ripartizione leggiQuota(const std::string& testo)
 }
 
 // The files written, once each, on stdout; the skipped files and the output folder on stderr.
-// `cartella` goes before the skipped files' list entries.
-int riferisci(const EsitoAnalisiMultipla& esito, const std::string& cartella)
+// `cartella` goes before the skipped files' list entries. The GIS files, in `cartellaGis` when
+// given, are listed but go where --gis said, apart from the analysis's folder.
+int riferisci(const EsitoAnalisiMultipla& esito, const std::string& cartella, const std::string& cartellaGis = {})
 {
     // Once each: the occurrence tables of an individual run are written again for every dataset.
     std::set<std::string> elencati;
@@ -81,7 +122,10 @@ int riferisci(const EsitoAnalisiMultipla& esito, const std::string& cartella)
     std::cout.flush();
     for (const FileScartato& f : esito.Scartati)
         std::cerr << "skipped " << cartella << f.Voce << ": " << f.Motivo << '\n';
-    if (!esito.FileScritti.empty()) std::cerr << "Output folder: " << cartellaComune(esito.FileScritti) << '\n';
+    std::vector<std::string> analisi;
+    for (const std::string& file : esito.FileScritti)
+        if (cartellaGis.empty() || file.rfind(cartellaGis + "/", 0) != 0) analisi.push_back(file);
+    if (!analisi.empty()) std::cerr << "Output folder: " << cartellaComune(analisi) << '\n';
     std::cerr.flush();
     // Every output is written; a script still learns that the result leaves files out.
     return esito.Scartati.empty() ? 0 : 3;
@@ -114,8 +158,10 @@ int comandoMerge(Sessione& s, const OpzioniCli& o)
 int comandoMultiple(Sessione& s, const OpzioniCli& o)
 {
     std::optional<std::string> quota, parziali;
+    OpzioniGis gis;
     for (size_t i = 0; i < o.args.size(); ++i) {
         const std::string& a = o.args[i];
+        if (leggiOpzioneGis("multiple", o.args, i, gis)) continue;
         if ((a == "--shard" || a == "--partial") && i + 1 >= o.args.size())
             throw UsageError("multiple: " + a + " needs a value");
         if (a == "--shard") quota = o.args[++i];
@@ -127,6 +173,10 @@ int comandoMultiple(Sessione& s, const OpzioniCli& o)
         throw UsageError("multiple: --partial goes with a pooled analysis; an individual analysis's shard writes "
                          "its datasets' folders and needs no merge");
     if (quota && !singolarmente && !parziali) throw UsageError("multiple: --shard needs --partial DIR");
+    // The merge reads the partial results, which hold no collision points.
+    if (parziali && gis.Cartella)
+        throw UsageError("multiple: --gis goes with a whole pooled run or with --individually, not with --partial");
+    preparaGis(s, "multiple", gis);
     EsitoAnalisiMultipla esito;
     if (quota || parziali) {
         Ripartizione r = quota ? leggiQuota(*quota) : Ripartizione{};
@@ -136,5 +186,5 @@ int comandoMultiple(Sessione& s, const OpzioniCli& o)
         esito = analisiMultipla(s);
     }
     if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
-    return riferisci(esito, s.Dataset.CartellaDataset + "/");
+    return riferisci(esito, s.Dataset.CartellaDataset + "/", s.Gis ? s.Gis->Cartella : "");
 }

@@ -110,7 +110,7 @@ void RunDistrazione::applica(const Esito& e)
     if (c.Rete.Ostacoli.empty()) return;
     if (e.ErroreOstacoli) std::rethrow_exception(e.ErroreOstacoli);
     copiaEsito(e.CollisioneOstacoli, r.CollisioneOstacoli);
-    if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.UrtiOstacoli.get());
+    if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.J, e.UrtiOstacoli.get());
 }
 
 double RunDistrazione::deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
@@ -203,9 +203,9 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
     const Veicolo& prev = precedente(i, col);
     const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
 
-    // A hidden table is never read: its row is not recorded.
+    // A hidden table is never read: its row is not recorded unless an export asks for it.
     RigaCollisione* riga = nullptr;
-    if (c.Imp.MostraTabella) {
+    if (c.Imp.MostraTabella || c.RegistraRighe) {
         riga = &c.Righe.emplace_back();
         riga->Istante = t0;
         riga->Chiave = ist[size_t(i)].chiave(j);
@@ -245,6 +245,11 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
             urto.Ee = imp.Ee;
             urto.Ec = imp.Ec;
             urto.Punto = col.Punto[ds];
+            urto.DeltaV = imp.DeltaV;
+            urto.MortiSenzaCinture = u.Morti.SenzaCinture;
+            urto.MortiConCinture = u.Morti.ConCinture;
+            urto.FeritiSenzaCinture = u.Feriti.SenzaCinture;
+            urto.FeritiConCinture = u.Feriti.ConCinture;
         }
 
         // The threshold gates the counting only, never the table.
@@ -261,7 +266,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
     }
 }
 
-void RunDistrazione::elaboraOstacoli(int i, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti)
+void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti)
 {
     const TCollisione& col = r.CollisioneOstacoli;
     const Veicolo& prev = precedente(i, col);
@@ -275,7 +280,9 @@ void RunDistrazione::elaboraOstacoli(int i, const std::array<CalcoloUrto<Impatto
             return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[ds]);
         });
         const ImpattoOstacolo& imp = u.Valori;
-        if (!(imp.Energia > c.Imp.LimiteEnergiaMinima)) continue;
+        const bool contato = imp.Energia > c.Imp.LimiteEnergiaMinima;
+        if (c.UrtiOstacoli) registraUrtoOstacolo(ist[size_t(i)].chiave(j), prev, t0, d, col, o, u, contato);
+        if (!contato) continue;
         probabilita(imp.DeltaV, u);
         if (o.Tipo != "elastico") {
             r.NumUrtiRigidi += 1;
@@ -289,4 +296,30 @@ void RunDistrazione::elaboraOstacoli(int i, const std::array<CalcoloUrto<Impatto
         punti(col.Punto[ds], d, imp.Energia);
         griglia(col.Punto[ds], imp.Energia, KindOstacolo, imp.DeltaV);
     }
+}
+
+void RunDistrazione::registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col,
+                                          const Ostacolo& o, const CalcoloUrto<ImpattoOstacolo>& u, bool contato)
+{
+    const size_t ds = size_t(d);
+    UrtoOstacoloRiga& h = c.UrtiOstacoli->emplace_back();
+    h.Istante = t0;
+    h.Chiave = chiave;
+    h.Velocita = prev.Velocita;
+    h.Angolo = normalizzaAngolo(prev.AngoloRotazione);
+    h.Direzione = d;
+    h.Ostacolo = col.Indice[ds];
+    h.TipoOstacolo = o.Tipo;
+    h.Tempo = col.Tempo[ds];
+    h.AngoloE = u.Valori.AngoloE;
+    h.Energia = u.Valori.Energia;
+    h.Durata = u.Valori.Durata;
+    h.DeltaV = u.Valori.DeltaV;
+    h.Contato = contato;
+    // Computed only for a counted hit; 0 otherwise.
+    h.MortiSenzaCinture = u.Morti.SenzaCinture;
+    h.MortiConCinture = u.Morti.ConCinture;
+    h.FeritiSenzaCinture = u.Feriti.SenzaCinture;
+    h.FeritiConCinture = u.Feriti.ConCinture;
+    h.Punto = col.Punto[ds];
 }

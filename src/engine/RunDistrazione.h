@@ -54,7 +54,7 @@ struct ContestoRun {
     const Impostazioni& Imp;
     const ClassiEnergia& Classi;
     RisultatiAnalisi& Risultati;
-    /// Receives every collision row when the table is shown (Imp.MostraTabella).
+    /// Receives every collision row when the table is shown (Imp.MostraTabella) or RegistraRighe.
     std::vector<RigaCollisione>& Righe;
     /// Lines of the arithmetic errors that the computations meet and go past.
     std::vector<std::string>& Diagnostica;
@@ -63,6 +63,10 @@ struct ContestoRun {
     /// The format of the numbers in the diagnostic lines.
     NumberFormat::Format Formato = NumberFormat::Point;
     OpzioniMotore Motore = opzioniMotore();
+    /// Records the rows also when the table is hidden (an export reads them).
+    bool RegistraRighe = false;
+    /// Receives every obstacle hit when set.
+    std::vector<UrtoOstacoloRiga>* UrtiOstacoli = nullptr;
 };
 
 /// The physics and probabilities of one hit: they depend only on the dataset, so they are
@@ -133,7 +137,9 @@ private:
                                            CalcoloUrto<Impatto>& adesso, Calcola&& calcola) const;
     void griglia(PuntoF p, double energia, int kind, double deltaV);
     void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>* urti);
-    void elaboraOstacoli(int i, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti);
+    void elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti);
+    void registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col, const Ostacolo& o,
+                              const CalcoloUrto<ImpattoOstacolo>& u, bool contato);
 };
 
 /// Clears the counters and value lists of the results (not the grid).

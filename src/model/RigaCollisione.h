@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 /// What one direction of a row records about its hit on another vehicle.
 struct UrtoRiga {
@@ -20,6 +21,11 @@ struct UrtoRiga {
     double Ee = 0;             // J absorbed by the examined vehicle
     double Ec = 0;             // J absorbed by the collided vehicle
     PuntoF Punto{};            // m, the collision point in the drawing frame
+    // Not in the table; kept for the GIS export. The probabilities are 0 for a hit under the
+    // minimum energy, which is not counted.
+    double DeltaV = 0;         // km/h
+    float MortiSenzaCinture = 0, MortiConCinture = 0;
+    float FeritiSenzaCinture = 0, FeritiConCinture = 0;
 };
 
 /// One row of the individual collisions table, as numbers: the examined vehicle at the
@@ -32,4 +38,33 @@ struct RigaCollisione {
     double Angolo = 0;         // degrees, normalised
     double Peso = 0;           // kg
     std::array<UrtoRiga, 3> Urti;
+};
+
+/// One hit of an examined vehicle on an obstacle, in direction Direzione (0 FR, 1 SX, 2 DX).
+/// Every hit is recorded, also those under the minimum energy (Contato false).
+struct UrtoOstacoloRiga {
+    double Istante = 0;        // s, the instant before the projection
+    std::string Chiave;        // key text of the examined vehicle
+    double Velocita = 0;       // km/h
+    double Angolo = 0;         // degrees, normalised
+    int Direzione = 0;
+    int Ostacolo = 0;          // position among the network's obstacles
+    std::string TipoOstacolo;
+    double Tempo = 0;          // s, time of the collision
+    double AngoloE = 0;        // degrees
+    double Energia = 0;        // J
+    double Durata = 0;         // s of distraction before the impact
+    double DeltaV = 0;         // km/h
+    bool Contato = false;
+    float MortiSenzaCinture = 0, MortiConCinture = 0;
+    float FeritiSenzaCinture = 0, FeritiConCinture = 0;
+    PuntoF Punto{};            // m, drawing frame
+};
+
+/// The collisions one dataset's run recorded: vehicle rows (as the table holds them) and
+/// obstacle hits, with the dataset's name.
+struct CollisioniDataset {
+    std::string NomeDataset;
+    std::vector<RigaCollisione> Righe;
+    std::vector<UrtoOstacoloRiga> Ostacoli;
 };

@@ -4,6 +4,7 @@
 
 #include "analyses/Comandi.h"
 #include "analyses/DipingiSessione.h"
+#include "analyses/EsportazioneGis.h"
 #include "analyses/NomiFile.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
@@ -38,6 +39,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QThread>
+
+#include <filesystem>
 
 
 namespace {
@@ -120,6 +123,8 @@ TMenuGEN::TMenuGEN(QWidget* parent) : QMainWindow(parent), mDialoghi(&dialoghiQt
     // Start-up state, in this order: the splash sits between the records and the energy
     // tables.
     mSessione.Ui = this;
+    // The user may export an analysis to GIS after it ran, whether the table was shown or not.
+    mSessione.ConservaCollisioni = true;
     mSessione.Dataset.SeparatoreCartelle = std::string(1, '/');
     mSessione.Rete = Rete{};
     mSessione.Risultati.CollisioneVeicoli = TCollisione{};
@@ -532,6 +537,24 @@ void TMenuGEN::SalvaTabellaCollisioniSingole_MENClick()
 {
     salvaCon(SalvataggioMenu::TabellaCollisioni, ".txt", "file di testo|*.txt",
              [this](const std::string& path) { salvaTabellaCollisioni(mSessione, path); });
+}
+
+void TMenuGEN::EsportaGis_MENClick()
+{
+    eseguiComando([this] {
+        if (!mSessione.Risultati.AnalisiEseguita) {
+            messaggio("Export to GIS: run an analysis first.");
+            return;
+        }
+        const auto path = chiediFileSalvataggio(".gpkg", "GeoPackage|*.gpkg", "collisions");
+        if (!path) return;
+        // The files have fixed names, so that a GIS project opening them keeps working.
+        const std::string cartella = std::filesystem::path(*path).parent_path().string();
+        const Georiferimento frame = scegliGeoriferimento(std::nullopt, std::nullopt, mSessione.Rete.Localizzazione);
+        std::string elenco;
+        for (const std::string& file : esportaGis(mSessione, cartella, frame)) elenco += "\n" + file;
+        messaggio("Written:" + elenco);
+    });
 }
 
 void TMenuGEN::Mostra_Aree_Numero_Collisioni_MENClick()

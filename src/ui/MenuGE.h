@@ -123,6 +123,9 @@ public slots:
     void SalvaImmagini_MENClick();
     void SalvaRisultati_MENClick();
     void SalvaTabellaCollisioniSingole_MENClick();
+    /// "Export to GIS…": the GIS files of the last analysis into the folder of the GeoPackage
+    /// the user names, placed by the loaded SUMO network's location when there is one.
+    void EsportaGis_MENClick();
     void Mostra_Aree_Numero_Collisioni_MENClick();
     void Mostra_Aree_Energia_Totale_MENClick();
     void Informazioni_MENClick();

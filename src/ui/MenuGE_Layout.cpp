@@ -321,6 +321,7 @@ void TMenuGEN::creaMenu()
             {"SalvaImmagini_MEN", "Save images", &TMenuGEN::SalvaImmagini_MENClick},
             {"SalvaRisultati_MEN", "Save results", &TMenuGEN::SalvaRisultati_MENClick},
             {"SalvaTabellaCollisioniSingole_MEN", "Save individual collisions table", &TMenuGEN::SalvaTabellaCollisioniSingole_MENClick},
+            {"EsportaGis_MEN", "Export to GIS…", &TMenuGEN::EsportaGis_MENClick},
             {"Mostra_Aree_Numero_Collisioni_MEN", "Dangerous areas (Number collisions)", &TMenuGEN::Mostra_Aree_Numero_Collisioni_MENClick},
             {"Mostra_Aree_Energia_Totale_MEN", "Dangerous areas (Total energy)", &TMenuGEN::Mostra_Aree_Energia_Totale_MENClick}}},
         {"Aiuto_MEN", "Help", {

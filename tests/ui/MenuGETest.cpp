@@ -239,6 +239,7 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
         {"Results", "SalvaImmagini_MEN", "Save images"},
         {"Results", "SalvaRisultati_MEN", "Save results"},
         {"Results", "SalvaTabellaCollisioniSingole_MEN", "Save individual collisions table"},
+        {"Results", "EsportaGis_MEN", "Export to GIS…"},
         {"Results", "Mostra_Aree_Numero_Collisioni_MEN", "Dangerous areas (Number collisions)"},
         {"Results", "Mostra_Aree_Energia_Totale_MEN", "Dangerous areas (Total energy)"},
         {"Help", "Informazioni_MEN", "Information"},
@@ -720,6 +721,37 @@ TEST_F(MenuGETest, MultipleAnalysisFromTheMenuWritesTheSameTextFilesAsTheCommand
             EXPECT_EQ(testo, atteso) << nome.toStdString();
         }
     }
+}
+
+// The GIS files go into the folder of the GeoPackage the user names, with their fixed names;
+// before an analysis there is nothing to export and no dialog opens.
+TEST_F(MenuGETest, ExportToGisWritesIntoTheChosenFolderAfterAnAnalysis)
+{
+    QTemporaryDir dir;
+    attiva("EsportaGis_MEN");
+    EXPECT_TRUE(dialoghi.empty());
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi[0].testo.contains("run an analysis first")) << messaggi[0].testo.toStdString();
+
+    QFile::copy(QString(LP_TEST_DATA) + "/kestrel_istanti.txt", dir.path() + "/kestrel_istanti.txt");
+    risposta = dir.path() + "/kestrel_istanti.txt";
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    attiva("Analisi_singola_MEN");
+    messaggi.clear();
+    dialoghi.clear();
+    QDir(dir.path()).mkdir("gis");
+    risposta = dir.path() + "/gis/my export.gpkg";
+    attiva("EsportaGis_MEN");
+    ASSERT_EQ(dialoghi.size(), 1u);
+    EXPECT_EQ(dialoghi[0].modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(dialoghi[0].nomeProposto, "collisions");
+    EXPECT_TRUE(QFile::exists(dir.path() + "/gis/collisions.gpkg"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/gis/areas.tif"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/gis/my export.gpkg"));
+    // A KESTREL dataset has no location: the user is told, then shown what was written.
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_TRUE(messaggi[0].testo.contains("not georeferenced")) << messaggi[0].testo.toStdString();
+    EXPECT_TRUE(messaggi[1].testo.contains(dir.path() + "/gis/collisions.gpkg")) << messaggi[1].testo.toStdString();
 }
 
 // Files of the folder that fail to load hold nothing up: the run goes on and ends with one

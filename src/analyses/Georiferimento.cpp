@@ -1,0 +1,103 @@
+#include "analyses/Georiferimento.h"
+
+#include "base/Errors.h"
+
+#include <ogr_spatialref.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+std::string comeWkt(const OGRSpatialReference& srs)
+{
+    char* testo = nullptr;
+    const char* const opzioni[] = {"FORMAT=WKT2_2019", nullptr};
+    if (srs.exportToWkt(&testo, opzioni) != OGRERR_NONE || !testo) {
+        CPLFree(testo);
+        return {};
+    }
+    std::string wkt = testo;
+    CPLFree(testo);
+    return wkt;
+}
+
+// A whole decimal number written with a point, nothing else around it.
+std::optional<double> numero(std::string_view t)
+{
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double v = 0;
+    const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+    if (t.empty() || errore != std::errc() || fine != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string& origine)
+{
+    std::string codice = crs;
+    const bool prefisso = codice.size() > 5 && (codice.compare(0, 5, "EPSG:") == 0 || codice.compare(0, 5, "epsg:") == 0);
+    if (!prefisso || codice.size() > 5 + 6 ||
+        codice.find_first_not_of("0123456789", 5) != std::string::npos)
+        throw CommandError("--crs takes EPSG:NNNN (a projected CRS in metres), not '" + crs + "'");
+    codice.erase(0, 5);
+    OGRSpatialReference srs;
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    {
+        // GDAL reports an unknown code on its error handler too; the message below says it.
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        const OGRErr esito = srs.importFromEPSG(std::stoi(codice));
+        CPLPopErrorHandler();
+        if (esito != OGRERR_NONE) throw CommandError("--crs: EPSG:" + codice + " is not a known CRS");
+    }
+    if (!srs.IsProjected() || std::abs(srs.GetLinearUnits() - 1.0) > 1e-9)
+        throw CommandError("--crs: EPSG:" + codice +
+                           " is not a projected CRS in metres; the drawing frame is in metres, so offsets in it "
+                           "must be metres too");
+
+    const size_t virgola = origine.find(',');
+    const std::optional<double> x0 = virgola == std::string::npos ? std::nullopt : numero(std::string_view(origine).substr(0, virgola));
+    const std::optional<double> y0 = virgola == std::string::npos ? std::nullopt : numero(std::string_view(origine).substr(virgola + 1));
+    if (!x0 || !y0) throw CommandError("--origin takes X0,Y0 in metres (for example 500000,4500000.5), not '" + origine + "'");
+
+    Georiferimento g;
+    g.X0 = *x0;
+    g.Y0 = *y0;
+    g.Wkt = comeWkt(srs);
+    g.Descrizione = "EPSG:" + codice;
+    return g;
+}
+
+Georiferimento georiferimentoSumo(const LocalizzazioneSumo& l)
+{
+    // Drawing (x, y) <- SUMO (x - XOff, YRif - y); SUMO = projected + netOffset.
+    Georiferimento g;
+    g.X0 = -l.Cornice.XOff;
+    g.Y0 = l.Cornice.YRif;
+    g.Descrizione = "the SUMO network's frame (not projected)";
+    if (l.ProjParameter.empty() || l.ProjParameter == "!") return g;
+    OGRSpatialReference srs;
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const OGRErr esito = srs.importFromProj4(l.ProjParameter.c_str());
+    CPLPopErrorHandler();
+    if (esito != OGRERR_NONE || !srs.IsProjected()) return g;
+    g.X0 -= l.NetOffsetX;
+    g.Y0 -= l.NetOffsetY;
+    g.Wkt = comeWkt(srs);
+    g.Descrizione = "the SUMO network's projection (" + l.ProjParameter + ")";
+    return g;
+}
+
+Georiferimento scegliGeoriferimento(const std::optional<std::string>& crs, const std::optional<std::string>& origine,
+                                    const std::optional<LocalizzazioneSumo>& sumo)
+{
+    if (crs.has_value() != origine.has_value())
+        throw CommandError("--crs and --origin go together: the CRS alone does not say where the drawing lies in it");
+    if (crs) return georiferimentoDaOpzioni(*crs, *origine);
+    if (sumo) return georiferimentoSumo(*sumo);
+    return {};
+}
