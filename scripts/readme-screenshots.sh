@@ -14,4 +14,5 @@ DISPLAY_NUM=:${LP_SCREENSHOT_DISPLAY:-97}
 Xvfb "$DISPLAY_NUM" -screen 0 1400x1000x24 -nolisten tcp &
 XPID=$!
 sleep 1
-DISPLAY=$DISPLAY_NUM QT_QPA_PLATFORM=xcb ./build/bin/readme-screenshots "$WORK/roundabout" docs/images
+# A scratch settings folder: the tour must not fill the user's recent files.
+XDG_CONFIG_HOME="$WORK/config" DISPLAY=$DISPLAY_NUM QT_QPA_PLATFORM=xcb ./build/bin/readme-screenshots "$WORK/roundabout" docs/images
