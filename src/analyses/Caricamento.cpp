@@ -142,8 +142,10 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
         d.LarghezzaDisegno = dimensioni.Larghezza;
         d.AltezzaDisegno = dimensioni.Altezza;
         using Pittura::Risoluzione;
-        s.Disegni.Disegno_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
-        s.Disegni.Mappa_IMG = Pittura::immagineBianca(d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew.
+        Disegni& g = s.Disegni;
+        g.Disegno_IMG = Pittura::ridimensionata(g.Disegno_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        g.Mappa_IMG = Pittura::ridimensionata(g.Mappa_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)
@@ -358,6 +360,16 @@ void disegnaReteCaricata(Sessione& s, double scala)
 }
 
 } // namespace
+
+void dimenticaRisultati(Sessione& s)
+{
+    s.Console.clear();
+    s.Collisioni.clear();
+    s.Tabella_TXT.assign(1, RigaTabella{});
+    s.Disegni = Disegni{};
+    s.AreeCollisioni = ImmaginiAree{};
+    s.AreeEnergia = ImmaginiAree{};
+}
 
 void esportaTabellaKestrel(const Sessione& s, const std::string& path)
 {

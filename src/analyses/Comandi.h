@@ -44,6 +44,10 @@ void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 void caricaRete(Sessione& s, const std::string& path);
 /// Writes the loaded dataset as a KESTREL table (the converted-table layout).
 void esportaTabellaKestrel(const Sessione& s, const std::string& path);
+/// Before a load the user asked for: forgets what the last dataset's runs left to show (the
+/// summary, the collision table, the drawings, the legends and the area maps), so that nothing
+/// on screen belongs to a dataset that is no longer loaded, whatever comes of the load.
+void dimenticaRisultati(Sessione& s);
 
 /// The readers as the multiple analysis and the zone flow count run them: load `path`
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and

@@ -9,6 +9,8 @@ public:
     std::optional<QString> salvaFile(QWidget* genitore, const RichiestaFile& richiesta) override;
     void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
                    const QString& testo) override;
+    void documento(QWidget* genitore, const QString& titolo, const QString& testo, bool markdown,
+                   const QString& cartella) override;
     std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                       const QStringList& voci) override;
 };

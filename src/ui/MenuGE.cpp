@@ -4,6 +4,7 @@
 
 #include "analyses/Comandi.h"
 #include "analyses/NomiFile.h"
+#include "analyses/RiassuntoCaricamento.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
 #include "ui/Confronto.h"
@@ -23,14 +24,20 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTableView>
 #include <QThread>
+
+#include <algorithm>
 
 
 namespace {
@@ -51,6 +58,33 @@ void mostraImmagine(QLabel* label, const QImage& image)
     }
     label->setPixmap(QPixmap::fromImage(image));
     label->resize(image.size());
+}
+
+/// Tab stops under which every tab-separated column of `righe` lines up: each column as wide
+/// as its widest cell, plus a gap.
+void allineaColonne(QPlainTextEdit* console, const QStringList& righe)
+{
+    const QFontMetrics metriche(console->font());
+    const int spazio = metriche.horizontalAdvance(QStringLiteral("  "));
+    QList<int> larghezze;
+    for (const QString& riga : righe) {
+        const QStringList celle = riga.split('\t');
+        // The last cell ends the line: no stop follows it.
+        for (qsizetype k = 0; k + 1 < celle.size(); ++k) {
+            if (larghezze.size() <= k) larghezze.append(0);
+            larghezze[k] = std::max(larghezze[k], metriche.horizontalAdvance(celle[k]));
+        }
+    }
+    QList<QTextOption::Tab> stop;
+    qreal x = 0;
+    for (int l : larghezze) {
+        x += l + spazio;
+        stop.append(QTextOption::Tab(x, QTextOption::LeftTab));
+    }
+    QTextDocument* documento = console->document();
+    QTextOption opzione = documento->defaultTextOption();
+    opzione.setTabs(stop);
+    documento->setDefaultTextOption(opzione);
 }
 
 }  // namespace
@@ -176,8 +210,10 @@ void TMenuGEN::aggiornaDaSessione()
     for (const std::string& riga : s.Console)
         righe << QString::fromStdString(riga);
     const QString console = righe.join('\n');
-    if (Console_TXT->toPlainText() != console)
+    if (Console_TXT->toPlainText() != console) {
+        allineaColonne(Console_TXT, righe);
         Console_TXT->setPlainText(console);
+    }
 
     mTabellaModel->aggiorna();
     Tabella_TXT->resizeColumnsToContents();
@@ -235,8 +271,26 @@ void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const
         mSessione.Dataset.TipoSorgente = tipo;
         mSessione.Dataset.AnalisiMultiplaInCorso = false;
         const auto path = scegliFileApertura(estensione, filtro);
-        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) carica(mSessione, *path);
+        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) caricaScelto(*path, [&] { carica(mSessione, *path); });
     });
+}
+
+void TMenuGEN::caricaScelto(const std::string& path, const std::function<void()>& carica)
+{
+    dimenticaRisultati(mSessione);
+    // Whatever comes of the load, the title and the status bar tell what is loaded now.
+    struct Riassunto {
+        TMenuGEN* w;
+        ~Riassunto()
+        {
+            w->mFileInCaricamento.reset();
+            Sessione& s = w->mSessione;
+            if (s.Dataset.Istanti.empty()) s.TitoloFinestra = Sessione::TitoloSenzaDataset;
+            w->stato(riassuntoCaricamento(s));
+        }
+    } riassunto{this};
+    mFileInCaricamento = path;
+    carica();
 }
 
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
@@ -260,8 +314,14 @@ void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
 void TMenuGEN::Carica_Ostacoli_MENClick()
 {
     eseguiComando([this] {
-        if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt"))
-            caricaRete(mSessione, *path);
+        const auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt");
+        if (!path) return;
+        caricaRete(mSessione, *path);
+        stato(riassuntoCaricamento(mSessione));
+        if (mSessione.Rete.Ostacoli.empty() && mSessione.Rete.Archi.empty())
+            mostraMessaggio(QMessageBox::Warning, "Lantern Pilot",
+                            "No obstacle or link line was recognised in " + QString::fromStdString(*path) +
+                                ": is it a KESTREL network file?");
     });
 }
 
@@ -287,6 +347,7 @@ void TMenuGEN::Carica_Rete_SUMO_MENClick()
         // The polygons are optional: cancelling this second dialog loads the lanes only.
         const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz");
         caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
+        stato(riassuntoCaricamento(mSessione));
     });
 }
 
@@ -296,7 +357,7 @@ void TMenuGEN::CaricaTraiettorie_Simulatore_MENClick()
         const auto path = scegliFileApertura(".xml", "Traiettorie di simulatori e dataset|*.xml *.xml.gz *.csv");
         if (!path) return;
         const std::string tipo = tipoTraiettorie(*path);
-        if (chiediOpzioniSimulatore(tipo)) caricaTraiettorieSimulatore(mSessione, *path);
+        if (chiediOpzioniSimulatore(tipo)) caricaScelto(*path, [&] { caricaTraiettorieSimulatore(mSessione, *path); });
     });
 }
 
@@ -304,6 +365,8 @@ void TMenuGEN::mostraFinestra(QWidget* finestra)
 {
     if (!finestra)
         return;
+    // A minimised window comes back as it was before.
+    if (finestra->isMinimized()) finestra->setWindowState(finestra->windowState() & ~Qt::WindowMinimized);
     finestra->show();
     finestra->raise();
     finestra->activateWindow();
@@ -365,18 +428,37 @@ QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
 void TMenuGEN::Analisi_multipla_MENClick()
 {
     EsitoAnalisiMultipla esito;
-    const bool riuscito = eseguiComando([&] { esito = analisiMultipla(mSessione); });
+    const bool riuscito = eseguiAnalisi([&] { esito = analisiMultipla(mSessione); });
     // The files that failed to load, once, after the run: none of them held the run up.
     if (riuscito && !esito.Scartati.empty())
         mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
-    esegui(esito.Dopo);
+    if (riuscito) esegui(esito.Dopo);
 }
 
 void TMenuGEN::Analisi_singola_MENClick()
 {
     DopoAnalisi dopo = DopoAnalisi::Niente;
-    eseguiComando([&] { dopo = analisiSingola(mSessione); });
-    esegui(dopo);
+    if (eseguiAnalisi([&] { dopo = analisiSingola(mSessione); })) esegui(dopo);
+}
+
+bool TMenuGEN::eseguiAnalisi(const std::function<void()>& analisi)
+{
+    if (mComandoInCorso) return eseguiComando(analisi);  // refused, with its message
+    // A stop asked for an earlier run does not carry over: one click stops this one.
+    FermaAnalisi_CHK->setChecked(false);
+    stato("Analysis running...");
+    const bool riuscito = eseguiComando(analisi);
+    if (!riuscito) {
+        stato("Analysis failed");
+        return false;
+    }
+    if (mSessione.Campi.FermaAnalisi) {
+        // What was analysed is on screen; the result windows are for finished runs.
+        stato("Analysis interrupted");
+        return false;
+    }
+    stato("Analysis finished");
+    return true;
 }
 
 void TMenuGEN::esegui(DopoAnalisi dopo)
@@ -474,10 +556,32 @@ void TMenuGEN::Informazioni_MENClick()
 
 void TMenuGEN::SignificatoRisultati_MENClick()
 {
-    mostraMessaggio(QMessageBox::Information, "Meaning results", testoGlossario());
+    mDialoghi->documento(this, "Meaning results", testoGlossario());
 }
 
-void TMenuGEN::VideoGuida_MENClick() {}
+QString TMenuGEN::guidaUtente()
+{
+    // Beside the program when installed, at the top of the source tree when run from the build.
+    const QDir cartella(QCoreApplication::applicationDirPath());
+    for (const char* relativo : {"README.md", "../README.md", "../../README.md", "../share/lantern-pilot/README.md"}) {
+        const QFileInfo guida(cartella.filePath(relativo));
+        if (guida.isFile()) return guida.canonicalFilePath();
+    }
+    return {};
+}
+
+void TMenuGEN::VideoGuida_MENClick()
+{
+    const QString path = guidaUtente();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        mostraMessaggio(QMessageBox::Warning, "Tutorial",
+                        "The user guide (README.md) was not found beside the program in " +
+                            QCoreApplication::applicationDirPath());
+        return;
+    }
+    mDialoghi->documento(this, "Tutorial", QString::fromUtf8(file.readAll()), true, QFileInfo(path).absolutePath());
+}
 
 // Legend dragging
 

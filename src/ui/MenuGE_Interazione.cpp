@@ -69,6 +69,14 @@ std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defau
 
 void TMenuGEN::messaggio(const std::string& text)
 {
+    if (mFileInCaricamento) {
+        // The reader's fixed texts do not say which file they are about.
+        const QString file = QString::fromStdString(*mFileInCaricamento);
+        QString testo = QString::fromStdString(text);
+        if (!testo.contains(file)) testo = file + ":\n" + testo;
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testo);
+        return;
+    }
     mostraMessaggio(QMessageBox::Information, "Lantern Pilot", QString::fromStdString(text));
 }
 
@@ -81,12 +89,20 @@ std::optional<std::string> TMenuGEN::chiediFileSalvataggio(const std::string& de
 
 void TMenuGEN::setRange(long long minimum, long long maximum)
 {
+    // Once a stop is asked for, the bar stays where the run stopped.
+    if (fermataChiesta()) return;
     barra->setRange(limitaInt(minimum), limitaInt(maximum));
 }
 
 void TMenuGEN::setPosition(long long position)
 {
+    if (fermataChiesta()) return;
     barra->setValue(limitaInt(position));
+}
+
+bool TMenuGEN::fermataChiesta() const
+{
+    return mComandoInCorso && mSessione.Campi.FermaAnalisi;
 }
 
 void TMenuGEN::processEvents()

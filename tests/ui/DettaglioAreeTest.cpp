@@ -47,7 +47,7 @@ struct Finestra {
 
     QStringList messaggi() const { return finti.testi(QMessageBox::Information); }
     /// The errors of the window and of its settings dialog.
-    QStringList errori() const { return finti.testi(QMessageBox::Critical); }
+    QStringList errori() const { return finti.testi(QMessageBox::Warning); }
 
     template <typename T>
     T* trova(const char* nome) { return w.findChild<T*>(nome); }
