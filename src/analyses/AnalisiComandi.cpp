@@ -284,7 +284,7 @@ EsitoAnalisiMultipla eseguiAnalisiMultipla(Sessione& s, const CaricatoreDataset&
 {
     s.Campi.FermaAnalisi = false;
     // Without a loaded dataset there is no folder to list or to write beside.
-    if (s.Dataset.CartellaDataset.empty() || s.Dataset.Istanti.empty())
+    if (s.Dataset.CartellaDataset.empty())
         throw CommandError("Multiple dataset analysis: no dataset is loaded; open trajectories first");
     s.Imp = leggiImpostazioni(s.Campi, s.Formato);
     s.FileScritti.clear();

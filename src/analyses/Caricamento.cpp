@@ -142,10 +142,20 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
         d.LarghezzaDisegno = dimensioni.Larghezza;
         d.AltezzaDisegno = dimensioni.Altezza;
         using Pittura::Risoluzione;
-        // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew.
+        // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew,
+        // and so it never shrinks the drawing under them.
         Disegni& g = s.Disegni;
-        g.Disegno_IMG = Pittura::ridimensionata(g.Disegno_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        QSize disegno(d.LarghezzaDisegno, d.AltezzaDisegno);
+        if (d.AnalisiMultiplaInCorso && !s.Campi.AnalizzaFileSingolarmente && !g.Disegno_IMG.isNull())
+            disegno = disegno.expandedTo(g.Disegno_IMG.size());
+        g.Disegno_IMG = Pittura::ridimensionata(g.Disegno_IMG, disegno.width(), disegno.height(), Risoluzione::Piattaforma);
         g.Mappa_IMG = Pittura::ridimensionata(g.Mappa_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+        // The drift drawing, once an analysis made it, grows with the collision drawing so that
+        // a larger dataset later in a pooled run finds room for its dots there too.
+        const QSize drift = g.Sbandamenti_IMG.size();
+        if (!g.Sbandamenti_IMG.isNull() && (drift.width() < d.LarghezzaDisegno || drift.height() < d.AltezzaDisegno))
+            g.Sbandamenti_IMG = Pittura::ridimensionata(g.Sbandamenti_IMG, std::max(drift.width(), d.LarghezzaDisegno),
+                                                        std::max(drift.height(), d.AltezzaDisegno), Risoluzione::Fissa);
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)

@@ -38,6 +38,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <stdexcept>
 
 
 namespace {
@@ -428,7 +429,13 @@ QString TMenuGEN::testoFileScartati(const std::vector<FileScartato>& scartati)
 void TMenuGEN::Analisi_multipla_MENClick()
 {
     EsitoAnalisiMultipla esito;
-    const bool riuscito = eseguiAnalisi([&] { esito = analisiMultipla(mSessione); });
+    const bool riuscito = eseguiAnalisi([&] {
+        // The user starts from a loaded dataset: after a failed load there is none, and a run
+        // over its folder would paint results that belong to no dataset on screen.
+        if (mSessione.Dataset.Istanti.empty())
+            throw std::runtime_error("Multiple dataset analysis: no dataset is loaded; open trajectories first");
+        esito = analisiMultipla(mSessione);
+    });
     // The files that failed to load, once, after the run: none of them held the run up.
     if (riuscito && !esito.Scartati.empty())
         mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));

@@ -57,13 +57,16 @@ TEST(LegendaTipi, SizesRoundHalfToEvenAndBoxColours)
 {
     QImage l;
     DisegnaLegendaTipi(l, 2, "15");
-    ASSERT_EQ(l.size(), QSize(200, 85));
+    // At least 200 wide; wider where its longest line needs it.
+    ASSERT_EQ(l.height(), 85);
+    ASSERT_GE(l.width(), 200);
     EXPECT_EQ(l.pixel(30, 30), qRgb(0xFF, 0x80, 0));   // front orange
     EXPECT_EQ(l.pixel(30, 50), qRgb(0, 0, 0xFF));      // left blue
     EXPECT_EQ(l.pixel(30, 70), qRgb(0, 0x80, 0));      // right green, not the dots' dark green
     EXPECT_EQ(l.pixel(30, 60), qRgb(0xC0, 0xC0, 0xC0));
     DisegnaLegendaTipi(l, 1, "15");
-    EXPECT_EQ(l.size(), QSize(100, 42));
+    EXPECT_EQ(l.height(), 42);
+    EXPECT_GE(l.width(), 100);
 }
 
 TEST(LegendaAree, DrawnPerMapWithItsOwnSize)

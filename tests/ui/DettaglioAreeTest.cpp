@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,4 +332,60 @@ TEST(DettaglioAree, AnalyzeAsksWhichGridsWhenTheFolderHoldsSeveralSets)
     ASSERT_EQ(f.errori().size(), 1);
     EXPECT_TRUE(f.errori()[0].contains("\"2,5  L.100\", \"4  L.0\"")) << f.errori()[0].toStdString();
     EXPECT_EQ(t->item(3, 14)->text(), "8");
+}
+
+// What the zones window shows is readable without dragging anything: whole zone names and
+// headings, the result rows after an analysis, toolbar captions on one line.
+TEST(DettaglioAree, NamesHeadingsAndResultRowsShowWhole)
+{
+    Finestra f;
+    f.clic("AggiungiZona_IMG");
+    ASSERT_EQ(f.s.Zone.size(), 1u);
+    QLabel* etichetta = f.w.etichettaZona(0);
+    EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(etichetta->text()))
+        << etichetta->text().toStdString();
+
+    f.clic("EliminaTutteLeZone_IMG");
+    f.clic("AnalizzaZone_IMG");
+    QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
+    ASSERT_GT(t->rowCount(), 0);
+    QApplication::processEvents();
+    EXPECT_GE(t->viewport()->height(), t->verticalHeader()->length());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* titolo = t->horizontalHeaderItem(c);
+        if (!titolo) continue;
+        EXPECT_GE(t->columnWidth(c), t->horizontalHeader()->fontMetrics().horizontalAdvance(titolo->text()))
+            << titolo->text().toStdString();
+    }
+
+    int altezza = -1;
+    for (QToolButton* b : f.w.findChildren<QToolButton*>()) {
+        EXPECT_EQ(b->iconSize(), QSize(32, 32)) << b->objectName().toStdString();
+        if (altezza < 0) altezza = b->height();
+        EXPECT_EQ(b->height(), altezza) << b->objectName().toStdString();
+    }
+}
+
+// With a dataset loaded, "Details areas" proposes its time step for dT while the field still
+// holds the default; a value the user typed stays.
+TEST(DettaglioAree, DeltaTimeProposesTheDatasetsStep)
+{
+    struct Caso {
+        const char* digitato;
+        const char* atteso;
+    };
+    for (const Caso& c : {Caso{"1", "0,5"}, Caso{"2", "2"}}) {
+        Finestra f;
+        f.s.Formato = NumberFormat::Comma;
+        f.s.Dataset.Istanti.resize(4);
+        for (size_t i = 0; i < 4; ++i) {
+            Veicolo v;
+            v.Identificativo = 1;
+            v.Istante = 0.5 * double(i);
+            f.s.Dataset.Istanti[i].Voci.push_back({"1", v});
+        }
+        f.trova<QLineEdit>("deltaTempo_TXT")->setText(c.digitato);
+        f.w.mostraDaMenu("5", "2");
+        EXPECT_EQ(f.trova<QLineEdit>("deltaTempo_TXT")->text(), c.atteso) << c.digitato;
+    }
 }

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <fstream>
 
@@ -229,3 +230,37 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
     EXPECT_EQ(s.Classi.SoglieEnergia, ClassiEnergia().SoglieEnergia);
 }
 
+
+// The window opens ready: the default thresholds are in the table, so that "Analyze" works on
+// a table just opened, and every threshold row shows. The axes use the separator in force,
+// without exponents.
+TEST(TFrequenze, OpensWithTheDefaultThresholdsAndPlainAxisLabels)
+{
+    QTemporaryDir dir;
+    const QString tabella = dir.filePath("Occorrenze - Energia 3 L.0.txt");
+    std::ofstream(tabella.toStdString()) << "Energia\tOccorrenze\n1000,5\t5\n2500\t1\n3000\t2\n2600000\t2\n";
+    Sessione s;
+    DialoghiFinti finti;
+    TFrequenze w(nullptr);
+    w.setSessione(&s);
+    w.setDialoghi(finti);
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(colonna(w.Soglie_TAB, 2), (QStringList{"2500", "10000", "50000", "100000", "500000", "500000"}));
+    EXPECT_GE(w.Soglie_TAB->viewport()->height(), w.Soglie_TAB->verticalHeader()->length());
+
+    w.apriFile(tabella);
+    QTest::mouseClick(w.Analisi_BTN, Qt::LeftButton);
+    EXPECT_TRUE(finti.testi(QMessageBox::Warning).isEmpty()) << finti.testi(QMessageBox::Warning).join("\n").toStdString();
+    EXPECT_EQ(colonna(w.Soglie_TAB, 0), (QStringList{"6", "2", "0", "0", "0", "2"}));
+
+    for (QAbstractAxis* asse : w.Grafico->chart()->axes()) {
+        auto* valori = qobject_cast<QValueAxis*>(asse);
+        ASSERT_NE(valori, nullptr);
+        EXPECT_FALSE(valori->labelFormat().contains('g')) << valori->labelFormat().toStdString();
+        EXPECT_FALSE(valori->labelFormat().contains('e')) << valori->labelFormat().toStdString();
+    }
+    EXPECT_TRUE(w.Grafico->chart()->localizeNumbers());
+    EXPECT_EQ(w.Grafico->chart()->locale().decimalPoint(), ",");
+}

@@ -17,6 +17,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 
@@ -112,25 +115,28 @@ protected:
 } // namespace
 
 // A pooled run draws every dataset onto one collision drawing over the network, as it does the
-// drift drawing; loading the next dataset must not wipe what the earlier ones drew. The two
-// datasets lie in separate bands, the second one reaching further, so its load enlarges the drawing.
+// drift drawing; loading the next dataset must not wipe what the earlier ones drew. The datasets
+// lie in separate bands: the second reaches further, so its load enlarges the drawing; the third
+// is smaller, and its load must not crop what the others drew.
 TEST_F(UsoQuotidianoTest, PooledRunDrawingKeepsTheNetworkAndEveryDatasetsDots)
 {
     scriviDataset(dir.filePath("a.txt"), 11, 12);
     scriviDataset(dir.filePath("b.txt"), 41, 12);
+    scriviDataset(dir.filePath("c.txt"), 4, 12);
     apri("CaricaTraiettorie_KESTREL_MEN", dir.filePath("a.txt"));
     apri("Carica_Ostacoli_MEN", QString(LP_TEST_DATA) + "/rete.txt");
     attiva("Analisi_multipla_MEN");
     ASSERT_TRUE(finti.messaggi.empty()) << finti.messaggi[0].testo.toStdString();
 
     const Disegni& d = w->sessione().Disegni;
-    // Scale 2: the first band is around row 22, the second around row 82, the network's link
-    // from (0, 0) to (10, 2) m in rows 0 to 4.
+    // Scale 2: the bands are around rows 22, 82 and 8, the network's link from (0, 0) to
+    // (10, 2) m in rows 0 to 4.
     for (const QImage* image : {&d.Sbandamenti_IMG, &d.Disegno_IMG}) {
         const char* nome = image == &d.Disegno_IMG ? "collision drawing" : "drift drawing";
         EXPECT_GT(righeDisegnate(*image, 0, 5), 0) << nome << ": network";
         EXPECT_GT(righeDisegnate(*image, 14, 31), 0) << nome << ": first dataset";
         EXPECT_GT(righeDisegnate(*image, 74, 91), 0) << nome << ": second dataset";
+        EXPECT_GT(righeDisegnate(*image, 5, 13), 0) << nome << ": third dataset";
     }
     // The saved drawing is the one on screen.
     const QImage salvata(dir.filePath("Tabelle/Collisioni 3 L.0.png"));
