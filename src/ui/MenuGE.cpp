@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTableView>
 #include <QThread>
@@ -287,7 +288,7 @@ void TMenuGEN::caricaScelto(const std::string& path, const std::function<void()>
             w->mFileInCaricamento.reset();
             Sessione& s = w->mSessione;
             if (s.Dataset.Istanti.empty()) s.TitoloFinestra = Sessione::TitoloSenzaDataset;
-            w->stato(riassuntoCaricamento(s));
+            w->mostraCaricato();
         }
     } riassunto{this};
     mFileInCaricamento = path;
@@ -318,7 +319,7 @@ void TMenuGEN::Carica_Ostacoli_MENClick()
         const auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt");
         if (!path) return;
         caricaRete(mSessione, *path);
-        stato(riassuntoCaricamento(mSessione));
+        mostraCaricato();
         if (mSessione.Rete.Ostacoli.empty() && mSessione.Rete.Archi.empty())
             mostraMessaggio(QMessageBox::Warning, "Lantern Pilot",
                             "No obstacle or link line was recognised in " + QString::fromStdString(*path) +
@@ -348,7 +349,7 @@ void TMenuGEN::Carica_Rete_SUMO_MENClick()
         // The polygons are optional: cancelling this second dialog loads the lanes only.
         const auto poligoni = scegliFileApertura(".xml", "Poligoni SUMO (facoltativo)|*.xml *.xml.gz");
         caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
-        stato(riassuntoCaricamento(mSessione));
+        mostraCaricato();
     });
 }
 
@@ -446,6 +447,13 @@ void TMenuGEN::Analisi_singola_MENClick()
 {
     DopoAnalisi dopo = DopoAnalisi::Niente;
     if (eseguiAnalisi([&] { dopo = analisiSingola(mSessione); })) esegui(dopo);
+}
+
+void TMenuGEN::mostraCaricato()
+{
+    // A lasting part of the status bar: passing messages cover it and it comes back after them.
+    statusBar()->clearMessage();
+    Caricato_LAB->setText(QString::fromStdString(riassuntoCaricamento(mSessione)));
 }
 
 bool TMenuGEN::eseguiAnalisi(const std::function<void()>& analisi)

@@ -177,6 +177,8 @@ private:
     void salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
     void mostraFinestra(QWidget* finestra);
+    /// What is loaded, in the status bar.
+    void mostraCaricato();
     /// A command runs and the user ticked "Stop analysis" meanwhile.
     bool fermataChiesta() const;
     /// Gives the windows it keeps the same dialogs.
@@ -219,6 +221,7 @@ private:
     QPlainTextEdit* Console_TXT = nullptr;
     QCheckBox* FermaAnalisi_CHK = nullptr;
     QProgressBar* barra = nullptr;
+    QLabel* Caricato_LAB = nullptr;
     QTableView* Tabella_TXT = nullptr;
     TabellaCollisioniModel* mTabellaModel = nullptr;
     QFileDialog* DialogoApri = nullptr;

@@ -50,8 +50,9 @@ std::optional<std::string> TMenuGEN::scegliFile(bool salva, const std::string& d
     richiesta.Filtro = filtroQt(filter);
     richiesta.Suffisso = estensioneSenzaPunto(defaultExtension);
     richiesta.Cartella = QString::fromStdString(mSessione.Dataset.CartellaDataset);
-    if (proposedName)
-        richiesta.NomeProposto = QString::fromStdString(*proposedName);
+    // An open dialog proposes no name: the file picked last (a trajectory file, when the
+    // network is asked for next) is not the one wanted now.
+    richiesta.NomeProposto = proposedName ? QString::fromStdString(*proposedName) : QString();
     const std::optional<QString> scelta =
         salva ? mDialoghi->salvaFile(this, richiesta) : mDialoghi->apriFile(this, richiesta);
     if (!scelta)

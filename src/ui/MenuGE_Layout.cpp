@@ -147,6 +147,9 @@ void TMenuGEN::creaComponenti()
     DialogoSalva->setFileMode(QFileDialog::AnyFile);
 
     statusBar()->setObjectName("Stato");
+    Caricato_LAB = new QLabel;
+    Caricato_LAB->setObjectName("Caricato_LAB");
+    statusBar()->addWidget(Caricato_LAB, 1);
     creaMenu();
 }
 

@@ -3,6 +3,7 @@
 #include "DialoghiFinti.h"
 #include "analyses/Comandi.h"
 #include "ui/Aree_di_Energia_Totale.h"
+#include "ui/DialoghiQt.h"
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -95,6 +98,7 @@ protected:
     }
 
     QString statoMostrato() const { return w->statusBar()->currentMessage(); }
+    QString caricato() const { return w->findChild<QLabel*>("Caricato_LAB")->text(); }
     QCheckBox* casellaFerma() const { return w->findChild<QCheckBox*>("FermaAnalisi_CHK"); }
 
     /// Ticks "Stop analysis" as a user would, as soon as the running command lets events through.
@@ -179,12 +183,9 @@ TEST_F(UsoQuotidianoTest, LoadFeedbackAndNoRunWithoutADataset)
 {
     scriviDataset(dir.filePath("a.txt"), 11, 12);
     apri("CaricaTraiettorie_KESTREL_MEN", dir.filePath("a.txt"));
-    EXPECT_EQ(statoMostrato(), "a: 12 instants, 2 vehicles, time step 0,5 s; network: 0 obstacles, 0 links");
+    EXPECT_EQ(caricato(), "a: 12 instants, 2 vehicles, time step 0,5 s; network: 0 obstacles, 0 links");
     apri("Carica_Ostacoli_MEN", QString(LP_TEST_DATA) + "/rete.txt");
-    EXPECT_TRUE(statoMostrato().endsWith("network: 3 obstacles, 2 links")) << statoMostrato().toStdString();
-    // The network dialog starts with an empty name, not the trajectory file's.
-    ASSERT_EQ(finti.dialoghi.size(), 2u);
-    EXPECT_EQ(finti.dialoghi[1].nomeProposto, "");
+    EXPECT_TRUE(caricato().endsWith("network: 3 obstacles, 2 links")) << caricato().toStdString();
     attiva("Analisi_singola_MEN");
     ASSERT_TRUE(finti.messaggi.empty()) << finti.messaggi[0].testo.toStdString();
     const QString titolo = w->windowTitle();
@@ -207,7 +208,7 @@ TEST_F(UsoQuotidianoTest, LoadFeedbackAndNoRunWithoutADataset)
     EXPECT_TRUE(w->findChild<QLabel*>("Sbandamenti_IMG")->pixmap().isNull());
     EXPECT_TRUE(w->findChild<QLabel*>("Disegno_IMG")->pixmap().isNull());
     EXPECT_LE(w->findChild<QTableView*>("Tabella_TXT")->model()->rowCount(), 1);
-    EXPECT_TRUE(statoMostrato().startsWith("No dataset loaded")) << statoMostrato().toStdString();
+    EXPECT_TRUE(caricato().startsWith("No dataset loaded")) << caricato().toStdString();
 
     for (const char* voce : {"Analisi_singola_MEN", "Analisi_multipla_MEN"}) {
         finti.messaggi.clear();
@@ -219,6 +220,29 @@ TEST_F(UsoQuotidianoTest, LoadFeedbackAndNoRunWithoutADataset)
         EXPECT_FALSE(aree->isVisible()) << voce;
         EXPECT_FALSE(QDir(dir.filePath("Tabelle")).exists()) << voce;
     }
+}
+
+// The open dialog the window keeps does not propose the file picked last (the trajectory file
+// when the network is asked for next): its name field starts empty.
+TEST_F(UsoQuotidianoTest, NetworkDialogDoesNotProposeTheTrajectoryFile)
+{
+    w->setDialoghi(dialoghiQt());
+    auto* apri = w->findChild<QFileDialog*>("DialogoApri");
+    ASSERT_NE(apri, nullptr);
+    auto* nome = apri->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nome, nullptr);
+    apri->setDirectory(dir.path());
+    apri->selectFile(dir.filePath("traiettorie.txt"));
+    ASSERT_FALSE(nome->text().isEmpty());
+    QString mostrato = "not shown";
+    QTimer::singleShot(0, [&] {
+        if (auto* modale = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            mostrato = modale->findChild<QLineEdit*>("fileNameEdit")->text();
+            modale->reject();
+        }
+    });
+    attiva("Carica_Ostacoli_MEN");
+    EXPECT_EQ(mostrato, "");
 }
 
 // A network file in which nothing was recognised is no silent success.
