@@ -118,6 +118,15 @@ void preparaCaricamentoSimulatore(Sessione& s, const std::string& path, const st
     }
 }
 
+// Drawings beyond the pixel limit are left out; the user learns why and what to change.
+void avvisaDisegniTroppoGrandi(Sessione& s, const DimensioniDisegno& dimensioni)
+{
+    if (!Pittura::troppoGrande(dimensioni.Larghezza, dimensioni.Altezza)) return;
+    s.Ui->messaggio("The drawings would be " + std::to_string(dimensioni.Larghezza) + " x " +
+                    std::to_string(dimensioni.Altezza) +
+                    " pixels, too large to draw: they are left out. Lower the scale to draw them.");
+}
+
 // Whether a load comes from the user (the missing-column message is shown to them) or from
 // a list (the file fails to load like any other faulty file).
 enum class Origine { Utente, Lista };
@@ -141,6 +150,7 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
         d.EstensioneY = letto.Dataset.EstensioneY;
         d.LarghezzaDisegno = dimensioni.Larghezza;
         d.AltezzaDisegno = dimensioni.Altezza;
+        avvisaDisegniTroppoGrandi(s, dimensioni);
         using Pittura::Risoluzione;
         // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew,
         // and so it never shrinks the drawing under them.
@@ -361,6 +371,7 @@ void disegnaReteCaricata(Sessione& s, double scala)
 {
     s.Imp.Scala = scala;
     const DimensioniDisegno dimensioni = dimensioniDisegno(s.Dataset.EstensioneX, s.Dataset.EstensioneY, scala);
+    avvisaDisegniTroppoGrandi(s, dimensioni);
     using Pittura::Risoluzione;
     s.Disegni.Disegno_IMG = Pittura::immagineBianca(dimensioni.Larghezza, dimensioni.Altezza, Risoluzione::Piattaforma);
     s.Disegni.Sbandamenti_IMG =

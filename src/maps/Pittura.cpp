@@ -21,9 +21,14 @@ namespace {
 constexpr int PuntiPerMetro = 3780;
 } // namespace
 
+bool troppoGrande(int larghezza, int altezza)
+{
+    return static_cast<long long>(larghezza) * altezza > PixelMassimi;
+}
+
 QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione)
 {
-    if (larghezza <= 0 || altezza <= 0) return QImage();
+    if (larghezza <= 0 || altezza <= 0 || troppoGrande(larghezza, altezza)) return QImage();
     QImage image(larghezza, altezza, QImage::Format_RGB32);
     if (risoluzione == Risoluzione::Fissa) {
         image.setDotsPerMeterX(PuntiPerMetro);

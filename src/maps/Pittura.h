@@ -32,7 +32,13 @@ enum class Risoluzione {
     Fissa,       // 96 dots per inch, so that point sizes give the same pixels everywhere
     Piattaforma  // the toolkit's default: the drawings a trajectory load sizes keep it
 };
-/// A white image of the given size (a null image when a side is 0 or less).
+/// The most pixels an image may have (1 GiB at 32 bits a pixel): a dataset whose extents and
+/// scale ask for more would take the machine's memory for a picture no one can look at.
+inline constexpr long long PixelMassimi = 1LL << 28;
+/// Whether an image of the given size is beyond PixelMassimi.
+bool troppoGrande(int larghezza, int altezza);
+/// A white image of the given size (a null image when a side is 0 or less, or when it is
+/// troppoGrande: the drawing is left out, as on a null image every painter is inactive).
 QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione = Risoluzione::Fissa);
 /// `image` at a new size, stating `risoluzione`: what it held stays at the top left, pixel
 /// for pixel (all of it at the same size, cropped at a smaller one), the rest is white.

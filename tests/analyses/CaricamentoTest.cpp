@@ -223,6 +223,21 @@ TEST_F(Caricamento, TheDrawingsAreSizedAtTheScaleTypedAndABadScaleLoadsNothing)
     EXPECT_TRUE(s.Dataset.Istanti.empty());
 }
 
+// A scale that asks for more pixels than a machine holds loads the dataset without its
+// drawings, and says so, at the load and at a network load that redraws them.
+TEST_F(Caricamento, DrawingsBeyondThePixelLimitAreLeftOutWithAMessage)
+{
+    s.Campi.scala_TXT = "1000000";
+    caricaTraiettorieKestrel(s, copia("kestrel_istanti.txt", "enorme.txt"));
+    EXPECT_FALSE(s.Dataset.Istanti.empty());
+    EXPECT_TRUE(s.Disegni.Disegno_IMG.isNull());
+    EXPECT_TRUE(s.Disegni.Mappa_IMG.isNull());
+    caricaRete(s, copia("rete.txt", "rete.txt"));
+    EXPECT_TRUE(s.Disegni.Sbandamenti_IMG.isNull());
+    ASSERT_EQ(ui.messaggi.size(), 2u);
+    for (const std::string& m : ui.messaggi) EXPECT_NE(m.find("too large to draw"), std::string::npos) << m;
+}
+
 TEST_F(Caricamento, NetworkBeforeTrajectoriesGivesEmptyImages)
 {
     s.Formato = NumberFormat::Format{','};
