@@ -5,7 +5,6 @@
 #include "ui/Componenti.h"
 #include "ui/DialoghiQt.h"
 #include "ui/EseguiConAvviso.h"
-#include "ui/MenuGE.h"
 
 #include <QApplication>
 #include <QChart>
@@ -253,7 +252,9 @@ std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione,
 {
     // The dialog belongs to this window, in the dataset's folder as the main window's does.
     RichiestaFile richiesta;
-    richiesta.Filtro = TMenuGEN::filtroQt(filtro);
+    // "desc|*.ext" as the toolkit writes it: "desc (*.ext)".
+    const QStringList parti = qs(filtro).split('|');
+    richiesta.Filtro = parti.size() == 2 ? parti[0] + " (" + parti[1] + ")" : qs(filtro);
     richiesta.Suffisso = qs(estensione).remove(0, estensione.starts_with('.') ? 1 : 0);
     if (mSessione) richiesta.Cartella = qs(mSessione->Dataset.CartellaDataset);
     richiesta.NomeProposto = qs(nome);
