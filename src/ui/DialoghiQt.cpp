@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,7 +91,11 @@ void DialoghiQt::documento(QWidget* genitore, const QString& titolo, const QStri
     auto* pagina = new QTextBrowser(&dialogo);
     pagina->setObjectName("Documento_TXT");
     pagina->setOpenExternalLinks(true);
-    if (!cartella.isEmpty()) pagina->setSearchPaths({cartella});
+    if (!cartella.isEmpty()) {
+        // The guide's pictures are named relative to its own folder.
+        pagina->setSearchPaths({cartella});
+        pagina->document()->setBaseUrl(QUrl::fromLocalFile(cartella + "/"));
+    }
     if (markdown)
         pagina->setMarkdown(testo);
     else
