@@ -86,6 +86,14 @@ void azzeraAnalisi(ContestoAnalisi& c)
 
 bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 {
+    CorsaTurno corsa;
+    corsa.Passo = passoDataset(c.S.Dataset.Istanti);
+    corsa.Esegui = [](ContestoRun& run) { return eseguiRun(run).Fermata; };
+    return analizzaTurno(c, turno, corsa);
+}
+
+bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTurno& corsa)
+{
     Sessione& s = c.S;
     RisultatiAnalisi& r = s.Risultati;
     const Impostazioni& imp = s.Imp;
@@ -96,7 +104,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
     s.Collisioni.clear();
 
     // A step that is not positive leaves nothing to examine; its line is kept above the summary.
-    const double dt = passoDataset(s.Dataset.Istanti);
+    const double dt = corsa.Passo;
     std::string rigaPasso;
     if (!(dt > 0)) {
         rigaPasso = "intervallo dIst[" + NumberFormat::formatGeneral(dt, s.Formato) + "] < 0 File: " +
@@ -109,7 +117,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
     ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
                     s.Collisioni,      diagnostica, avanzamento, c.Osservatore, s.Formato,
                     c.Motore};
-    const EsitoRun esito = eseguiRun(run);
+    const bool fermata = corsa.Esegui(run);
 
     // The summary replaces the console: the walk's error lines are not kept.
     s.Console.clear();
@@ -123,7 +131,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno)
 
     r.AnalisiEseguita = true;
     righeFinali(c);
-    return esito.Fermata;
+    return fermata;
 }
 
 void concludiAnalisiCongiunta(ContestoAnalisi& c, int analizzati)

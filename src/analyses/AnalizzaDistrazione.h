@@ -46,6 +46,16 @@ bool AnalizzaDistrazione(ContestoAnalisi& c, int posizione);
 
 /// One dataset's analysis as `turno` says; returns true when the user asked to stop.
 bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno);
+
+/// Where a turn's results come from: the step of the dataset's instants [s] and the walk
+/// that adds the dataset to the results (true when the user asked to stop). A merge of
+/// partial results gives recorded values; the analysis walks the loaded dataset.
+struct CorsaTurno {
+    double Passo = 0;
+    std::function<bool(ContestoRun&)> Esegui;
+};
+/// analizzaTurno with the walk and the step given.
+bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTurno& corsa);
 /// Empty accumulators and a new grid over the loaded dataset's extent, as a run's first
 /// dataset starts them.
 void azzeraAnalisi(ContestoAnalisi& c);

@@ -142,30 +142,9 @@ bool carica(Sessione& s, const std::string& path, Lettore lettore, Origine origi
     DatasetLetto letto = lettore();
     StatoDataset& d = s.Dataset;
     if (letto.Completo) {
-        const DimensioniDisegno dimensioni =
-            dimensioniDisegno(letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, leggiScala(s.Campi, letto.Formato));
+        adottaEstensioni(s, letto.Dataset.EstensioneX, letto.Dataset.EstensioneY, letto.Formato);
         d.Istanti = std::move(letto.Dataset.Istanti);
         d.NomiVeicoli = std::move(letto.Dataset.NomiVeicoli);
-        d.EstensioneX = letto.Dataset.EstensioneX;
-        d.EstensioneY = letto.Dataset.EstensioneY;
-        d.LarghezzaDisegno = dimensioni.Larghezza;
-        d.AltezzaDisegno = dimensioni.Altezza;
-        avvisaDisegniTroppoGrandi(s, dimensioni);
-        using Pittura::Risoluzione;
-        // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew,
-        // and so it never shrinks the drawing under them.
-        Disegni& g = s.Disegni;
-        QSize disegno(d.LarghezzaDisegno, d.AltezzaDisegno);
-        if (d.AnalisiMultiplaInCorso && !s.Campi.AnalizzaFileSingolarmente && !g.Disegno_IMG.isNull())
-            disegno = disegno.expandedTo(g.Disegno_IMG.size());
-        g.Disegno_IMG = Pittura::ridimensionata(g.Disegno_IMG, disegno.width(), disegno.height(), Risoluzione::Piattaforma);
-        g.Mappa_IMG = Pittura::ridimensionata(g.Mappa_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
-        // The drift drawing, once an analysis made it, grows with the collision drawing so that
-        // a larger dataset later in a pooled run finds room for its dots there too.
-        const QSize drift = g.Sbandamenti_IMG.size();
-        if (!g.Sbandamenti_IMG.isNull() && (drift.width() < d.LarghezzaDisegno || drift.height() < d.AltezzaDisegno))
-            g.Sbandamenti_IMG = Pittura::ridimensionata(g.Sbandamenti_IMG, std::max(drift.width(), d.LarghezzaDisegno),
-                                                        std::max(drift.height(), d.AltezzaDisegno), Risoluzione::Fissa);
     }
     s.Formato = letto.Formato;
     if (!letto.Completo && origine == Origine::Lista)
@@ -216,6 +195,32 @@ void caricaSimulatore(Sessione& s, const std::string& path, const char* tipo, Le
 }
 
 } // namespace
+
+void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, NumberFormat::Format formato)
+{
+    const DimensioniDisegno dimensioni = dimensioniDisegno(estensioneX, estensioneY, leggiScala(s.Campi, formato));
+    StatoDataset& d = s.Dataset;
+    d.EstensioneX = estensioneX;
+    d.EstensioneY = estensioneY;
+    d.LarghezzaDisegno = dimensioni.Larghezza;
+    d.AltezzaDisegno = dimensioni.Altezza;
+    avvisaDisegniTroppoGrandi(s, dimensioni);
+    using Pittura::Risoluzione;
+    // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew,
+    // and so it never shrinks the drawing under them.
+    Disegni& g = s.Disegni;
+    QSize disegno(d.LarghezzaDisegno, d.AltezzaDisegno);
+    if (d.AnalisiMultiplaInCorso && !s.Campi.AnalizzaFileSingolarmente && !g.Disegno_IMG.isNull())
+        disegno = disegno.expandedTo(g.Disegno_IMG.size());
+    g.Disegno_IMG = Pittura::ridimensionata(g.Disegno_IMG, disegno.width(), disegno.height(), Risoluzione::Piattaforma);
+    g.Mappa_IMG = Pittura::ridimensionata(g.Mappa_IMG, d.LarghezzaDisegno, d.AltezzaDisegno, Risoluzione::Piattaforma);
+    // The drift drawing, once an analysis made it, grows with the collision drawing so that
+    // a larger dataset later in a pooled run finds room for its dots there too.
+    const QSize drift = g.Sbandamenti_IMG.size();
+    if (!g.Sbandamenti_IMG.isNull() && (drift.width() < d.LarghezzaDisegno || drift.height() < d.AltezzaDisegno))
+        g.Sbandamenti_IMG = Pittura::ridimensionata(g.Sbandamenti_IMG, std::max(drift.width(), d.LarghezzaDisegno),
+                                                    std::max(drift.height(), d.AltezzaDisegno), Risoluzione::Fissa);
+}
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
 {

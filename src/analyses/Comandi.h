@@ -65,6 +65,12 @@ void caricaDatasetTrj(Sessione& s, const std::string& path);
 /// The trajectory files of kind `tipo` ("KESTREL", "SSAM", "SUMO", ...) in `cartella` (ending
 /// with the folder separator), as the load lists them for the multiple analysis.
 std::vector<std::string> elencaFileSorgente(const std::string& cartella, const std::string& tipo);
+/// What a successful load does besides swapping the records in: the extents [m] become the
+/// dataset's, and the collision drawing and the map take their size at the scale typed now
+/// (read in `formato`), keeping what they hold at the top left; in a pooled run the collision
+/// drawing only grows, and an existing drift drawing grows with it. Throws ConversionError for
+/// a scale that is not a number.
+void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, NumberFormat::Format formato);
 /// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);
 /// The filter of the converted-table save dialog the SSAM load opens.
@@ -104,6 +110,27 @@ struct EsitoAnalisiMultipla {
 EsitoAnalisiMultipla analisiMultipla(Sessione& s);
 using CaricatoreDataset = std::function<void(Sessione&, const std::string& path)>;
 EsitoAnalisiMultipla analisiMultiplaCon(Sessione& s, const CaricatoreDataset& carica);
+/// A share of a multiple analysis: the datasets at the list positions p (0-based) with
+/// p mod N = K - 1. A pooled analysis's share writes partial results into CartellaParziali,
+/// one file per dataset (replaced when the share runs again), for unisciAnalisiParziali; an
+/// individual analysis's share writes its datasets' folders as the whole run would.
+struct Ripartizione {
+    int K = 1;
+    int N = 1;
+    std::string CartellaParziali;
+};
+/// The multiple analysis of one share. A pooled share needs CartellaParziali; it writes only
+/// the partial results (listed in FileScritti). A file that fails to load is recorded as
+/// skipped. Throws CommandError for a share that does not exist (K outside 1..N).
+EsitoAnalisiMultipla analisiMultiplaRipartita(Sessione& s, const Ripartizione& quota);
+/// Merges the partial results found in `cartelle` (files ending in EstensioneParziale): checks
+/// that they come from one run and hold every list position once, replays the pooled run in
+/// list order and writes into `uscita` (created when missing) the files the pooled analysis
+/// writes into its "Tabelle" folder, byte for byte, but for the elapsed time, which is the
+/// time the shards recorded. The session takes the run's settings. Throws CommandError for
+/// missing, repeated or inconsistent partial results, ParseError for a damaged one.
+EsitoAnalisiMultipla unisciAnalisiParziali(Sessione& s, const std::vector<std::string>& cartelle,
+                                           const std::string& uscita);
 /// The multiple analysis with AnalizzaFileSingolarmente ticked; `dopo` is called after each
 /// dataset analysed to its end (not a skipped file, not the one a stop cut short), its files
 /// written, with the list entry.

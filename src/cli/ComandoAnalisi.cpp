@@ -4,6 +4,7 @@
 #include "cli/CliInterazione.h"
 
 #include <iostream>
+#include <optional>
 #include <set>
 
 int comandoSingle(Sessione& s, const OpzioniCli& o)
@@ -49,20 +50,91 @@ std::string cartellaComune(const std::vector<std::string>& file)
 
 } // namespace
 
-int comandoMultiple(Sessione& s, const OpzioniCli& o)
+namespace {
+
+// "K/N" with 1 <= K <= N.
+Ripartizione leggiQuota(const std::string& testo)
 {
-    if (!o.args.empty()) throw UsageError("multiple: unknown argument '" + o.args.front() + "'");
-    const EsitoAnalisiMultipla esito = analisiMultipla(s);
-    if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
+    const size_t barra = testo.find('/');
+    auto numero = [&](const std::string& t) {
+        if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+        return std::stoi(t);
+    };
+    Ripartizione r;
+    if (barra != std::string::npos) {
+        r.K = numero(testo.substr(0, barra));
+        r.N = numero(testo.substr(barra + 1));
+    }
+    if (barra == std::string::npos || r.K < 1 || r.N < 1 || r.K > r.N)
+        throw UsageError("multiple: --shard takes K/N with 1 <= K <= N, not '" + testo + "'");
+    return r;
+}
+
+// The files written, once each, on stdout; the skipped files and the output folder on stderr.
+// `cartella` goes before the skipped files' list entries.
+int riferisci(const EsitoAnalisiMultipla& esito, const std::string& cartella)
+{
     // Once each: the occurrence tables of an individual run are written again for every dataset.
     std::set<std::string> elencati;
     for (const std::string& file : esito.FileScritti)
         if (elencati.insert(file).second) std::cout << file << '\n';
     std::cout.flush();
     for (const FileScartato& f : esito.Scartati)
-        std::cerr << "skipped " << s.Dataset.CartellaDataset << '/' << f.Voce << ": " << f.Motivo << '\n';
+        std::cerr << "skipped " << cartella << f.Voce << ": " << f.Motivo << '\n';
     if (!esito.FileScritti.empty()) std::cerr << "Output folder: " << cartellaComune(esito.FileScritti) << '\n';
     std::cerr.flush();
     // Every output is written; a script still learns that the result leaves files out.
     return esito.Scartati.empty() ? 0 : 3;
+}
+
+} // namespace
+
+int comandoMerge(Sessione& s, const OpzioniCli& o)
+{
+    if (o.traiettorieDate() > 0 || o.network || o.sumoNet || o.thresholds)
+        throw UsageError("merge: the settings, network and thresholds come from the partial results; give none");
+    std::vector<std::string> cartelle;
+    std::optional<std::string> uscita;
+    for (size_t i = 0; i < o.args.size(); ++i) {
+        const std::string& a = o.args[i];
+        if ((a == "--partial" || a == "--out") && i + 1 >= o.args.size())
+            throw UsageError("merge: " + a + " needs a folder");
+        if (a == "--partial") cartelle.push_back(o.args[++i]);
+        else if (a == "--out") uscita = o.args[++i];
+        else throw UsageError("merge: unknown argument '" + a + "'");
+    }
+    if (cartelle.empty()) throw UsageError("merge: give at least one --partial DIR");
+    if (!uscita) throw UsageError("merge: give --out FOLDER");
+    const EsitoAnalisiMultipla esito = unisciAnalisiParziali(s, cartelle, *uscita);
+    if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
+    // The shards' dataset folder may lie elsewhere: the skipped files go by their list entry.
+    return riferisci(esito, "");
+}
+
+int comandoMultiple(Sessione& s, const OpzioniCli& o)
+{
+    std::optional<std::string> quota, parziali;
+    for (size_t i = 0; i < o.args.size(); ++i) {
+        const std::string& a = o.args[i];
+        if ((a == "--shard" || a == "--partial") && i + 1 >= o.args.size())
+            throw UsageError("multiple: " + a + " needs a value");
+        if (a == "--shard") quota = o.args[++i];
+        else if (a == "--partial") parziali = o.args[++i];
+        else throw UsageError("multiple: unknown argument '" + a + "'");
+    }
+    const bool singolarmente = s.Campi.AnalizzaFileSingolarmente;
+    if (parziali && singolarmente)
+        throw UsageError("multiple: --partial goes with a pooled analysis; an individual analysis's shard writes "
+                         "its datasets' folders and needs no merge");
+    if (quota && !singolarmente && !parziali) throw UsageError("multiple: --shard needs --partial DIR");
+    EsitoAnalisiMultipla esito;
+    if (quota || parziali) {
+        Ripartizione r = quota ? leggiQuota(*quota) : Ripartizione{};
+        if (parziali) r.CartellaParziali = *parziali;
+        esito = analisiMultiplaRipartita(s, r);
+    } else {
+        esito = analisiMultipla(s);
+    }
+    if (auto* cli = dynamic_cast<CliInterazione*>(s.Ui)) cli->finish();
+    return riferisci(esito, s.Dataset.CartellaDataset + "/");
 }

@@ -54,6 +54,16 @@ const char* const kUsage =
     "                                folder that fails to load is skipped: not analysed, not\n"
     "                                counted, reported as \"skipped FILE: reason\" on stderr and\n"
     "                                listed under \"File scartati:\" at the end of the summary\n"
+    "  multiple --shard K/N --partial DIR\n"
+    "                                one share of a pooled multiple analysis: the datasets at the\n"
+    "                                list positions p (0-based) with p mod N = K-1, each written as\n"
+    "                                a partial result file into DIR (replaced when run again); with\n"
+    "                                --individually, --shard alone: the share's datasets' folders\n"
+    "  merge --partial DIR [--partial DIR ...] --out FOLDER\n"
+    "                                merge the partial results of every share into FOLDER: the\n"
+    "                                files a single pooled run writes into \"Tabelle\", the same\n"
+    "                                bytes (the elapsed time is the shards' recorded work); takes\n"
+    "                                no settings or inputs: they come from the partial results\n"
     "  zones ZONFILE PREVIOUS_FOLDER [--flow] [--grids \"T  L.E\"] [--save-table OUT] [--export OUT]\n"
     "                                zone analysis over the grid files of a previous analysis;\n"
     "                                --grids picks the set of grid files (the time and threshold\n"
@@ -194,6 +204,7 @@ int esegui(Sessione& s, const OpzioniCli& o, CliInterazione& ui)
     if (o.command == "export-table") return comandoExportTable(s, o);
     if (o.command == "single") return comandoSingle(s, o);
     if (o.command == "multiple") return comandoMultiple(s, o);
+    if (o.command == "merge") return comandoMerge(s, o);
     if (o.command == "compare") return comandoCompare(s, o);
     if (o.command == "zones") return comandoZones(s, o);
     if (o.command == "frequency") return comandoFrequency(s, o);

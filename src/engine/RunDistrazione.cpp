@@ -192,8 +192,9 @@ const CalcoloUrto<Impatto>& RunDistrazione::valoriUrto(const std::array<CalcoloU
 void RunDistrazione::griglia(PuntoF p, double energia, int kind, double deltaV)
 {
     if (!c.Imp.AnalisiAree) return;
-    PosizionaCollisioneSullaGriglia(r.Griglia, c.Diagnostica, p, energia, kind, deltaV, r.ProbMortiConCinture.back(),
-                                    r.ProbFeritiConCinture.back());
+    const CollisioneGriglia g{p, energia, kind, deltaV, r.ProbMortiConCinture.back(), r.ProbFeritiConCinture.back()};
+    c.Osservatore.collisioneSullaGriglia(g);
+    PosizionaCollisioneSullaGriglia(r.Griglia, c.Diagnostica, g.Punto, g.Energia, g.Tipo, g.DeltaV, g.Morti, g.Feriti);
 }
 
 void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>* urti)
