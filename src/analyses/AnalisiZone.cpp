@@ -182,14 +182,6 @@ std::string unisciColonne(const std::vector<std::string>& riga)
 }
 
 /// Grid files hold commas once a dataset was read: say so when the separators disagree.
-std::string suggerimentoSeparatore(const std::string& testo, NumberFormat::Format formato)
-{
-    const char altro = formato.decimal == ',' ? '.' : ',';
-    if (testo.find(altro) == std::string::npos) return {};
-    return std::string(" (numbers are read with '") + formato.decimal +
-           "' as decimal separator; the separator follows the last trajectory load)";
-}
-
 std::string descriviZona(const std::string& zona) { return "zone '" + zona + "'"; }
 
 } // namespace
@@ -240,7 +232,7 @@ double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle
             if (!NumberFormat::tryParseDouble(testo, v, formato))
                 throw ParseError(describeField(file, static_cast<long long>(linea) + 1,
                                                "field " + std::to_string(c + 2),
-                                               "'" + testo + "' is not a valid number" + suggerimentoSeparatore(testo, formato)));
+                                               "'" + testo + "' is not a valid number" + NumberFormat::separatorHint(testo, formato)));
             switch (modo) {
             case Combinazione::Somma:
                 somma += v;

@@ -206,10 +206,29 @@ void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, Numbe
     d.LarghezzaDisegno = dimensioni.Larghezza;
     d.AltezzaDisegno = dimensioni.Altezza;
     avvisaDisegniTroppoGrandi(s, dimensioni);
-    for (PitturaDifferita::Bersaglio b : {PitturaDifferita::Disegno, PitturaDifferita::Mappa})
-        ridipingi(s, b, [b, w = d.LarghezzaDisegno, h = d.AltezzaDisegno](Sessione& s) {
-            immagineBersaglio(s, b) = Pittura::immagineBianca(w, h, Pittura::Risoluzione::Piattaforma);
-        });
+    using Pittura::Risoluzione;
+    // Sized, not wiped: a pooled run adds each dataset's dots to what the earlier ones drew,
+    // and so it never shrinks the drawing under them. The sizes an image already has are
+    // those at painting time, which may come later than this load.
+    const bool congiunta = d.AnalisiMultiplaInCorso && !s.Campi.AnalizzaFileSingolarmente;
+    const int w = d.LarghezzaDisegno, h = d.AltezzaDisegno;
+    dipingi(s, PitturaDifferita::Disegno, [congiunta, w, h](Sessione& s) {
+        QImage& im = s.Disegni.Disegno_IMG;
+        QSize disegno(w, h);
+        if (congiunta && !im.isNull()) disegno = disegno.expandedTo(im.size());
+        im = Pittura::ridimensionata(im, disegno.width(), disegno.height(), Risoluzione::Piattaforma);
+    });
+    dipingi(s, PitturaDifferita::Mappa, [w, h](Sessione& s) {
+        s.Disegni.Mappa_IMG = Pittura::ridimensionata(s.Disegni.Mappa_IMG, w, h, Risoluzione::Piattaforma);
+    });
+    // The drift drawing, once an analysis made it, grows with the collision drawing so that
+    // a larger dataset later in a pooled run finds room for its dots there too.
+    dipingi(s, PitturaDifferita::Sbandamenti, [w, h](Sessione& s) {
+        QImage& im = s.Disegni.Sbandamenti_IMG;
+        const QSize drift = im.size();
+        if (!im.isNull() && (drift.width() < w || drift.height() < h))
+            im = Pittura::ridimensionata(im, std::max(drift.width(), w), std::max(drift.height(), h), Risoluzione::Fissa);
+    });
 }
 
 void caricaDatasetKestrel(Sessione& s, const std::string& path)
@@ -377,6 +396,16 @@ void disegnaReteCaricata(Sessione& s, double scala)
 }
 
 } // namespace
+
+void dimenticaRisultati(Sessione& s)
+{
+    s.Console.clear();
+    s.Collisioni.clear();
+    s.Tabella_TXT.assign(1, RigaTabella{});
+    s.Disegni = Disegni{};
+    s.AreeCollisioni = ImmaginiAree{};
+    s.AreeEnergia = ImmaginiAree{};
+}
 
 void esportaTabellaKestrel(const Sessione& s, const std::string& path)
 {

@@ -44,6 +44,10 @@ void caricaTraiettorieTrj(Sessione& s, const std::string& path);
 void caricaRete(Sessione& s, const std::string& path);
 /// Writes the loaded dataset as a KESTREL table (the converted-table layout).
 void esportaTabellaKestrel(const Sessione& s, const std::string& path);
+/// Before a load the user asked for: forgets what the last dataset's runs left to show (the
+/// summary, the collision table, the drawings, the legends and the area maps), so that nothing
+/// on screen belongs to a dataset that is no longer loaded, whatever comes of the load.
+void dimenticaRisultati(Sessione& s);
 
 /// The readers as the multiple analysis and the zone flow count run them: load `path`
 /// without touching TipoSorgente or AnalisiMultiplaInCorso. NomeDataset, the title and
@@ -62,8 +66,10 @@ void caricaDatasetTrj(Sessione& s, const std::string& path);
 /// with the folder separator), as the load lists them for the multiple analysis.
 std::vector<std::string> elencaFileSorgente(const std::string& cartella, const std::string& tipo);
 /// What a successful load does besides swapping the records in: the extents [m] become the
-/// dataset's, and the collision drawing and the map start white at their size at the scale
-/// typed now (read in `formato`). Throws ConversionError for a scale that is not a number.
+/// dataset's, and the collision drawing and the map take their size at the scale typed now
+/// (read in `formato`), keeping what they hold at the top left; in a pooled run the collision
+/// drawing only grows, and an existing drift drawing grows with it. Throws ConversionError for
+/// a scale that is not a number.
 void adottaEstensioni(Sessione& s, double estensioneX, double estensioneY, NumberFormat::Format formato);
 /// The reader of s.Dataset.TipoSorgente ("KESTREL", "SUMO", "HIGHD", "NGSIM", "TRJ", otherwise SSAM).
 void caricaDatasetDaLista(Sessione& s, const std::string& path);

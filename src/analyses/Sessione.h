@@ -58,7 +58,9 @@ struct Sessione {
     ImmaginiAree AreeCollisioni;
     ImmaginiAree AreeEnergia;
     /// The main window's title: "Analisi distrazione alla guida - " + NomeDataset after a load.
-    std::string TitoloFinestra = "Driving distraction analysis";
+    std::string TitoloFinestra = TitoloSenzaDataset;
+    /// The title while no dataset is loaded.
+    static constexpr const char* TitoloSenzaDataset = "Driving distraction analysis";
     /// The files the commands wrote, in order (the multiple analysis reports those it wrote).
     std::vector<std::string> FileScritti;
     /// The user's side: message boxes, save dialogs, progress and event processing.

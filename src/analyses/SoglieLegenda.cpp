@@ -43,7 +43,7 @@ void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle, NumberFormat
         double v = 0;
         if (!NumberFormat::tryParseDouble(celle[i], v, formato))
             throw CommandError("Thresholds, row " + std::to_string(i + 1) + ": '" + celle[i] +
-                               "' is not a valid number");
+                               "' is not a valid number" + NumberFormat::separatorHint(celle[i], formato));
         classi.SoglieEnergia[i] = v;
     }
 }

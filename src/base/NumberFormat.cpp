@@ -60,6 +60,14 @@ inline bool parseShortDecimal(std::string_view text, char decimal, double& value
 }
 } // namespace
 
+std::string separatorHint(std::string_view text, Format format)
+{
+    const char other = format.decimal == ',' ? '.' : ',';
+    if (text.find(other) == std::string_view::npos) return {};
+    return std::string(" (numbers are read with '") + format.decimal +
+           "' as decimal separator; the separator follows the last trajectory load)";
+}
+
 bool tryParseDouble(std::string_view text, double& value, Format format)
 {
     const char decimal = format.decimal;

@@ -74,7 +74,11 @@ QImage disegnaGraficoFrequenze(const std::vector<double>& valori, const std::vec
         p.drawLine(px, area.top(), px, area.bottom());
         p.drawLine(area.left(), py, area.right(), py);
         p.setPen(Qt::black);
-        p.drawText(QRect(px - 40, area.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop, etichetta(fx));
+        // Centred under its tick, but kept inside the image: the last one would be cut.
+        const QString testoX = etichetta(fx);
+        const int mezza = p.fontMetrics().horizontalAdvance(testoX) / 2 + 1;
+        const int centro = std::min(px, img.width() - 1 - mezza);
+        p.drawText(QRect(centro - 40, area.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop, testoX);
         p.drawText(QRect(area.left() - 66, py - 8, 60, 16), Qt::AlignRight | Qt::AlignVCenter, etichetta(fy));
     }
     p.setPen(QColor(128, 128, 128));

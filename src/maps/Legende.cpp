@@ -4,6 +4,8 @@
 #include "maps/Pittura.h"
 #include "base/NumberFormat.h"
 
+#include <algorithm>
+
 using NumberFormat::rnd;
 
 using Pittura::Argento;
@@ -35,7 +37,13 @@ void DisegnaLegendaTipi(QImage& legenda, double scala, const std::string& angolo
 {
     const double L = 0.5 * scala;
     auto u = [L](double n) { return rnd(n * L); };
-    legenda = Pittura::immagineBianca(u(200), u(85));
+    const int punti = u(10);
+    const auto testi = testiLegendaTipi(angoloTesto);
+    // As wide as its longest line, and never narrower than it always was.
+    int larghezza = std::max(u(200), u(20) + Pittura::larghezzaTesto(testi[0], punti) + u(5));
+    for (int k = 1; k < 4; ++k)
+        larghezza = std::max(larghezza, u(50) + Pittura::larghezzaTesto(testi[size_t(k)], punti) + u(5));
+    legenda = Pittura::immagineBianca(larghezza, u(85));
     QPainter p;
     if (!legenda.isNull()) p.begin(&legenda);
     Pittura::prepara(p);
@@ -43,8 +51,6 @@ void DisegnaLegendaTipi(QImage& legenda, double scala, const std::string& angolo
     Pittura::riquadro(p, u(20), u(20), u(40), u(40), Argento, 0x0080FF);
     Pittura::riquadro(p, u(20), u(40), u(40), u(60), Argento, 0xFF0000);
     Pittura::riquadro(p, u(20), u(60), u(40), u(80), Argento, 0x008000);
-    const int punti = u(10);
-    const auto testi = testiLegendaTipi(angoloTesto);
     Pittura::testo(p, u(20), u(2), testi[0], punti, Grigio);
     for (int k = 1; k < 4; ++k) Pittura::testo(p, u(50), u(20 * k), testi[size_t(k)], punti, Grigio);
 }

@@ -3,6 +3,8 @@
 #include "maps/Pittura.h"
 #include "base/NumberFormat.h"
 
+#include <algorithm>
+
 using NumberFormat::rnd;
 using Pittura::Argento;
 using Pittura::Grigio;
@@ -100,13 +102,17 @@ void disegnaLegendaDieciClassi(QImage& legenda, double scala, const std::string&
 {
     const double L = 0.5 * scala;
     auto u = [L](double n) { return rnd(n * L); };
-    legenda = Pittura::immagineBianca(u(260), u(230));
+    // As wide as its longest line, and never narrower than it always was.
+    const int punti = u(10);
+    int larghezza = u(260);
+    larghezza = std::max(larghezza, u(20) + Pittura::larghezzaTesto(titolo, punti) + u(5));
+    for (const std::string& riga : righe) larghezza = std::max(larghezza, u(50) + Pittura::larghezzaTesto(riga, punti) + u(5));
+    legenda = Pittura::immagineBianca(larghezza, u(230));
     QPainter p;
     if (!legenda.isNull()) p.begin(&legenda);
     Pittura::prepara(p);
     for (int k = 0; k < 10; ++k)
         Pittura::riquadro(p, u(20), u(20 + 20 * k), u(40), u(40 + 20 * k), Argento, ColoriAree[size_t(k)]);
-    const int punti = u(10);
     Pittura::testo(p, u(20), u(2), titolo, punti, Grigio);
     for (int k = 0; k < 10; ++k) Pittura::testo(p, u(50), u(20 + 20 * k), righe[size_t(k)], punti, Grigio);
 }

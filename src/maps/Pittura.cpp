@@ -38,6 +38,17 @@ QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione)
     return image;
 }
 
+QImage ridimensionata(const QImage& image, int larghezza, int altezza, Risoluzione risoluzione)
+{
+    QImage nuova = immagineBianca(larghezza, altezza, risoluzione);
+    if (nuova.isNull() || image.isNull()) return nuova;
+    QPainter p(&nuova);
+    // Source: every pixel copied as it is, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, image);
+    return nuova;
+}
+
 void prepara(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -84,13 +95,38 @@ void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore)
     p.drawLine(x1, y1, x2, y2);
 }
 
-void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore)
+namespace {
+
+QFont fontTesti(int punti)
 {
-    if (!p.isActive()) return;
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
     font.setPointSize(punti < 1 ? 1 : punti);
-    p.setFont(font);
+    return font;
+}
+
+} // namespace
+
+int larghezzaTesto(const std::string& text, int punti)
+{
+    // Measured on an image of the drawings' resolution, as testo() paints.
+    const QImage dispositivo = immagineBianca(1, 1);
+    const QFontMetrics metriche(fontTesti(punti), &dispositivo);
+    return metriche.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop,
+                                 QString::fromUtf8(text.data(), qsizetype(text.size())))
+        .width();
+}
+
+int altezzaTesto(int punti)
+{
+    const QImage dispositivo = immagineBianca(1, 1);
+    return QFontMetrics(fontTesti(punti), &dispositivo).height();
+}
+
+void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore)
+{
+    if (!p.isActive()) return;
+    p.setFont(fontTesti(punti));
     p.setPen(coloreDaBGR(colore));
     p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString::fromUtf8(text.data(), qsizetype(text.size())));

@@ -40,6 +40,10 @@ bool troppoGrande(int larghezza, int altezza);
 /// A white image of the given size (a null image when a side is 0 or less, or when it is
 /// troppoGrande: the drawing is left out, as on a null image every painter is inactive).
 QImage immagineBianca(int larghezza, int altezza, Risoluzione risoluzione = Risoluzione::Fissa);
+/// `image` at a new size, stating `risoluzione`: what it held stays at the top left, pixel
+/// for pixel (all of it at the same size, cropped at a smaller one), the rest is white.
+/// A null image gives a white one; a side of 0 or less a null one.
+QImage ridimensionata(const QImage& image, int larghezza, int altezza, Risoluzione risoluzione);
 
 /// A painter ready for the conventions above; inactive on a null image.
 void prepara(QPainter& p);
@@ -52,6 +56,10 @@ void poligono(QPainter& p, const std::array<QPoint, 4>& spigoli, uint32_t colore
 void linea(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colore);
 /// UTF-8 text with its top-left corner at (x, y); a size below 1 point is drawn at 1 point.
 void testo(QPainter& p, int x, int y, const std::string& text, int punti, uint32_t colore);
+/// The width in pixels that testo() gives `text` at `punti` points.
+int larghezzaTesto(const std::string& text, int punti);
+/// The height in pixels of a line of testo() at `punti` points.
+int altezzaTesto(int punti);
 
 } // namespace Pittura
 

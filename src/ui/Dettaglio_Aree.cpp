@@ -1,6 +1,8 @@
 #include "ui/Dettaglio_Aree.h"
 #include "analyses/AnalisiZone.h"
 #include "analyses/Zone.h"
+#include "base/NumberFormat.h"
+#include "engine/ScorrimentoIstanti.h"
 #include "model/Interazione.h"
 #include "ui/Dettaglio_Aree_Proprieta.h"
 #include "ui/DialoghiQt.h"
@@ -25,7 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -136,17 +140,25 @@ TDettaglioAree::TDettaglioAree(TMenuGEN* mainWindow, QWidget* parent)
         {"SalvaTabella_IMG", "Save table", QStyle::SP_DriveFDIcon, &TDettaglioAree::SalvaTabella_IMGClick},
         {"EsportaPerStatistica_IMG", "Export", QStyle::SP_ArrowRight, &TDettaglioAree::EsportaPerStatistica_IMGClick},
     };
+    std::vector<QToolButton*> strumenti;
     for (const Bottone& b : bottoni) {
         auto* t = new QToolButton(this);
         t->setObjectName(b.nome);
         t->setText(b.didascalia);
-        t->setIcon(style()->standardIcon(b.icona));
+        // The style's icons come in several sizes: scaled to one, so the captions line up.
+        const QPixmap icona = style()->standardIcon(b.icona).pixmap(QSize(32, 32));
+        t->setIcon(QIcon(icona.scaled(QSize(32, 32), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         t->setIconSize(QSize(32, 32));
         t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         t->setAutoRaise(true);
         connect(t, &QToolButton::clicked, this, b.slot);
-        barraStrumenti->addWidget(t);
+        barraStrumenti->addWidget(t, 0, Qt::AlignTop);
+        strumenti.push_back(t);
     }
+    // One height for all, so the captions stand on one line.
+    int altezza = 0;
+    for (QToolButton* t : strumenti) altezza = std::max(altezza, t->sizeHint().height());
+    for (QToolButton* t : strumenti) t->setFixedHeight(altezza);
 
     auto campo = [this, barraStrumenti](const char* nome, const char* didascalia, const QString& testo) {
         auto* colonna = new QVBoxLayout;
@@ -250,6 +262,11 @@ void TDettaglioAree::mostraDaMenu(const QString& latoArea, const QString& scala)
 {
     mLatoArea->setText(latoArea);
     mScala->setText(scala);
+    // The dataset's time step is a better proposal than the default the field still holds.
+    if (mSessione && !mSessione->Dataset.Istanti.empty() && mDeltaTempo->text() == "1") {
+        const double passo = passoDataset(mSessione->Dataset.Istanti);
+        if (passo > 0) mDeltaTempo->setText(QString::fromStdString(NumberFormat::formatGeneral(passo, mSessione->Formato)));
+    }
     if (mSessione) {
         leggiCampi();
         ridisegnaZone();
@@ -340,7 +357,10 @@ void TDettaglioAree::mostraGrafica(int k, int scostamentoEtichetta)
     g.Forma->setGeometry(z.X, z.Y, z.Larghezza, z.Altezza);
     g.Forma->setToolTip(nome);
     g.Etichetta->setText(nome);
-    g.Etichetta->setGeometry(z.X + scostamentoEtichetta, z.Y + scostamentoEtichetta, z.Larghezza, z.Altezza);
+    // The whole name shows, also on a zone narrower than it.
+    const QSize testo = g.Etichetta->sizeHint();
+    g.Etichetta->setGeometry(z.X + scostamentoEtichetta, z.Y + scostamentoEtichetta,
+                             std::max(z.Larghezza, testo.width()), std::max(z.Altezza, testo.height()));
 }
 
 void TDettaglioAree::eliminaGrafica(int k)
@@ -386,6 +406,16 @@ void TDettaglioAree::mostraTabella()
     for (size_t r = 1; r < t.size(); ++r)
         for (size_t c = 0; c < t[r].size() && c < 17; ++c)
             mTabella->setItem(int(r) - 1, int(c), new QTableWidgetItem(QString::fromStdString(t[r][c])));
+    // Every heading shows whole, and so do the result rows, up to half the window.
+    mTabella->resizeColumnsToContents();
+    if (auto* divisore = qobject_cast<QSplitter*>(mTabella->parentWidget()); divisore && mTabella->rowCount() > 0) {
+        const int serve = mTabella->horizontalHeader()->height() + 2 * mTabella->frameWidth() +
+                          mTabella->verticalHeader()->length() + mTabella->horizontalScrollBar()->sizeHint().height();
+        const QList<int> dimensioni = divisore->sizes();
+        const int totale = dimensioni.value(0) + dimensioni.value(1);
+        const int tabella = std::min(serve, totale / 2);
+        if (totale > 0 && dimensioni.value(1) < tabella) divisore->setSizes({totale - tabella, tabella});
+    }
 }
 
 int TDettaglioAree::indiceGrafica(QWidget* w) const

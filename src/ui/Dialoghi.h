@@ -38,6 +38,15 @@ public:
                            const QString& testo) = 0;
     /// A Yes/No question; true for Yes.
     virtual bool conferma(QWidget* genitore, const QString& titolo, const QString& domanda) = 0;
+    /// A long text to read, in a window that scrolls and fits the screen: plain text, or
+    /// Markdown whose images lie below `cartella`. By default the text goes to messaggio().
+    virtual void documento(QWidget* genitore, const QString& titolo, const QString& testo, bool markdown = false,
+                           const QString& cartella = {})
+    {
+        (void)markdown;
+        (void)cartella;
+        messaggio(genitore, QMessageBox::Information, titolo, testo);
+    }
     /// One of `voci` picked from a list under `domanda`, or nothing when cancelled.
     virtual std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                               const QStringList& voci) = 0;

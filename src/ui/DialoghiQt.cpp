@@ -1,10 +1,22 @@
 #include "ui/DialoghiQt.h"
 
-#include <QInputDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,8 +37,20 @@ std::optional<QString> scegli(QWidget* genitore, const RichiestaFile& r, bool sa
     dialogo->setDefaultSuffix(r.Suffisso);
     dialogo->setNameFilter(r.Filtro);
     if (!r.Cartella.isEmpty()) dialogo->setDirectory(r.Cartella);
-    if (r.NomeProposto) dialogo->selectFile(*r.NomeProposto);
-    if (dialogo->exec() != QDialog::Accepted || dialogo->selectedFiles().isEmpty()) return std::nullopt;
+    if (r.NomeProposto) {
+        // selectFile ignores an empty name: an empty proposal clears the field itself.
+        if (!r.NomeProposto->isEmpty())
+            dialogo->selectFile(*r.NomeProposto);
+        else if (auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit"))
+            nome->clear();
+    }
+    const bool accettato = dialogo->exec() == QDialog::Accepted;
+    // Enter typed in the name field accepts the dialog while its completion list is still up;
+    // the list would stay floating over the window.
+    if (auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit"))
+        if (QCompleter* completamento = nome->completer(); completamento && completamento->popup())
+            completamento->popup()->hide();
+    if (!accettato || dialogo->selectedFiles().isEmpty()) return std::nullopt;
     return dialogo->selectedFiles().constFirst();
 }
 
@@ -55,8 +79,18 @@ std::optional<QString> DialoghiQt::salvaFile(QWidget* genitore, const RichiestaF
 
 void DialoghiQt::messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo, const QString& testo)
 {
-    QMessageBox box(icona, titolo, testo, QMessageBox::Ok, genitore);
+    // A long path has no spaces to wrap at: a zero-width space after each separator lets it
+    // wrap there instead of being cut off.
+    QString mostrato = testo;
+    mostrato.replace('/', QStringLiteral("/\u200B"));
+    mostrato.replace('\\', QStringLiteral("\\\u200B"));
+    QMessageBox box(icona, titolo, mostrato, QMessageBox::Ok, genitore);
     box.setObjectName("Messaggio");
+    box.setTextFormat(Qt::PlainText);
+    if (auto* etichetta = box.findChild<QLabel*>("qt_msgbox_label")) {
+        etichetta->setWordWrap(true);
+        etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     allargaPerTitolo(box);
     box.exec();
 }
@@ -68,6 +102,41 @@ bool DialoghiQt::conferma(QWidget* genitore, const QString& titolo, const QStrin
     box.setDefaultButton(QMessageBox::No);
     allargaPerTitolo(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+void DialoghiQt::documento(QWidget* genitore, const QString& titolo, const QString& testo, bool markdown,
+                           const QString& cartella)
+{
+    QDialog dialogo(genitore);
+    dialogo.setObjectName("Documento");
+    dialogo.setWindowTitle(titolo);
+    dialogo.setSizeGripEnabled(true);
+    auto* pagina = new QTextBrowser(&dialogo);
+    pagina->setObjectName("Documento_TXT");
+    pagina->setOpenExternalLinks(true);
+    if (!cartella.isEmpty()) {
+        // The guide's pictures are named relative to its own folder.
+        pagina->setSearchPaths({cartella});
+        pagina->document()->setBaseUrl(QUrl::fromLocalFile(cartella + "/"));
+    }
+    if (markdown)
+        pagina->setMarkdown(testo);
+    else
+        pagina->setPlainText(QString(testo).replace("\r\n", "\n"));
+    auto* bottoni = new QDialogButtonBox(QDialogButtonBox::Ok, &dialogo);
+    QObject::connect(bottoni, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    colonna->addWidget(pagina, 1);
+    colonna->addWidget(bottoni);
+    // Wide enough for the longest line where the screen allows, never taller than the screen.
+    QScreen* schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen();
+    const QRect disponibile = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QFontMetrics metriche(pagina->font());
+    int larghezza = 0;
+    for (const QString& riga : testo.split('\n')) larghezza = std::max(larghezza, metriche.horizontalAdvance(riga));
+    dialogo.resize(std::min(std::max(larghezza + 80, 480), disponibile.width() * 9 / 10),
+                   std::min(metriche.lineSpacing() * (int(testo.count('\n')) + 6), disponibile.height() * 8 / 10));
+    dialogo.exec();
 }
 
 std::optional<QString> DialoghiQt::scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,

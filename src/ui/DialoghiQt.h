@@ -10,6 +10,8 @@ public:
     void messaggio(QWidget* genitore, QMessageBox::Icon icona, const QString& titolo,
                    const QString& testo) override;
     bool conferma(QWidget* genitore, const QString& titolo, const QString& domanda) override;
+    void documento(QWidget* genitore, const QString& titolo, const QString& testo, bool markdown,
+                   const QString& cartella) override;
     std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                       const QStringList& voci) override;
 };

@@ -8,7 +8,7 @@
 struct Avviso {
     QWidget* Genitore = nullptr;
     QString Titolo;
-    QMessageBox::Icon Icona = QMessageBox::Critical;
+    QMessageBox::Icon Icona = QMessageBox::Warning;
 };
 
 /// Runs a window's command: the one place the windows catch what the core throws. A

@@ -12,6 +12,8 @@
 #include "ui/Componenti.h"
 #include "ui/DialoghiQt.h"
 #include "ui/EseguiConAvviso.h"
+#include "maps/Pittura.h"
+#include "base/NumberFormat.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -146,6 +148,11 @@ void FinestraAree::aggiorna()
         const QPixmap pixmapLegenda = crispPixmap(im.Legende[size_t(t)], legenda->devicePixelRatioF());
         legenda->setPixmap(pixmapLegenda);
         legenda->resize(pixmapLegenda.deviceIndependentSize().toSize());
+        // Below the map's title, unless the user has moved it.
+        const double S = mSessione->Imp.Scala > 0 ? mSessione->Imp.Scala : 1;
+        const QPoint sottoIlTitolo(16, NumberFormat::rnd(5 * S) + Pittura::altezzaTesto(NumberFormat::rnd(10 * S)) + 8);
+        if (legenda->pos() == mPosizioniLegende[size_t(t)]) legenda->move(sottoIlTitolo);
+        mPosizioniLegende[size_t(t)] = sottoIlTitolo;
         mScatole[size_t(t)]->widget()->resize(mappa->size().expandedTo(QSize(1, 1)));
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <QPoint>
+
 #include <array>
 
 class QLabel;
@@ -50,6 +52,8 @@ protected:
     Dialoghi* mDialoghi;
     std::array<QLabel*, 3> mMappe{};
     std::array<QLabel*, 3> mLegende{};
+    /// Where each legend was put last; a legend still there was not moved by the user.
+    std::array<QPoint, 3> mPosizioniLegende{QPoint(16, 16), QPoint(16, 16), QPoint(16, 16)};
     std::array<QScrollArea*, 3> mScatole{};
     QMenu* mPopupMenu1 = nullptr;
     /// What the last save wrote, and where.

@@ -25,10 +25,45 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// Reaches the user through this window: its message boxes belong to it, not to the main
+/// window, which would come in front of it. Progress and the rest go to the session's.
+class InterazioneFinestra : public Interazione {
+public:
+    InterazioneFinestra(QWidget* finestra, Dialoghi& dialoghi, Interazione& altro)
+        : mFinestra(finestra), mDialoghi(dialoghi), mAltro(altro)
+    {
+    }
+    void messaggio(const std::string& text) override
+    {
+        mDialoghi.messaggio(mFinestra, QMessageBox::Information, mFinestra->windowTitle(), qs(text));
+    }
+    void setRange(long long minimo, long long massimo) override { mAltro.setRange(minimo, massimo); }
+    void setPosition(long long posizione) override { mAltro.setPosition(posizione); }
+    void processEvents() override { mAltro.processEvents(); }
+    void stato(const std::string& text) override { mAltro.stato(text); }
+
+private:
+    QWidget* mFinestra;
+    Dialoghi& mDialoghi;
+    Interazione& mAltro;
+};
+
+/// Axis labels with the decimal separator in use, in plain notation, with as many decimals as
+/// the tick step needs.
+void formattaAsse(QValueAxis* asse, double minimo, double massimo)
+{
+    const double passo = (massimo - minimo) / std::max(1, asse->tickCount() - 1);
+    int decimali = 0;
+    if (passo > 0 && std::isfinite(passo)) decimali = std::clamp(int(std::ceil(-std::log10(passo))), 0, 6);
+    asse->setLabelFormat(QString("%.%1f").arg(decimali));
+}
+
 
 } // namespace
 
@@ -80,6 +115,8 @@ TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent)
     LineaGRF->setPen(QPen(QColor::fromRgb(kColoreLineaFrequenze), 2));
     auto* chart = new QChart;
     chart->setTitle("Frequency");
+    // The labels follow the session's separator (see mostraStato); no group separators.
+    chart->setLocalizeNumbers(true);
     chart->legend()->hide();
     chart->addSeries(LineaGRF);
     mAsseX = new QValueAxis;
@@ -88,7 +125,7 @@ TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent)
     mAsseY->setTitleText("Frequency");
     for (QValueAxis* asse : {mAsseX, mAsseY}) {
         asse->setTickCount(5);
-        asse->setLabelFormat("%g");
+        formattaAsse(asse, asse->min(), asse->max());
     }
     chart->addAxis(mAsseX, Qt::AlignBottom);
     chart->addAxis(mAsseY, Qt::AlignLeft);
@@ -138,6 +175,12 @@ TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(divisore);
 
+    // Every threshold row shows without scrolling.
+    Soglie_TAB->setMinimumHeight(Soglie_TAB->horizontalHeader()->sizeHint().height() +
+                                 int(mStato.Soglie_TAB.size()) * Soglie_TAB->verticalHeader()->defaultSectionSize() +
+                                 2 * Soglie_TAB->frameWidth() + 2);
+    // The default thresholds are in place, so that "Analyze" works at once.
+    soglieBaseFrequenze(mStato);
     mostraStato();
 }
 
@@ -165,6 +208,9 @@ void TFrequenze::leggiCampi()
 
 void TFrequenze::mostraStato()
 {
+    QLocale locale = mStato.Formato == NumberFormat::Comma ? QLocale(QLocale::Italian) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    Grafico->chart()->setLocale(locale);
     Min_TXT->setText(qs(mStato.Min_TXT));
     Max_TXT->setText(qs(mStato.Max_TXT));
     Soglie_TAB->setRowCount(int(mStato.Soglie_TAB.size()));
@@ -192,6 +238,8 @@ void TFrequenze::riempiGrafico()
     const AssiGrafico assi = assiGraficoFrequenze(x, y);
     mAsseX->setRange(assi.XMin, assi.XMax);
     mAsseY->setRange(assi.YMin, assi.YMax);
+    formattaAsse(mAsseX, assi.XMin, assi.XMax);
+    formattaAsse(mAsseY, assi.YMin, assi.YMax);
 }
 
 void TFrequenze::esegui(const std::function<void()>& comando)
@@ -202,8 +250,17 @@ void TFrequenze::esegui(const std::function<void()>& comando)
 std::optional<std::string> TFrequenze::chiediFile(const std::string& estensione, const std::string& filtro,
                                                   const std::string& nome)
 {
-    Interazione& ui = mSessione ? *mSessione->Ui : interazioneNulla();
-    return ui.chiediFileSalvataggio(estensione, filtro, nome);
+    // The dialog belongs to this window, in the dataset's folder as the main window's does.
+    RichiestaFile richiesta;
+    // "desc|*.ext" as the toolkit writes it: "desc (*.ext)".
+    const QStringList parti = qs(filtro).split('|');
+    richiesta.Filtro = parti.size() == 2 ? parti[0] + " (" + parti[1] + ")" : qs(filtro);
+    richiesta.Suffisso = qs(estensione).remove(0, estensione.starts_with('.') ? 1 : 0);
+    if (mSessione) richiesta.Cartella = qs(mSessione->Dataset.CartellaDataset);
+    richiesta.NomeProposto = qs(nome);
+    const std::optional<QString> scelto = mDialoghi->salvaFile(this, richiesta);
+    if (!scelto) return std::nullopt;
+    return scelto->toStdString();
 }
 
 void TFrequenze::Apri_BTNClick()
@@ -221,7 +278,7 @@ void TFrequenze::apriFile(const QString& path)
     esegui([&] {
         usaVirgola();
         leggiCampi();
-        Interazione& ui = mSessione ? *mSessione->Ui : interazioneNulla();
+        InterazioneFinestra ui(this, *mDialoghi, mSessione ? *mSessione->Ui : interazioneNulla());
         apriFrequenze(mStato, path.toStdString(), ui);
         riempiGrafico();
         mostraStato();
@@ -262,8 +319,9 @@ void TFrequenze::Aggiungi_BTNClick()
 
 void TFrequenze::EliminaRiga_BTNClick()
 {
+    // The selected row, or the row of the current cell when nothing is selected.
     const QList<QTableWidgetItem*> scelti = Soglie_TAB->selectedItems();
-    const int riga = scelti.isEmpty() ? -1 : scelti.first()->row();
+    const int riga = !scelti.isEmpty() ? scelti.first()->row() : Soglie_TAB->currentRow();
     leggiCampi();
     eliminaRigaFrequenze(mStato, riga);
     mostraStato();

@@ -6,6 +6,7 @@
 #include "analyses/DipingiSessione.h"
 #include "analyses/EsportazioneGis.h"
 #include "analyses/NomiFile.h"
+#include "analyses/RiassuntoCaricamento.h"
 #include "ui/Animazion.h"
 #include "ui/Componenti.h"
 #include "ui/Confronto.h"
@@ -30,6 +31,9 @@
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +41,14 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <QTableView>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 
 namespace {
@@ -101,6 +109,33 @@ void mostraImmagine(QLabel* label, const QImage& image)
     const QPixmap pixmap = crispPixmap(image, label->devicePixelRatioF());
     label->setPixmap(pixmap);
     label->resize(pixmap.deviceIndependentSize().toSize());
+}
+
+/// Tab stops under which every tab-separated column of `righe` lines up: each column as wide
+/// as its widest cell, plus a gap.
+void allineaColonne(QPlainTextEdit* console, const QStringList& righe)
+{
+    const QFontMetrics metriche(console->font());
+    const int spazio = metriche.horizontalAdvance(QStringLiteral("  "));
+    QList<int> larghezze;
+    for (const QString& riga : righe) {
+        const QStringList celle = riga.split('\t');
+        // The last cell ends the line: no stop follows it.
+        for (qsizetype k = 0; k + 1 < celle.size(); ++k) {
+            if (larghezze.size() <= k) larghezze.append(0);
+            larghezze[k] = std::max(larghezze[k], metriche.horizontalAdvance(celle[k]));
+        }
+    }
+    QList<QTextOption::Tab> stop;
+    qreal x = 0;
+    for (int l : larghezze) {
+        x += l + spazio;
+        stop.append(QTextOption::Tab(x, QTextOption::LeftTab));
+    }
+    QTextDocument* documento = console->document();
+    QTextOption opzione = documento->defaultTextOption();
+    opzione.setTabs(stop);
+    documento->setDefaultTextOption(opzione);
 }
 
 }  // namespace
@@ -232,8 +267,10 @@ void TMenuGEN::aggiornaDaSessione()
     for (const std::string& riga : s.Console)
         righe << QString::fromStdString(riga);
     const QString console = righe.join('\n');
-    if (Console_TXT->toPlainText() != console)
+    if (Console_TXT->toPlainText() != console) {
+        allineaColonne(Console_TXT, righe);
         Console_TXT->setPlainText(console);
+    }
 
     mTabellaModel->aggiorna();
     Tabella_TXT->resizeColumnsToContents();
@@ -293,11 +330,30 @@ void TMenuGEN::caricaTraiettorie(const char* tipo, const char* estensione, const
         mSessione.Dataset.TipoSorgente = tipo;
         mSessione.Dataset.AnalisiMultiplaInCorso = false;
         const auto path = scegliFileApertura(estensione, filtro, titolo);
-        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo))) {
-            carica(mSessione, *path);
-            ricordaFile(tipo, *path);
-        }
+        if (path && (!conOpzioni || chiediOpzioniSimulatore(tipo)))
+            caricaScelto(*path, [&] {
+                carica(mSessione, *path);
+                ricordaFile(tipo, *path);
+            });
     });
+}
+
+void TMenuGEN::caricaScelto(const std::string& path, const std::function<void()>& carica)
+{
+    dimenticaRisultati(mSessione);
+    // Whatever comes of the load, the title and the status bar tell what is loaded now.
+    struct Riassunto {
+        TMenuGEN* w;
+        ~Riassunto()
+        {
+            w->mFileInCaricamento.reset();
+            Sessione& s = w->mSessione;
+            if (s.Dataset.Istanti.empty()) s.TitoloFinestra = Sessione::TitoloSenzaDataset;
+            w->mostraCaricato();
+        }
+    } riassunto{this};
+    mFileInCaricamento = path;
+    carica();
 }
 
 void TMenuGEN::CaricaTraiettorie_KESTREL_MENClick()
@@ -321,11 +377,16 @@ void TMenuGEN::CaricaTraiettorie_TRJ_MENClick()
 void TMenuGEN::Carica_Ostacoli_MENClick()
 {
     eseguiComando([this] {
-        if (auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt", "Open KESTREL network",
-                                           "networks")) {
-            caricaRete(mSessione, *path);
-            ricordaFile("RETE", *path);
-        }
+        const auto path = scegliFileApertura(".txt", "File di testo con gli ostacoli|*.txt", "Open KESTREL network",
+                                             "networks");
+        if (!path) return;
+        caricaRete(mSessione, *path);
+        ricordaFile("RETE", *path);
+        mostraCaricato();
+        if (mSessione.Rete.Ostacoli.empty() && mSessione.Rete.Archi.empty())
+            mostraMessaggio(QMessageBox::Warning, "Lantern Pilot",
+                            "No obstacle or link line was recognised in " + QString::fromStdString(*path) +
+                                ": is it a KESTREL network file?");
     });
 }
 
@@ -353,6 +414,7 @@ void TMenuGEN::Carica_Rete_SUMO_MENClick()
                                                  "Open SUMO polygons (optional: Cancel loads the lanes only)", "networks");
         caricaReteSumo(mSessione, *rete, poligoni.value_or(""));
         ricordaFile("RETE_SUMO", *rete, poligoni.value_or(""));
+        mostraCaricato();
     });
 }
 
@@ -363,10 +425,11 @@ void TMenuGEN::CaricaTraiettorie_Simulatore_MENClick()
                                              "Open simulator trajectories (SUMO FCD, highD, NGSIM)");
         if (!path) return;
         const std::string tipo = tipoTraiettorie(*path);
-        if (chiediOpzioniSimulatore(tipo)) {
-            caricaTraiettorieSimulatore(mSessione, *path);
-            ricordaFile(tipo, *path);
-        }
+        if (chiediOpzioniSimulatore(tipo))
+            caricaScelto(*path, [&] {
+                caricaTraiettorieSimulatore(mSessione, *path);
+                ricordaFile(tipo, *path);
+            });
     });
 }
 
@@ -374,6 +437,8 @@ void TMenuGEN::mostraFinestra(QWidget* finestra)
 {
     if (!finestra)
         return;
+    // A minimised window comes back as it was before.
+    if (finestra->isMinimized()) finestra->setWindowState(finestra->windowState() & ~Qt::WindowMinimized);
     finestra->show();
     finestra->raise();
     finestra->activateWindow();
@@ -436,8 +501,14 @@ void TMenuGEN::Analisi_multipla_MENClick()
 {
     EsitoAnalisiMultipla esito;
     mDatasetCorrente = mDatasetTotali = 0;
-    const bool riuscito = eseguiComando([&] { esito = analisiMultipla(mSessione); });
-    if (riuscito && !esito.Fermata) avanzamentoDataset(mDatasetTotali, mDatasetTotali);
+    const bool riuscito = eseguiAnalisi([&] {
+        // The user starts from a loaded dataset: after a failed load there is none, and a run
+        // over its folder would paint results that belong to no dataset on screen.
+        if (mSessione.Dataset.Istanti.empty())
+            throw std::runtime_error("Multiple dataset analysis: no dataset is loaded; open trajectories first");
+        esito = analisiMultipla(mSessione);
+    });
+    if (riuscito) avanzamentoDataset(mDatasetTotali, mDatasetTotali);
     if (riuscito && !esito.FileScritti.empty())
         statusBar()->showMessage(QString("Multiple analysis: %1 files written in %2")
                                      .arg(esito.FileScritti.size())
@@ -446,15 +517,41 @@ void TMenuGEN::Analisi_multipla_MENClick()
     // The files that failed to load, once, after the run: none of them held the run up.
     if (riuscito && !esito.Scartati.empty())
         mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testoFileScartati(esito.Scartati));
-    esegui(esito.Dopo);
+    if (riuscito) esegui(esito.Dopo);
 }
 
 void TMenuGEN::Analisi_singola_MENClick()
 {
     DopoAnalisi dopo = DopoAnalisi::Niente;
     BarraGenerale->hide();
-    eseguiComando([&] { dopo = analisiSingola(mSessione); });
-    esegui(dopo);
+    if (eseguiAnalisi([&] { dopo = analisiSingola(mSessione); })) esegui(dopo);
+}
+
+void TMenuGEN::mostraCaricato()
+{
+    // A lasting part of the status bar: passing messages cover it and it comes back after them.
+    statusBar()->clearMessage();
+    Caricato_LAB->setText(QString::fromStdString(riassuntoCaricamento(mSessione)));
+}
+
+bool TMenuGEN::eseguiAnalisi(const std::function<void()>& analisi)
+{
+    if (mComandoInCorso) return eseguiComando(analisi);  // refused, with its message
+    // A stop asked for an earlier run does not carry over: one click stops this one.
+    FermaAnalisi_CHK->setChecked(false);
+    stato("Analysis running...");
+    const bool riuscito = eseguiComando(analisi);
+    if (!riuscito) {
+        stato("Analysis failed");
+        return false;
+    }
+    if (mSessione.Campi.FermaAnalisi) {
+        // What was analysed is on screen; the result windows are for finished runs.
+        stato("Analysis interrupted");
+        return false;
+    }
+    stato("Analysis finished");
+    return true;
 }
 
 void TMenuGEN::esegui(DopoAnalisi dopo)
@@ -575,10 +672,32 @@ void TMenuGEN::Informazioni_MENClick()
 
 void TMenuGEN::SignificatoRisultati_MENClick()
 {
-    mostraMessaggio(QMessageBox::Information, "Meaning results", testoGlossario());
+    mDialoghi->documento(this, "Meaning results", testoGlossario());
 }
 
-void TMenuGEN::VideoGuida_MENClick() {}
+QString TMenuGEN::guidaUtente()
+{
+    // Beside the program when installed, at the top of the source tree when run from the build.
+    const QDir cartella(QCoreApplication::applicationDirPath());
+    for (const char* relativo : {"README.md", "../README.md", "../../README.md", "../share/lantern-pilot/README.md"}) {
+        const QFileInfo guida(cartella.filePath(relativo));
+        if (guida.isFile()) return guida.canonicalFilePath();
+    }
+    return {};
+}
+
+void TMenuGEN::VideoGuida_MENClick()
+{
+    const QString path = guidaUtente();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        mostraMessaggio(QMessageBox::Warning, "Tutorial",
+                        "The user guide (README.md) was not found beside the program in " +
+                            QCoreApplication::applicationDirPath());
+        return;
+    }
+    mDialoghi->documento(this, "Tutorial", QString::fromUtf8(file.readAll()), true, QFileInfo(path).absolutePath());
+}
 
 // Legend dragging
 

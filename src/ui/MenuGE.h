@@ -81,6 +81,8 @@ public:
 
     /// The glossary of "Meaning results": 38 rows joined by "\r\n".
     static QString testoGlossario();
+    /// The user guide shipped with the program (its README), or empty when it is missing.
+    static QString guidaUtente();
     /// Converts a "desc|*.ext" filter into Qt's "desc (*.ext)".
     static QString filtroQt(const std::string& filtro);
     /// The message that closes a multiple analysis which skipped files: each file and its reason.
@@ -193,6 +195,12 @@ private:
     QString cartellaIniziale(bool salva, const QString& cartelle) const;
     /// Sets the source kind, asks for the file and, with `conOpzioni`, the kind's options
     /// dialog; loads unless either is cancelled.
+    /// Runs a trajectory load the user picked, with the previous results cleared first and
+    /// what is loaded afterwards in the title and the status bar.
+    void caricaScelto(const std::string& path, const std::function<void()>& carica);
+    /// Runs an analysis command: clears the stop box first; false when it failed or was
+    /// stopped (the status bar says which), so that no result window opens.
+    bool eseguiAnalisi(const std::function<void()>& analisi);
     void caricaTraiettorie(const char* tipo, const char* estensione, const char* filtro,
                            void (*carica)(Sessione&, const std::string&), bool conOpzioni = false);
     /// The options dialog of a simulator kind (none for NGSIM); false when cancelled.
@@ -200,6 +208,10 @@ private:
     void salvaCon(SalvataggioMenu voce, const char* estensione, const char* filtro,
                   const std::function<void(const std::string&)>& salva);
     void mostraFinestra(QWidget* finestra);
+    /// What is loaded, in the status bar.
+    void mostraCaricato();
+    /// A command runs and the user ticked "Stop analysis" meanwhile.
+    bool fermataChiesta() const;
     /// Gives the windows it keeps the same dialogs.
     void passaDialoghi();
     /// Does what an analysis command said comes next.
@@ -210,6 +222,8 @@ private:
     FinestreSecondarie mFinestre;
     bool mComandoInCorso = false;
     bool mChiudiAllaFine = false;
+    /// The trajectory file a load is reading: what the reader says is a warning about it.
+    std::optional<std::string> mFileInCaricamento;
     /// "Compare designs", made at its first use.
     TConfronto* mConfronto = nullptr;
 
@@ -246,6 +260,7 @@ private:
     QMenu* mRetiRecenti = nullptr;
     /// The title of the next save dialog (what is saved); empty for a generic one.
     QString mTitoloSalvataggio;
+    QLabel* Caricato_LAB = nullptr;
     QTableView* Tabella_TXT = nullptr;
     TabellaCollisioniModel* mTabellaModel = nullptr;
     QFileDialog* DialogoApri = nullptr;

@@ -57,20 +57,24 @@ void TMenuGEN::caricaFileDiTipo(const std::string& tipo, const std::string& path
 {
     if (tipo == "RETE") {
         caricaRete(mSessione, path);
+        mostraCaricato();
     } else if (tipo == "RETE_SUMO") {
         caricaReteSumo(mSessione, path, extra);
+        mostraCaricato();
     } else {
+        void (*carica)(Sessione&, const std::string&) = nullptr;
+        if (tipo == "KESTREL") carica = caricaTraiettorieKestrel;
+        else if (tipo == "SSAM") carica = caricaTraiettorieSsam;
+        else if (tipo == "TRJ") carica = caricaTraiettorieTrj;
+        else if (tipo == "SUMO") carica = caricaTraiettorieFcd;
+        else if (tipo == "HIGHD") carica = caricaTraiettorieHighD;
+        else if (tipo == "NGSIM") carica = caricaTraiettorieNgsim;
+        else return;
         // As the menu item of the kind does once its file is chosen.
         mSessione.Dataset.TipoSorgente = tipo;
         mSessione.Dataset.AnalisiMultiplaInCorso = false;
         if ((tipo == "SUMO" || tipo == "HIGHD") && !chiediOpzioniSimulatore(tipo)) return;
-        if (tipo == "KESTREL") caricaTraiettorieKestrel(mSessione, path);
-        else if (tipo == "SSAM") caricaTraiettorieSsam(mSessione, path);
-        else if (tipo == "TRJ") caricaTraiettorieTrj(mSessione, path);
-        else if (tipo == "SUMO") caricaTraiettorieFcd(mSessione, path);
-        else if (tipo == "HIGHD") caricaTraiettorieHighD(mSessione, path);
-        else if (tipo == "NGSIM") caricaTraiettorieNgsim(mSessione, path);
-        else return;
+        caricaScelto(path, [&] { carica(mSessione, path); });
     }
     ricordaFile(tipo, path, extra);
 }

@@ -54,8 +54,9 @@ std::optional<std::string> TMenuGEN::scegliFile(bool salva, const std::string& d
     richiesta.Filtro = filtroQt(filter);
     richiesta.Suffisso = estensioneSenzaPunto(defaultExtension);
     richiesta.Cartella = cartellaIniziale(salva, cartelle);
-    if (proposedName)
-        richiesta.NomeProposto = QString::fromStdString(*proposedName);
+    // An open dialog proposes no name: the file picked last (a trajectory file, when the
+    // network is asked for next) is not the one wanted now.
+    richiesta.NomeProposto = proposedName ? QString::fromStdString(*proposedName) : QString();
     const std::optional<QString> scelta =
         salva ? mDialoghi->salvaFile(this, richiesta) : mDialoghi->apriFile(this, richiesta);
     if (!scelta)
@@ -84,6 +85,14 @@ std::optional<std::string> TMenuGEN::scegliFileApertura(const std::string& defau
 
 void TMenuGEN::messaggio(const std::string& text)
 {
+    if (mFileInCaricamento) {
+        // The reader's fixed texts do not say which file they are about.
+        const QString file = QString::fromStdString(*mFileInCaricamento);
+        QString testo = QString::fromStdString(text);
+        if (!testo.contains(file)) testo = file + ":\n" + testo;
+        mostraMessaggio(QMessageBox::Warning, "Lantern Pilot", testo);
+        return;
+    }
     mostraMessaggio(QMessageBox::Information, "Lantern Pilot", QString::fromStdString(text));
 }
 
@@ -98,11 +107,14 @@ std::optional<std::string> TMenuGEN::chiediFileSalvataggio(const std::string& de
 
 void TMenuGEN::setRange(long long minimum, long long maximum)
 {
+    // Once a stop is asked for, the bar stays where the run stopped.
+    if (fermataChiesta()) return;
     barra->setRange(limitaInt(minimum), limitaInt(maximum));
 }
 
 void TMenuGEN::setPosition(long long position)
 {
+    if (fermataChiesta()) return;
     barra->setValue(limitaInt(position));
     aggiornaBarraGenerale();
 }
@@ -126,6 +138,11 @@ void TMenuGEN::aggiornaBarraGenerale()
     BarraGenerale->setRange(0, limitaInt(mDatasetTotali * Passi));
     BarraGenerale->setValue(limitaInt(std::min(mDatasetCorrente, mDatasetTotali) * Passi + parte));
     BarraGenerale->setFormat(QString("Dataset %1 of %2").arg(std::min(mDatasetCorrente + 1, mDatasetTotali)).arg(mDatasetTotali));
+}
+
+bool TMenuGEN::fermataChiesta() const
+{
+    return mComandoInCorso && mSessione.Campi.FermaAnalisi;
 }
 
 void TMenuGEN::processEvents()

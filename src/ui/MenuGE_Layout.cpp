@@ -19,7 +19,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,7 +119,9 @@ void TMenuGEN::creaComponenti()
     orizzontale->setStretchFactor(0, 0);
     orizzontale->setStretchFactor(1, 1);
     orizzontale->setStretchFactor(2, 0);
-    orizzontale->setSizes({203, 1138 - 203 - 488, 488});
+    // The left panel shows its option captions whole.
+    const int sinistra = std::max(203, orizzontale->widget(0)->minimumWidth());
+    orizzontale->setSizes({sinistra, 1138 - sinistra - 488, 488});
 
     creaTabella();
     auto* tabellaSplitter = new QSplitter(Qt::Vertical);
@@ -142,6 +147,9 @@ void TMenuGEN::creaComponenti()
     DialogoSalva->setFileMode(QFileDialog::AnyFile);
 
     statusBar()->setObjectName("Stato");
+    Caricato_LAB = new QLabel;
+    Caricato_LAB->setObjectName("Caricato_LAB");
+    statusBar()->addWidget(Caricato_LAB, 1);
     creaMenu();
 }
 
@@ -200,12 +208,12 @@ QWidget* TMenuGEN::creaPannelloSinistro()
     AnalisiAree_CHK = casella("AnalisiAree_CHK", "Analyze dangerous areas", true);
     ValutaOccorrenze_CHK = casella("ValutaOccorrenze_CHK", "Analyze frequencies", false);
     for (QCheckBox* c : {NonMostrareLaTabella_CHK, AnalizzaFileSingolarmente_CHK, AnalisiAree_CHK, ValutaOccorrenze_CHK}) {
-        // The captions are long for a 203 px panel; the tooltip shows them whole.
         c->setToolTip(c->text());
         caselle->addWidget(c);
     }
     colonna->addWidget(opzioni);
-    pannello->setMinimumWidth(120);
+    pannello->setMinimumWidth(opzioni->sizeHint().width() + colonna->contentsMargins().left() +
+                              colonna->contentsMargins().right());
     pannello->resize(203, pannello->height());
     return pannello;
 }
@@ -242,14 +250,17 @@ QWidget* TMenuGEN::creaRisultati()
     Console_TXT->setLineWrapMode(QPlainTextEdit::NoWrap);
     Console_TXT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Console_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The drift drawing starts 255 px high; the splitter lets the console grow on small screens.
+    // The console shows at least eight lines of the summary at the window's first size; the
+    // splitter gives the drift drawing more room when the user wants it.
     auto* divisore = new QSplitter(Qt::Vertical);
     divisore->setObjectName("Splitter_Risultati");
     divisore->addWidget(Sbandamenti_SCR);
     divisore->addWidget(Console_TXT);
     divisore->setStretchFactor(0, 0);
     divisore->setStretchFactor(1, 1);
-    divisore->setSizes({255, 120});
+    const int console = 8 * Console_TXT->fontMetrics().lineSpacing() + 2 * Console_TXT->frameWidth() +
+                        Console_TXT->horizontalScrollBar()->sizeHint().height() + 8;
+    divisore->setSizes({std::max(60, 300 - console), console});
     colonna->addWidget(divisore, 1);
 
     FermaAnalisi_CHK = casella("FermaAnalisi_CHK", "Stop analysis", false);

@@ -139,7 +139,9 @@ TEST(OsservatoreSessione, DotsLegendsAndBadScale)
     s.Imp.Scala = 1;
     oss.aggiornaLegendaTipi();
     oss.aggiornaLegendaEnergia();
-    EXPECT_EQ(s.Disegni.LegendaTipi_IMG.size(), QSize(100, 42));
+    // As wide as its longest line ("... (Right)" at 5 points), at least 100.
+    EXPECT_EQ(s.Disegni.LegendaTipi_IMG.height(), 42);
+    EXPECT_GE(s.Disegni.LegendaTipi_IMG.width(), 100);
     EXPECT_EQ(s.Disegni.LegendaCollisioni_IMG.size(), QSize(130, 115));
 
     CartellaTemporanea dir;

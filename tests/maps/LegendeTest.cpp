@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(LegendaEnergia, RowsFromTheThresholdsAsStored)
 {
     const std::array<double, 9> predefinite{2100, 4000, 10000, 20000, 40000, 70000, 100000, 250000, 500000};
@@ -55,13 +57,16 @@ TEST(LegendaTipi, SizesRoundHalfToEvenAndBoxColours)
 {
     QImage l;
     DisegnaLegendaTipi(l, 2, "15");
-    ASSERT_EQ(l.size(), QSize(200, 85));
+    // At least 200 wide; wider where its longest line needs it.
+    ASSERT_EQ(l.height(), 85);
+    ASSERT_GE(l.width(), 200);
     EXPECT_EQ(l.pixel(30, 30), qRgb(0xFF, 0x80, 0));   // front orange
     EXPECT_EQ(l.pixel(30, 50), qRgb(0, 0, 0xFF));      // left blue
     EXPECT_EQ(l.pixel(30, 70), qRgb(0, 0x80, 0));      // right green, not the dots' dark green
     EXPECT_EQ(l.pixel(30, 60), qRgb(0xC0, 0xC0, 0xC0));
     DisegnaLegendaTipi(l, 1, "15");
-    EXPECT_EQ(l.size(), QSize(100, 42));
+    EXPECT_EQ(l.height(), 42);
+    EXPECT_GE(l.width(), 100);
 }
 
 TEST(LegendaAree, DrawnPerMapWithItsOwnSize)
@@ -70,4 +75,48 @@ TEST(LegendaAree, DrawnPerMapWithItsOwnSize)
     DisegnaLegendaAree(l, 3, calcolaStatistiche({0, 1}), "Collision numbers", NumberFormat::Comma);
     EXPECT_EQ(l.size(), QSize(390, 345));
     EXPECT_EQ(l.pixel(45, 45), qRgb(0xC0, 0xC0, 0xC0));  // box 0 from (30,30) to (60,60)
+}
+
+namespace {
+
+// The last `colonne` columns are white: no line was drawn up to the edge.
+bool bordoDestroBianco(const QImage& l, int colonne)
+{
+    for (int y = 0; y < l.height(); ++y)
+        for (int x = l.width() - colonne; x < l.width(); ++x)
+            if (l.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Legende, AsWideAsTheLongestLineWhichIsNeverCut)
+{
+    const std::array<double, 9> grandi{1328915.3, 2657830.7, 3986746.1, 5315661.4, 6644576.8,
+                                       7973492.1, 9302407.5, 10631322.9, 11960238.2};
+    struct Caso {
+        const char* nome;
+        std::function<void(QImage&)> disegna;
+        QSize minima;  // the size the legend has when its lines are short
+    };
+    const Caso casi[] = {
+        {"energy, scale 2", [&](QImage& l) { DisegnaLegendaEnergia(l, 2, grandi); }, {260, 230}},
+        {"energy, scale 1", [&](QImage& l) { DisegnaLegendaEnergia(l, 1, grandi); }, {130, 115}},
+        {"types, scale 2", [](QImage& l) { DisegnaLegendaTipi(l, 2, "15"); }, {200, 85}},
+        {"types, wide angle", [](QImage& l) { DisegnaLegendaTipi(l, 2, "22,5"); }, {200, 85}},
+        {"areas", [](QImage& l) {
+             DisegnaLegendaAree(l, 2, calcolaStatistiche({0, 2657830.7}), "Total energy", NumberFormat::Comma);
+         }, {260, 230}},
+    };
+    for (const Caso& c : casi) {
+        QImage l;
+        c.disegna(l);
+        EXPECT_EQ(l.height(), c.minima.height()) << c.nome;
+        EXPECT_GE(l.width(), c.minima.width()) << c.nome;
+        EXPECT_TRUE(bordoDestroBianco(l, 3)) << c.nome << ": a line reaches the edge, " << l.width() << " px";
+    }
+    // The big thresholds need more than the usual width.
+    QImage l;
+    DisegnaLegendaEnergia(l, 2, grandi);
+    EXPECT_GT(l.width(), 260);
 }

@@ -100,23 +100,38 @@ TEST(AreeWindows, ShowTheSessionImagesAndDragTheLegend)
     EXPECT_EQ(mappa->pixmap().toImage().convertToFormat(QImage::Format_RGB32), s.AreeEnergia.Mappe[Totale]);
     EXPECT_EQ(legenda->size(), QSize(260, 230));
 
+    // It opens below the map's title: no title pixel (dark green) at its rows or under them.
+    const QPoint inizio = legenda->pos();
+    EXPECT_EQ(inizio.x(), 16);
+    const QImage totale = s.AreeEnergia.Mappe[Totale];
+    for (int y = inizio.y(); y < totale.height(); ++y)
+        for (int x = 0; x < totale.width(); ++x)
+            ASSERT_NE(totale.pixel(x, y), qRgb(0, 0x51, 0)) << x << "," << y;
+    bool titolo = false;
+    for (int y = 0; y < inizio.y() && !titolo; ++y)
+        for (int x = 0; x < totale.width() && !titolo; ++x) titolo = totale.pixel(x, y) == qRgb(0, 0x51, 0);
+    EXPECT_TRUE(titolo) << "the title is drawn above the legend";
+
     // Without the left button nothing moves.
     muoviMouse(legenda, QPoint(0, 0), Qt::NoButton);
-    EXPECT_EQ(legenda->pos(), QPoint(16, 16));
+    EXPECT_EQ(legenda->pos(), inizio);
     // Pressing near the top-left corner: the legend jumps so that its centre is under the pointer.
     muoviMouse(legenda, QPoint(2, 3), Qt::LeftButton);
-    EXPECT_EQ(legenda->pos(), QPoint(2 + 16 - 130, 3 + 16 - 115));
+    EXPECT_EQ(legenda->pos(), inizio + QPoint(2 - 130, 3 - 115));
     // From then on it follows the pointer (the pointer stays at the centre).
     muoviMouse(legenda, QPoint(130 + 10, 115 + 5), Qt::LeftButton);
-    EXPECT_EQ(legenda->pos(), QPoint(2 + 16 - 130 + 10, 3 + 16 - 115 + 5));
+    EXPECT_EQ(legenda->pos(), inizio + QPoint(2 - 130 + 10, 3 - 115 + 5));
     // Only that legend moved.
-    EXPECT_EQ(e.findChild<QLabel*>("LegendaCollisioni_VeicoloVeicolo_IMG")->pos(), QPoint(16, 16));
+    EXPECT_EQ(e.findChild<QLabel*>("LegendaCollisioni_VeicoloVeicolo_IMG")->pos(), inizio);
 
     // A new drawing shows after aggiorna().
     s.Risultati.Griglia.GrigliaEnergia[s.Risultati.Griglia.indice(0, 0, 3)] = 900;
     DisegnaAreeEnergia(s);
     e.aggiorna();
     EXPECT_EQ(mappa->pixmap().toImage().convertToFormat(QImage::Format_RGB32), s.AreeEnergia.Mappe[Totale]);
+    // The legend the user moved stays where they put it; the others stay below the title.
+    EXPECT_EQ(legenda->pos(), inizio + QPoint(2 - 130 + 10, 3 - 115 + 5));
+    EXPECT_EQ(e.findChild<QLabel*>("LegendaCollisioni_VeicoloVeicolo_IMG")->pos(), inizio);
 }
 
 TEST(AreeWindows, MenuItemsSaveWithAnEmptyName)

@@ -81,7 +81,7 @@ TEST(TConfronto, AFolderWithOneDatasetIsRefusedNamingTheDesign)
     w.CartellaA_TXT->setText(QString::fromStdString((lavoro / "A").string()));
     w.CartellaB_TXT->setText(QString::fromStdString((lavoro / "B").string()));
     QTest::mouseClick(w.Esegui_BTN, Qt::LeftButton);
-    const QStringList errori = finti.testi(QMessageBox::Critical);
+    const QStringList errori = finti.testi(QMessageBox::Warning);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].contains("design B has 1 dataset")) << errori[0].toStdString();
     EXPECT_FALSE(w.SalvaReport_BTN->isEnabled());

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,7 +49,7 @@ struct Finestra {
 
     QStringList messaggi() const { return finti.testi(QMessageBox::Information); }
     /// The errors of the window and of its settings dialog.
-    QStringList errori() const { return finti.testi(QMessageBox::Critical); }
+    QStringList errori() const { return finti.testi(QMessageBox::Warning); }
 
     template <typename T>
     T* trova(const char* nome) { return w.findChild<T*>(nome); }
@@ -361,5 +362,61 @@ TEST(DettaglioAree, SavesNameWhatTheyWriteAndWhere)
         EXPECT_EQ(f.finti.dialoghi[0].titolo, c.titolo);
         EXPECT_TRUE(QFile::exists(dir.filePath(c.file))) << c.bottone;
         EXPECT_EQ(f.trova<QLabel>("Stato_LAB")->text(), c.stato + QDir::toNativeSeparators(dir.filePath(c.file)));
+    }
+}
+
+// What the zones window shows is readable without dragging anything: whole zone names and
+// headings, the result rows after an analysis, toolbar captions on one line.
+TEST(DettaglioAree, NamesHeadingsAndResultRowsShowWhole)
+{
+    Finestra f;
+    f.clic("AggiungiZona_IMG");
+    ASSERT_EQ(f.s.Zone.size(), 1u);
+    QLabel* etichetta = f.w.etichettaZona(0);
+    EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(etichetta->text()))
+        << etichetta->text().toStdString();
+
+    f.clic("EliminaTutteLeZone_IMG");
+    f.clic("AnalizzaZone_IMG");
+    QTableWidget* t = f.trova<QTableWidget>("Tabella_Zone_TXT");
+    ASSERT_GT(t->rowCount(), 0);
+    QApplication::processEvents();
+    EXPECT_GE(t->viewport()->height(), t->verticalHeader()->length());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* titolo = t->horizontalHeaderItem(c);
+        if (!titolo) continue;
+        EXPECT_GE(t->columnWidth(c), t->horizontalHeader()->fontMetrics().horizontalAdvance(titolo->text()))
+            << titolo->text().toStdString();
+    }
+
+    int altezza = -1;
+    for (QToolButton* b : f.w.findChildren<QToolButton*>()) {
+        EXPECT_EQ(b->iconSize(), QSize(32, 32)) << b->objectName().toStdString();
+        if (altezza < 0) altezza = b->height();
+        EXPECT_EQ(b->height(), altezza) << b->objectName().toStdString();
+    }
+}
+
+// With a dataset loaded, "Details areas" proposes its time step for dT while the field still
+// holds the default; a value the user typed stays.
+TEST(DettaglioAree, DeltaTimeProposesTheDatasetsStep)
+{
+    struct Caso {
+        const char* digitato;
+        const char* atteso;
+    };
+    for (const Caso& c : {Caso{"1", "0,5"}, Caso{"2", "2"}}) {
+        Finestra f;
+        f.s.Formato = NumberFormat::Comma;
+        f.s.Dataset.Istanti.resize(4);
+        for (size_t i = 0; i < 4; ++i) {
+            Veicolo v;
+            v.Identificativo = 1;
+            v.Istante = 0.5 * double(i);
+            f.s.Dataset.Istanti[i].Voci.push_back({"1", v});
+        }
+        f.trova<QLineEdit>("deltaTempo_TXT")->setText(c.digitato);
+        f.w.mostraDaMenu("5", "2");
+        EXPECT_EQ(f.trova<QLineEdit>("deltaTempo_TXT")->text(), c.atteso) << c.digitato;
     }
 }

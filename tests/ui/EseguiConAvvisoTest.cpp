@@ -27,7 +27,7 @@ TEST(EseguiConAvviso, AnErrorIsShownAfterTheWindowCaughtUpAndTheResultSaysSo)
         std::vector<std::string> ordine;
         auto poi = [&] { ordine.push_back(finti.messaggi.empty() ? "poi" : "poi after the box"); };
         const bool riuscito =
-            eseguiConAvviso(finti, {&genitore, "Titolo", QMessageBox::Warning}, c.comando, poi);
+            eseguiConAvviso(finti, {&genitore, "Titolo", QMessageBox::Information}, c.comando, poi);
         EXPECT_EQ(riuscito, c.riuscito) << c.nome;
         // The follow-up runs in both cases, before the box.
         EXPECT_EQ(ordine, std::vector<std::string>{"poi"}) << c.nome;
@@ -35,16 +35,16 @@ TEST(EseguiConAvviso, AnErrorIsShownAfterTheWindowCaughtUpAndTheResultSaysSo)
             EXPECT_TRUE(finti.messaggi.empty()) << c.nome;
         } else {
             ASSERT_EQ(finti.messaggi.size(), 1u) << c.nome;
-            EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Warning);
+            EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Information);
             EXPECT_EQ(finti.messaggi[0].titolo, "Titolo");
             EXPECT_EQ(finti.messaggi[0].testo, c.testo) << c.nome;
         }
     }
 
-    // Critical is the default; no follow-up is needed.
+    // A warning is the default; no follow-up is needed.
     DialoghiFinti finti;
     EXPECT_FALSE(eseguiConAvviso(finti, {nullptr, "T"}, [] { throw std::logic_error("rotto"); }));
     ASSERT_EQ(finti.messaggi.size(), 1u);
-    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Warning);
     EXPECT_TRUE(finti.dialoghi.empty());
 }

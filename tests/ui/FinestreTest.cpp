@@ -103,7 +103,7 @@ TEST(Finestre, SingleAnalysisOpensTheEnergyAreasOnlyWhenTheCommandSaysSo)
         app.attiva("Analisi_singola_MEN");
         EXPECT_EQ(app.areeDiEnergiaTotale.isVisible(), c.aperta) << c.nome;
         EXPECT_FALSE(app.areeDiCollisione.isVisible()) << c.nome;
-        EXPECT_EQ(finti.testi(QMessageBox::Critical).size(), c.errori) << c.nome;
+        EXPECT_EQ(finti.testi(QMessageBox::Warning).size(), c.errori) << c.nome;
         app.areeDiEnergiaTotale.close();
     }
 }

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <fstream>
 
@@ -86,14 +87,20 @@ TEST(TFrequenze, OpenAnalyzeCopyAndSaveAll)
     Sessione s;
     InterazioneProva ui;
     s.Ui = &ui;
+    s.Dataset.CartellaDataset = dir.path().toStdString();
+    DialoghiFinti finti;
     TFrequenze w(nullptr);
     w.setSessione(&s);
+    w.setDialoghi(finti);
     w.resize(900, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
     w.apriFile(tabella);
-    EXPECT_EQ(ui.messaggi, std::vector<std::string>{"Caricati 4 valori"});
+    // The window's own message box, not the main window's (which would come in front of it).
+    EXPECT_EQ(finti.testi(QMessageBox::Information), QStringList{"Caricati 4 valori"});
+    EXPECT_EQ(finti.messaggi.at(0).titolo, "Frequency");
+    EXPECT_TRUE(ui.messaggi.empty());
     EXPECT_EQ(w.Min_TXT->text(), "1000");
     EXPECT_EQ(w.Max_TXT->text(), "600000");
     EXPECT_EQ(w.LineaGRF->count(), 4);
@@ -110,9 +117,15 @@ TEST(TFrequenze, OpenAnalyzeCopyAndSaveAll)
         EXPECT_TRUE(copia.startsWith("Frequenza\t%Frequenza\tSoglie\n6\t60,000\t2500\n")) << copia.toStdString();
     }
 
-    ui.risposta = dir.filePath("Risultato.png").toStdString();
+    finti.risposta = dir.filePath("Risultato.png");
     w.Salva_Tutto_MEMClick();
-    EXPECT_EQ(ui.filtri, std::vector<std::string>{"Immagine PNG|*.png Grafico"});
+    EXPECT_TRUE(ui.filtri.empty());
+    ASSERT_EQ(finti.dialoghi.size(), 1u);
+    EXPECT_EQ(finti.dialoghi[0].modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(finti.dialoghi[0].filtri, QStringList{"Immagine PNG (*.png)"});
+    EXPECT_EQ(finti.dialoghi[0].nomeProposto, "Grafico");
+    EXPECT_EQ(finti.dialoghi[0].suffisso, "png");
+    EXPECT_EQ(finti.dialoghi[0].cartella, dir.path());
     for (const char* f : {"Risultato piramide.png", "Risultato frequenze.png", "Risultato soglie.txt"})
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
     EXPECT_EQ(QImage(dir.filePath("Risultato frequenze.png")).size(), w.Grafico->size());
@@ -139,13 +152,14 @@ TEST(TFrequenze, OpenButtonAsksThroughTheDialogsAndShowsAFailure)
     finti.risposta = tabella;
     QTest::mouseClick(w.Apri_BTN, Qt::LeftButton);
     EXPECT_EQ(w.Max_TXT->text(), "2500");
-    EXPECT_TRUE(finti.messaggi.empty());
+    EXPECT_EQ(finti.testi(QMessageBox::Information), QStringList{"Caricati 2 valori"});
+    finti.messaggi.clear();
 
     // A table that cannot be read: the window says why and stays usable.
     finti.risposta = dir.filePath("manca.txt");
     QTest::mouseClick(w.Apri_BTN, Qt::LeftButton);
     ASSERT_EQ(finti.messaggi.size(), 1u);
-    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Warning);
     EXPECT_EQ(finti.messaggi[0].titolo, "Frequency");
     const QString testo = finti.messaggi[0].testo;
     EXPECT_TRUE(testo.contains("manca.txt")) << testo.toStdString();
@@ -203,7 +217,7 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
     d.Soglie_TAB->item(2, 0)->setText("");
     QTest::mouseClick(d.ImpostaSoglie_BTN, Qt::LeftButton);
     ASSERT_EQ(finti.messaggi.size(), 1u);
-    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(finti.messaggi[0].icona, QMessageBox::Warning);
     EXPECT_EQ(finti.messaggi[0].titolo, "Legend scale");
     EXPECT_TRUE(finti.messaggi[0].testo.contains("row 3")) << finti.messaggi[0].testo.toStdString();
     EXPECT_TRUE(d.isVisible()) << "stays open after a bad cell";
@@ -216,3 +230,37 @@ TEST(TScalaLegenda, FillsFromThresholdsAndSetsThem)
     EXPECT_EQ(s.Classi.SoglieEnergia, ClassiEnergia().SoglieEnergia);
 }
 
+
+// The window opens ready: the default thresholds are in the table, so that "Analyze" works on
+// a table just opened, and every threshold row shows. The axes use the separator in force,
+// without exponents.
+TEST(TFrequenze, OpensWithTheDefaultThresholdsAndPlainAxisLabels)
+{
+    QTemporaryDir dir;
+    const QString tabella = dir.filePath("Occorrenze - Energia 3 L.0.txt");
+    std::ofstream(tabella.toStdString()) << "Energia\tOccorrenze\n1000,5\t5\n2500\t1\n3000\t2\n2600000\t2\n";
+    Sessione s;
+    DialoghiFinti finti;
+    TFrequenze w(nullptr);
+    w.setSessione(&s);
+    w.setDialoghi(finti);
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(colonna(w.Soglie_TAB, 2), (QStringList{"2500", "10000", "50000", "100000", "500000", "500000"}));
+    EXPECT_GE(w.Soglie_TAB->viewport()->height(), w.Soglie_TAB->verticalHeader()->length());
+
+    w.apriFile(tabella);
+    QTest::mouseClick(w.Analisi_BTN, Qt::LeftButton);
+    EXPECT_TRUE(finti.testi(QMessageBox::Warning).isEmpty()) << finti.testi(QMessageBox::Warning).join("\n").toStdString();
+    EXPECT_EQ(colonna(w.Soglie_TAB, 0), (QStringList{"6", "2", "0", "0", "0", "2"}));
+
+    for (QAbstractAxis* asse : w.Grafico->chart()->axes()) {
+        auto* valori = qobject_cast<QValueAxis*>(asse);
+        ASSERT_NE(valori, nullptr);
+        EXPECT_FALSE(valori->labelFormat().contains('g')) << valori->labelFormat().toStdString();
+        EXPECT_FALSE(valori->labelFormat().contains('e')) << valori->labelFormat().toStdString();
+    }
+    EXPECT_TRUE(w.Grafico->chart()->localizeNumbers());
+    EXPECT_EQ(w.Grafico->chart()->locale().decimalPoint(), ",");
+}

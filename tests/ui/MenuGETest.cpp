@@ -259,9 +259,13 @@ TEST_F(MenuGETest, MenusHoldEveryItemWithItsCaption)
         EXPECT_EQ(QString(menu->title()).remove('&'), v.menu) << v.nome;
         EXPECT_TRUE(a->isEnabled()) << v.nome;
     }
-    // "Tutorial" does nothing at all.
+    // "Tutorial" shows the user guide shipped with the program: the README of this tree.
     attiva("VideoGuida_MEN");
-    EXPECT_TRUE(messaggi.empty());
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].titolo, "Tutorial");
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Information);
+    EXPECT_EQ(messaggi[0].testo.toUtf8(), leggi(TMenuGEN::guidaUtente()));
+    EXPECT_TRUE(messaggi[0].testo.startsWith("# ")) << messaggi[0].testo.left(80).toStdString();
     EXPECT_TRUE(dialoghi.empty());
 }
 
@@ -446,7 +450,7 @@ TEST_F(MenuGETest, FailingCommandShowsItsErrorAndTheWindowStaysUsable)
     risposta = QDir::tempPath() + "/lantern-pilot-no-such-folder/nothing.txt";
     attiva("CaricaTraiettorie_KESTREL_MEN");
     ASSERT_EQ(messaggi.size(), 1u);
-    EXPECT_EQ(messaggi[0].icona, QMessageBox::Critical);
+    EXPECT_EQ(messaggi[0].icona, QMessageBox::Warning);
     // The reader names the file it could not open.
     EXPECT_TRUE(messaggi[0].testo.contains("nothing.txt")) << messaggi[0].testo.toStdString();
     EXPECT_EQ(trova<QListWidget>("Lista_File_LST")->count(), 0);
