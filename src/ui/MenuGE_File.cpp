@@ -6,6 +6,7 @@
 #include "readers/TipoFile.h"
 #include "ui/RecentFiles.h"
 
+#include <functional>
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -62,7 +63,7 @@ void TMenuGEN::caricaFileDiTipo(const std::string& tipo, const std::string& path
         caricaReteSumo(mSessione, path, extra);
         mostraCaricato();
     } else {
-        void (*carica)(Sessione&, const std::string&) = nullptr;
+        std::function<void(Sessione&, const std::string&)> carica;
         if (tipo == "KESTREL") carica = caricaTraiettorieKestrel;
         else if (tipo == "SSAM") carica = caricaTraiettorieSsam;
         else if (tipo == "TRJ") carica = caricaTraiettorieTrj;
