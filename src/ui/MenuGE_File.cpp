@@ -6,7 +6,6 @@
 #include "readers/TipoFile.h"
 #include "ui/RecentFiles.h"
 
-#include <functional>
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -18,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
