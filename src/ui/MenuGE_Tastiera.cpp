@@ -50,6 +50,7 @@ void TMenuGEN::impostaTastiera()
         {"SalvaTabellaCollisioniSingole_MEN", "Save individual collisions &table", {}},
         {"Mostra_Aree_Numero_Collisioni_MEN", "Dangerous areas (&Number collisions)", {}},
         {"Mostra_Aree_Energia_Totale_MEN", "Dangerous areas (Total &energy)", {}},
+        {"EsportaGis_MEN", "Export to &GIS…", {}},
         {"Informazioni_MEN", "&Information", {}},
         {"SignificatoRisultati_MEN", "&Meaning results", QKeySequence(Qt::Key_F1)},
         {"VideoGuida_MEN", "&Tutorial", {}},
