@@ -195,6 +195,21 @@ OGRPolygon poligono(const Georiferimento& g, const std::array<PuntoF, 4>& spigol
     return poli;
 }
 
+// The fields a hit on a vehicle and a hit on an obstacle share.
+template <typename Urto>
+void campiUrto(OGRFeature& f, const Urto& u)
+{
+    f.SetField(TempoUrto, u.Tempo);
+    f.SetField(AngoloImpatto, u.AngoloE);
+    f.SetField(Durata, u.Durata);
+    f.SetField(Energia, u.Energia);
+    f.SetField(DeltaV, u.DeltaV);
+    f.SetField(MortiSenza, double(u.MortiSenzaCinture));
+    f.SetField(MortiCon, double(u.MortiConCinture));
+    f.SetField(FeritiSenza, double(u.FeritiSenzaCinture));
+    f.SetField(FeritiCon, double(u.FeritiConCinture));
+}
+
 void scriviCollisioni(GDALDataset& ds, const std::string& path, const Sessione& s, const Georiferimento& g,
                       const OGRSpatialReference& srs)
 {
@@ -214,16 +229,8 @@ void scriviCollisioni(GDALDataset& ds, const std::string& path, const Sessione& 
                 f.SetField(Direzione, NomiDirezioni[dir]);
                 f.SetField(Velocita, r.Velocita);
                 f.SetField(Angolo, r.Angolo);
-                f.SetField(TempoUrto, u.Tempo);
-                f.SetField(AngoloImpatto, u.AngoloE);
-                f.SetField(Durata, u.Durata);
-                f.SetField(Energia, u.Energia);
+                campiUrto(f, u);
                 f.SetField(Gravita, u.Gravita);
-                f.SetField(DeltaV, u.DeltaV);
-                f.SetField(MortiSenza, double(u.MortiSenzaCinture));
-                f.SetField(MortiCon, double(u.MortiConCinture));
-                f.SetField(FeritiSenza, double(u.FeritiSenzaCinture));
-                f.SetField(FeritiCon, double(u.FeritiConCinture));
                 f.SetField(Contato, u.Energia > limite ? 1 : 0);
                 OGRPoint p = punto(g, u.Punto);
                 f.SetGeometry(&p);
@@ -239,17 +246,9 @@ void scriviCollisioni(GDALDataset& ds, const std::string& path, const Sessione& 
             f.SetField(TipoOstacolo, u.TipoOstacolo.c_str());
             f.SetField(Velocita, u.Velocita);
             f.SetField(Angolo, u.Angolo);
-            f.SetField(TempoUrto, u.Tempo);
-            f.SetField(AngoloImpatto, u.AngoloE);
-            f.SetField(Durata, u.Durata);
-            f.SetField(Energia, u.Energia);
+            campiUrto(f, u);
             // As for two vehicles: energy over the distraction time, 0 without a positive time.
             f.SetField(Gravita, u.Durata > 0 ? u.Energia / u.Durata : 0.0);
-            f.SetField(DeltaV, u.DeltaV);
-            f.SetField(MortiSenza, double(u.MortiSenzaCinture));
-            f.SetField(MortiCon, double(u.MortiConCinture));
-            f.SetField(FeritiSenza, double(u.FeritiSenzaCinture));
-            f.SetField(FeritiCon, double(u.FeritiConCinture));
             f.SetField(Contato, u.Contato ? 1 : 0);
             OGRPoint p = punto(g, u.Punto);
             f.SetGeometry(&p);
