@@ -1,3 +1,4 @@
+#include "../TestUtil.h"
 #include "analyses/SalvaAree.h"
 #include "Mouse.h"
 #include "ui/Aree_di_Collisione.h"
@@ -171,9 +172,8 @@ TEST(AreeWindows, MenuItemsSaveWithAnEmptyName)
 // Each save ends with a line in the window: how many files it wrote and in which folder.
 TEST(AreeWindows, SavesSayHowManyFilesWentWhere)
 {
-    std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() / ("lp_ui_aree_stato_" + std::to_string(rd()));
-    fs::create_directories(dir);
+    CartellaTemporanea scratch;
+    const fs::path dir = scratch.path();
     Messaggi ui;
     Sessione s;
     s.Ui = &ui;
@@ -203,5 +203,4 @@ TEST(AreeWindows, SavesSayHowManyFilesWentWhere)
                   QString("%1 files saved in %2").arg(c.file).arg(cartella))
             << c.finestra->objectName().toStdString() << " " << c.voce;
     }
-    fs::remove_all(dir);
 }
