@@ -11,11 +11,6 @@
 
 namespace {
 
-bool finisceCon(const std::string& s, const std::string& fine)
-{
-    return s.size() >= fine.size() && s.compare(s.size() - fine.size(), fine.size(), fine) == 0;
-}
-
 std::string minuscolo(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -70,16 +65,17 @@ bool radiceNet(const std::string& testo)
 std::string riconosciTipoFile(const std::string& path)
 {
     std::string nome = minuscolo(path);
-    if (finisceCon(nome, ".gz")) nome.resize(nome.size() - 3);
-    if (finisceCon(nome, ".net.xml")) return "RETE_SUMO";
-    if (finisceCon(nome, ".trj")) return "TRJ";
-    if (finisceCon(nome, ".txt")) return sembraRete(inizioFile(path, 65536)) ? "RETE" : "KESTREL";
-    if (finisceCon(nome, ".xml")) {
+    const bool compresso = nome.ends_with(".gz");
+    if (compresso) nome.resize(nome.size() - 3);
+    if (nome.ends_with(".net.xml")) return "RETE_SUMO";
+    if (nome.ends_with(".trj")) return "TRJ";
+    if (nome.ends_with(".txt")) return sembraRete(inizioFile(path, 65536)) ? "RETE" : "KESTREL";
+    if (nome.ends_with(".xml")) {
         // A compressed network without the usual name is taken for trajectories: its reader says so.
-        if (!finisceCon(minuscolo(path), ".gz") && radiceNet(inizioFile(path, 4096))) return "RETE_SUMO";
+        if (!compresso && radiceNet(inizioFile(path, 4096))) return "RETE_SUMO";
         return "SUMO";
     }
-    if (finisceCon(nome, ".csv")) {
+    if (nome.ends_with(".csv")) {
         try {
             return riconosciTipoTraiettorie(path);
         } catch (const CommandError&) {
