@@ -232,7 +232,7 @@ double combinaCelle(const std::vector<std::string>& righe, const IntervalloCelle
             if (!NumberFormat::tryParseDouble(testo, v, formato))
                 throw ParseError(describeField(file, static_cast<long long>(linea) + 1,
                                                "field " + std::to_string(c + 2),
-                                               "'" + testo + "' is not a valid number" + NumberFormat::separatorHint(testo, formato)));
+                                               NumberFormat::notANumber(testo, formato)));
             switch (modo) {
             case Combinazione::Somma:
                 somma += v;

@@ -58,8 +58,7 @@ void soglieUniformiFrequenze(StatoFrequenze& f)
     if (n <= 1) return;
     double massimo = 0;
     if (!NumberFormat::tryParseDouble(f.Max_TXT, massimo, f.Formato))
-        throw CommandError("Max: '" + f.Max_TXT + "' is not a valid number" +
-                           NumberFormat::separatorHint(f.Max_TXT, f.Formato));
+        throw CommandError("Max: " + NumberFormat::notANumber(f.Max_TXT, f.Formato));
     const double passo = massimo / static_cast<double>(n);
     for (size_t i = 0; i + 1 < n; ++i)
         f.Soglie_TAB[i].Soglia = NumberFormat::formatGeneral(static_cast<double>(i + 1) * passo, f.Formato);
@@ -84,8 +83,8 @@ void analizzaFrequenze(StatoFrequenze& f, int larghezza, int altezza)
     std::vector<double> t(n);
     for (size_t r = 0; r < n; ++r) {
         if (!NumberFormat::tryParseDouble(f.Soglie_TAB[r].Soglia, t[r], f.Formato))
-            throw CommandError("Threshold of row " + std::to_string(r + 1) + ": '" + f.Soglie_TAB[r].Soglia +
-                               "' is not a valid number" + NumberFormat::separatorHint(f.Soglie_TAB[r].Soglia, f.Formato));
+            throw CommandError("Threshold of row " + std::to_string(r + 1) + ": " +
+                               NumberFormat::notANumber(f.Soglie_TAB[r].Soglia, f.Formato));
     }
     const std::vector<double>& v = f.ValoriFrequenze;
     const std::vector<int32_t>& c = f.ConteggiFrequenze;

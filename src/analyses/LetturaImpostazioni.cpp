@@ -7,8 +7,7 @@ double leggiCampoNumerico(const std::string& testo, const std::string& didascali
 {
     double valore;
     if (!NumberFormat::tryParseDouble(testo, valore, formato))
-        throw CommandError(didascalia + " (" + nome + "): '" + testo + "' is not a valid number" +
-                           NumberFormat::separatorHint(testo, formato));
+        throw CommandError(didascalia + " (" + nome + "): " + NumberFormat::notANumber(testo, formato));
     return valore;
 }
 

@@ -42,8 +42,8 @@ void impostaSoglie(ClassiEnergia& classi, const CelleSoglie& celle, NumberFormat
     for (size_t i = 0; i < celle.size(); ++i) {
         double v = 0;
         if (!NumberFormat::tryParseDouble(celle[i], v, formato))
-            throw CommandError("Thresholds, row " + std::to_string(i + 1) + ": '" + celle[i] +
-                               "' is not a valid number" + NumberFormat::separatorHint(celle[i], formato));
+            throw CommandError("Thresholds, row " + std::to_string(i + 1) + ": " +
+                               NumberFormat::notANumber(celle[i], formato));
         classi.SoglieEnergia[i] = v;
     }
 }

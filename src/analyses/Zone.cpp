@@ -15,8 +15,7 @@ double leggiNumero(const std::string& text, const char* caption, NumberFormat::F
 {
     double value = 0;
     if (!NumberFormat::tryParseDouble(text, value, formato))
-        throw CommandError(std::string("\"") + caption + "\": '" + text + "' is not a valid number" +
-                           NumberFormat::separatorHint(text, formato));
+        throw CommandError(std::string("\"") + caption + "\": " + NumberFormat::notANumber(text, formato));
     return value;
 }
 
@@ -232,8 +231,7 @@ void importaZone(Sessione& s, const std::optional<std::string>& path)
             double metri = 0;
             if (!NumberFormat::tryParseDouble(campiRiga[size_t(k)], metri, s.Formato))
                 throw ParseError(describeField(file, riga, colonne[k],
-                                               "'" + campiRiga[size_t(k)] + "' is not a valid number" +
-                                                   NumberFormat::separatorHint(campiRiga[size_t(k)], s.Formato)));
+                                               NumberFormat::notANumber(campiRiga[size_t(k)], s.Formato)));
             try {
                 *valori[k - 1] = pixelDaMetri(metri, scala, s.Formato);
             } catch (const CommandError& e) {

@@ -60,12 +60,14 @@ inline bool parseShortDecimal(std::string_view text, char decimal, double& value
 }
 } // namespace
 
-std::string separatorHint(std::string_view text, Format format)
+std::string notANumber(std::string_view text, Format format)
 {
+    std::string reason = "'" + std::string(text) + "' is not a valid number";
     const char other = format.decimal == ',' ? '.' : ',';
-    if (text.find(other) == std::string_view::npos) return {};
-    return std::string(" (numbers are read with '") + format.decimal +
-           "' as decimal separator; the separator follows the last trajectory load)";
+    if (text.find(other) != std::string_view::npos)
+        reason += std::string(" (numbers are read with '") + format.decimal +
+                  "' as decimal separator; the separator follows the last trajectory load)";
+    return reason;
 }
 
 bool tryParseDouble(std::string_view text, double& value, Format format)

@@ -43,9 +43,9 @@ bool parseFlag(std::string_view text, Format format);
 /// Non-throwing forms.
 bool tryParseDouble(std::string_view text, double& value, Format format);
 bool tryParseInt32(std::string_view text, int32_t& value);
-/// For a text refused as a number: when it holds the separator `format` does not use, a note
-/// that says which one is expected, to append to the message; empty otherwise.
-std::string separatorHint(std::string_view text, Format format);
+/// Why `text` was refused as a number read with `format`: "'text' is not a valid number",
+/// and when it holds the separator `format` does not use, which one is expected.
+std::string notANumber(std::string_view text, Format format);
 
 /// General format: 15 significant digits, trailing zeros dropped, scientific notation
 /// below 1e-5 or from 1e15 on. A float is widened exactly first.
