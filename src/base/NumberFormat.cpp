@@ -29,35 +29,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 
 namespace {
-constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The usual number of a trajectory file: an optional minus, digits, an optional separator and
-// digits, 15 digits at most and nothing around them. The digits then form an exact double and
-// one division by an exact power of ten is the correctly rounded value, the one the general
-// path computes the same way. False when the text is anything else.
-inline bool parseShortDecimal(std::string_view text, char decimal, double& value)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    const char* const digits = p;
-    uint64_t m = 0;
-    while (p != end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-    const size_t whole = size_t(p - digits);
-    size_t fraction = 0;
-    if (p != end && *p == decimal) {
-        const char* const first = ++p;
-        while (p != end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-        fraction = size_t(p - first);
-    }
-    const size_t count = whole + fraction;
-    if (p != end || count == 0 || count > 15) return false;
-    const double v = double(m) / kPowers[fraction];
-    value = negative ? -v : v;
-    return true;
-}
+constexpr const double (&kPowers)[23] = PotenzeDieci;
 } // namespace
 
 std::string notANumber(std::string_view text, Format format)
@@ -73,7 +45,7 @@ std::string notANumber(std::string_view text, Format format)
 bool tryParseDouble(std::string_view text, double& value, Format format)
 {
     const char decimal = format.decimal;
-    if (parseShortDecimal(text, decimal, value)) return true;
+    if (tryParseShortDecimal(text, decimal, value)) return true;
 
     // One pass checks the syntax and gathers the digits. Most numbers of a trajectory file
     // have few digits and a small exponent: then one exact division or product of two exact

@@ -43,6 +43,56 @@ bool parseFlag(std::string_view text, Format format);
 /// Non-throwing forms.
 bool tryParseDouble(std::string_view text, double& value, Format format);
 bool tryParseInt32(std::string_view text, int32_t& value);
+
+inline constexpr double PotenzeDieci[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The usual number of a trajectory file: an optional minus, digits, an optional separator and
+/// digits, 15 digits at most and nothing around them. The digits then form an exact double and
+/// one division by an exact power of ten is the correctly rounded value; tryParseDouble gives
+/// the same for these texts (it starts here). False when the text is anything else. Inline:
+/// a reader calls it for millions of fields.
+inline bool tryParseShortDecimal(std::string_view text, char decimal, double& value)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    uint64_t m = 0;
+    while (p != end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+    const size_t whole = size_t(p - digits);
+    size_t fraction = 0;
+    if (p != end && *p == decimal) {
+        const char* const first = ++p;
+        while (p != end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+        fraction = size_t(p - first);
+    }
+    const size_t count = whole + fraction;
+    if (p != end || count == 0 || count > 15) return false;
+    const double v = double(m) / PotenzeDieci[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
+/// An optional minus and 1 to 9 digits, nothing around them: the value tryParseInt32 gives
+/// for these texts. False for anything else.
+inline bool tryParseShortInt32(std::string_view text, int32_t& value)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    if (p == end || end - p > 9) return false;
+    int32_t v = 0;
+    for (; p != end; ++p) {
+        const unsigned d = unsigned(*p - '0');
+        if (d >= 10) return false;
+        v = v * 10 + int32_t(d);
+    }
+    value = negative ? -v : v;
+    return true;
+}
 /// Why `text` was refused as a number read with `format`: "'text' is not a valid number",
 /// and when it holds the separator `format` does not use, which one is expected.
 std::string notANumber(std::string_view text, Format format);

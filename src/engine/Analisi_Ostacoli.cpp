@@ -58,8 +58,7 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     assert(&indice->ostacoli() == &ostacoli);
     assert(!chiavi || &chiavi->istanti() == &istanti);
     proiezione::controllaIndici(istanti, i, j);
-    const std::string& chiave = istanti[size_t(i)].chiave(j);
-    const int U = chiavi ? chiavi->posizione(i - 1, chiave) : istanti[size_t(i - 1)].indexOf(chiave);
+    const int U = chiavi ? chiavi->precedente(i, j, 1) : istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int, proiezione::Impronta& impronta, PuntoF& punto) {
         // A failed edge test may leave a point behind: only a hit's point is kept, since a

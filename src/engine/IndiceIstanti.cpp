@@ -100,9 +100,14 @@ uint32_t hashChiave(std::string_view chiave)
 
 IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
     : mIstanti(istanti), mGriglie(istanti.size()), mChiavi(istanti.size()),
-      mCostruite(new std::once_flag[istanti.size()]), mPronte(new std::atomic<bool>[istanti.size()])
+      mCostruite(new std::once_flag[istanti.size()]), mPronte(new std::atomic<bool>[istanti.size()]),
+      mPrecedenti(istanti.size()), mPrecedentiCostruiti(new std::once_flag[istanti.size()]),
+      mPrecedentiPronti(new std::atomic<bool>[istanti.size()])
 {
-    for (size_t k = 0; k < istanti.size(); ++k) mPronte[k].store(false, std::memory_order_relaxed);
+    for (size_t k = 0; k < istanti.size(); ++k) {
+        mPronte[k].store(false, std::memory_order_relaxed);
+        mPrecedentiPronti[k].store(false, std::memory_order_relaxed);
+    }
 }
 
 void IndiceIstanti::costruisci(int k) const
@@ -145,6 +150,41 @@ int IndiceIstanti::posizione(int k, std::string_view chiave) const
          it != chiavi.end() && it->Hash == h; ++it)
         if (equalsIgnoreCase(mIstanti[size_t(k)].chiave(it->Posizione), chiave)) return it->Posizione;
     return -1;
+}
+
+void IndiceIstanti::costruisciPrecedentiUnaVolta(int k) const
+{
+    std::call_once(mPrecedentiCostruiti[size_t(k)], [this, k] {
+        costruisciPrecedenti(k);
+        mPrecedentiPronti[size_t(k)].store(true, std::memory_order_release);
+    });
+}
+
+// Both key tables are sorted by hash, then list position: one pass over the two finds, for
+// every entry, the run of equal hashes back there, whose first true match is posizione()'s.
+void IndiceIstanti::costruisciPrecedenti(int k) const
+{
+    const ListaIstante& lista = mIstanti[size_t(k)];
+    std::vector<int32_t>& precedenti = mPrecedenti[size_t(k)];
+    precedenti.assign(2 * lista.Voci.size(), -1);
+    assicura(k);
+    const std::vector<Chiave>& qui = mChiavi[size_t(k)];
+    for (int indietro = 1; indietro <= 2 && indietro <= k; ++indietro) {
+        const int kk = k - indietro;
+        assicura(kk);
+        const std::vector<Chiave>& la = mChiavi[size_t(kk)];
+        const ListaIstante& listaLa = mIstanti[size_t(kk)];
+        auto it = la.begin();
+        for (const Chiave& c : qui) {
+            while (it != la.end() && it->Hash < c.Hash) ++it;
+            const std::string& chiave = lista.chiave(c.Posizione);
+            for (auto jt = it; jt != la.end() && jt->Hash == c.Hash; ++jt)
+                if (equalsIgnoreCase(listaLa.chiave(jt->Posizione), chiave)) {
+                    precedenti[2 * size_t(c.Posizione) + size_t(indietro - 1)] = jt->Posizione;
+                    break;
+                }
+        }
+    }
 }
 
 void IndiceIstanti::preparaIndici() const

@@ -122,6 +122,13 @@ public:
     /// The position of a key text in instant k, or -1: the answer of ListaIstante::indexOf
     /// (whole text, ASCII letter case ignored, first match) without scanning the list.
     int posizione(int k, std::string_view chiave) const;
+    /// posizione(k - indietro, key of entry j of instant k) for indietro 1 or 2 (k >= indietro),
+    /// found for the whole instant at once on first use: the walk asks it for every entry.
+    int precedente(int k, int j, int indietro) const
+    {
+        if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);
+        return mPrecedenti[size_t(k)][2 * size_t(j) + size_t(indietro - 1)];
+    }
     /// Builds every grid now, so that later lookups only read.
     void preparaIndici() const;
 
@@ -139,6 +146,8 @@ private:
         if (!mPronte[size_t(k)].load(std::memory_order_acquire)) costruisciUnaVolta(k);
     }
     void costruisciUnaVolta(int k) const;
+    void costruisciPrecedentiUnaVolta(int k) const;
+    void costruisciPrecedenti(int k) const;
 
     const ListeIstanti& mIstanti;
     mutable std::vector<GrigliaRiquadri> mGriglie;
@@ -146,6 +155,11 @@ private:
     std::unique_ptr<std::once_flag[]> mCostruite;
     // Set once an instant is built, so that later lookups skip the once-flag's call.
     std::unique_ptr<std::atomic<bool>[]> mPronte;
+    // Per instant, per entry: its key's position one and two instants back (-1 when absent or
+    // when there is no such instant).
+    mutable std::vector<std::vector<int32_t>> mPrecedenti;
+    std::unique_ptr<std::once_flag[]> mPrecedentiCostruiti;
+    std::unique_ptr<std::atomic<bool>[]> mPrecedentiPronti;
 };
 
 /// The outlines of the obstacles, indexed at construction. The boxes are taken from the

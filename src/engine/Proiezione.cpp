@@ -134,7 +134,7 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
     assert(&indice->istanti() == &istanti);
     proiezione::controllaIndici(istanti, i, j);
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
-    const int U = indice->posizione(i - 1, istanti[size_t(i)].chiave(j));
+    const int U = indice->precedente(i, j, 1);
     return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
                                 [&](int k, proiezione::Impronta& impronta, PuntoF& punto) {
         const ListaIstante& lista = istanti[size_t(k)];

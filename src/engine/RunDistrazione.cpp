@@ -65,7 +65,7 @@ RunDistrazione::RunDistrazione(ContestoRun& c, double T)
 
 bool RunDistrazione::esaminato(int i, int j) const
 {
-    return indiceVeicoli.posizione(i - 2, ist[size_t(i)].chiave(j)) >= 0;
+    return indiceVeicoli.precedente(i, j, 2) >= 0;
 }
 
 void RunDistrazione::esamina(int i, int j)
@@ -73,6 +73,7 @@ void RunDistrazione::esamina(int i, int j)
     Esito e;
     e.I = i;
     e.J = j;
+    e.Valori = &valori;
     proietta(e);
     applica(e);
 }
@@ -106,11 +107,13 @@ void RunDistrazione::applica(const Esito& e)
     r.VeicoliIstantiEsaminati += 1;
     if (e.ErroreVeicoli) std::rethrow_exception(e.ErroreVeicoli);
     copiaEsito(e.CollisioneVeicoli, r.CollisioneVeicoli);
-    if (e.Veicoli && r.CollisioneVeicoli.qualcuna()) elaboraRiga(e.I, e.J, e.UrtiVeicoli.get());
+    if (e.Veicoli && r.CollisioneVeicoli.qualcuna())
+        elaboraRiga(e.I, e.J, e.ValoriVeicoli ? &e.Valori->Veicoli : nullptr);
     if (c.Rete.Ostacoli.empty()) return;
     if (e.ErroreOstacoli) std::rethrow_exception(e.ErroreOstacoli);
     copiaEsito(e.CollisioneOstacoli, r.CollisioneOstacoli);
-    if (e.Ostacoli && r.CollisioneOstacoli.qualcuna()) elaboraOstacoli(e.I, e.J, e.UrtiOstacoli.get());
+    if (e.Ostacoli && r.CollisioneOstacoli.qualcuna())
+        elaboraOstacoli(e.I, e.J, e.ValoriOstacoli ? &e.Valori->Ostacoli : nullptr);
 }
 
 double RunDistrazione::deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
@@ -141,13 +144,10 @@ void RunDistrazione::probabilita(double deltaV, const CalcoloUrto<Impatto>& urto
 // bad index from a projection) leaves them to the applying, which then meets the same error at
 // the same entry as the sequential walk.
 template <typename Impatto, typename Calcola>
-void RunDistrazione::precalcola(const TCollisione& col, int i,
-                                std::unique_ptr<std::array<CalcoloUrto<Impatto>, 3>>& calcoli,
+bool RunDistrazione::precalcola(const TCollisione& col, int i, std::array<CalcoloUrto<Impatto>, 3>& urti,
                                 Calcola&& calcola) const
 {
-    if (!col.qualcuna()) return;
-    calcoli = std::make_unique<std::array<CalcoloUrto<Impatto>, 3>>();
-    auto& urti = *calcoli;
+    if (!col.qualcuna()) return false;
     try {
         const Veicolo& prev = precedente(i, col);
         const double t0 = ist[size_t(i - 1)].veicolo(0).Istante;
@@ -155,14 +155,16 @@ void RunDistrazione::precalcola(const TCollisione& col, int i,
             if (col.Trovata[size_t(d)])
                 urti[size_t(d)] = calcoloUrto(calcola(prev, d, t0), c.Imp.LimiteEnergiaMinima);
     } catch (...) {
-        calcoli.reset();
+        return false;
     }
+    return true;
 }
 
 void RunDistrazione::precalcolaVeicoli(Esito& e) const
 {
+    if (!e.Valori) return;
     const TCollisione& col = e.CollisioneVeicoli;
-    precalcola(col, e.I, e.UrtiVeicoli, [&](const Veicolo& prev, int d, double t0) {
+    e.ValoriVeicoli = precalcola(col, e.I, e.Valori->Veicoli, [&](const Veicolo& prev, int d, double t0) {
         const size_t ds = size_t(d);
         const Veicolo& other = ist.at(size_t(col.IstanteCollisione[ds])).Voci.at(size_t(col.Indice[ds])).V;
         return calcolaImpattoVeicoli(prev, other, deriva(d), t0, col.Tempo[ds]);
@@ -171,8 +173,9 @@ void RunDistrazione::precalcolaVeicoli(Esito& e) const
 
 void RunDistrazione::precalcolaOstacoli(Esito& e) const
 {
+    if (!e.Valori) return;
     const TCollisione& col = e.CollisioneOstacoli;
-    precalcola(col, e.I, e.UrtiOstacoli, [&](const Veicolo& prev, int d, double t0) {
+    e.ValoriOstacoli = precalcola(col, e.I, e.Valori->Ostacoli, [&](const Veicolo& prev, int d, double t0) {
         const Ostacolo& o = c.Rete.Ostacoli.at(size_t(col.Indice[size_t(d)]));
         return calcolaImpattoOstacolo(prev, o, deriva(d), t0, col.Tempo[size_t(d)]);
     });

@@ -77,6 +77,13 @@ struct CalcoloUrto {
     Probabilita Morti, Feriti;
 };
 
+/// The values of an entry's hits, in a slot the walk reuses from block to block: an entry
+/// with a hit allocates nothing.
+struct ValoriUrti {
+    std::array<CalcoloUrto<ImpattoVeicoli>, 3> Veicoli;
+    std::array<CalcoloUrto<ImpattoOstacolo>, 3> Ostacoli;
+};
+
 /// Both projections of one entry, computed into records of its own so that entries can be
 /// projected on several threads; an exception is kept to be rethrown when the entry's results
 /// are applied, in list order.
@@ -90,10 +97,12 @@ struct Esito {
     TCollisione CollisioneOstacoli;
     std::exception_ptr ErroreVeicoli;
     std::exception_ptr ErroreOstacoli;
-    // Only for entries with a hit, so that a block of entries stays small; when present, every
-    // direction hit has its values.
-    std::unique_ptr<std::array<CalcoloUrto<ImpattoVeicoli>, 3>> UrtiVeicoli;
-    std::unique_ptr<std::array<CalcoloUrto<ImpattoOstacolo>, 3>> UrtiOstacoli;
+    /// Where the hits' values go; set by whoever gives the entry out, so that a block of
+    /// entries stays small.
+    ValoriUrti* Valori = nullptr;
+    // Set when every direction hit has its values in Valori.
+    bool ValoriVeicoli = false;
+    bool ValoriOstacoli = false;
 };
 
 /// The projections of the entries of one dataset and the recording of their results: what
@@ -121,6 +130,8 @@ private:
     // as the literal scans.
     const IndiceIstanti indiceVeicoli;
     const IndiceOstacoli indiceOstacoli;
+    // The slot of the entries examined one at a time.
+    ValoriUrti valori;
 
     double deriva(int d) const;
     const Veicolo& precedente(int i, const TCollisione& col) const;
@@ -128,8 +139,7 @@ private:
     template <typename Impatto>
     void probabilita(double deltaV, const CalcoloUrto<Impatto>& urto);
     template <typename Impatto, typename Calcola>
-    void precalcola(const TCollisione& col, int i, std::unique_ptr<std::array<CalcoloUrto<Impatto>, 3>>& calcoli,
-                    Calcola&& calcola) const;
+    bool precalcola(const TCollisione& col, int i, std::array<CalcoloUrto<Impatto>, 3>& urti, Calcola&& calcola) const;
     void precalcolaVeicoli(Esito& e) const;
     void precalcolaOstacoli(Esito& e) const;
     template <typename Impatto, typename Calcola>

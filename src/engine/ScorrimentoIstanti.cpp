@@ -61,19 +61,23 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
 {
     const ListeIstanti& ist = c.Istanti;
     std::array<std::vector<Esito>, 2> blocchi;
+    // One slot of hit values per entry of each block, kept from block to block.
+    std::array<std::vector<ValoriUrti>, 2> valori;
     // Declared after the blocks: its destructor stops the tasks that write them.
     ParallelTasks compiti(fili);
 
-    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco) {
+    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, std::vector<ValoriUrti>& spazio) {
         blocco.clear();
         size_t voci = 0;
         for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
         blocco.reserve(voci);
+        if (spazio.size() < voci) spazio.resize(voci);
         for (long long i = da; i <= a; ++i)
             for (int j = 0; j < ist[size_t(i)].count(); ++j) {
-                blocco.emplace_back();
-                blocco.back().I = int(i);
-                blocco.back().J = j;
+                Esito& e = blocco.emplace_back();
+                e.I = int(i);
+                e.J = j;
+                e.Valori = &spazio[blocco.size() - 1];
             }
         std::vector<Esito>* esiti = &blocco;
         compiti.start(blocco.size(), [&run, esiti](size_t k) { run.proietta((*esiti)[k]); });
@@ -82,12 +86,12 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     Avanzamento avanzamento(c.Avanzamento);
     long long da = 2, a = 2;
     size_t corrente = 0;
-    avvia(da, a, blocchi[corrente]);
+    avvia(da, a, blocchi[corrente], valori[corrente]);
     for (;;) {
         compiti.wait();
         const long long prossimoDa = a + 1;
         const long long prossimoA = std::min(a + 10, ultimo);
-        if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente]);
+        if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente], valori[1 - corrente]);
 
         const std::vector<Esito>& blocco = blocchi[corrente];
         size_t inizio = 0;

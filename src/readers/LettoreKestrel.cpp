@@ -13,6 +13,11 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <algorithm>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 const char* const MessaggioColonneMancanti =
     "Manca una delle colonne necessarie:\r\nidentificativo,Velocita\r\n"
@@ -230,7 +235,96 @@ struct Schema {
     ColonnaPresente colIdentificativo;
     const LetturaOpzioni& opzioni;
     const std::string& path;
+    // Per field position, the entry of kColonne read from it (-1: none); a row needs at least
+    // `campiNecessari` fields.
+    std::vector<int16_t> perPosizione;
+    size_t campiNecessari = 0;
 };
+
+// A field read the way the row-by-row filling reads it, short forms inline: false where that
+// filling would fail.
+bool leggiCampo(const Colonna& col, std::string_view f, Voce& voce)
+{
+    Veicolo& v = voce.V;
+    double x;
+    switch (col.tipo) {
+    case Tipo::Istante:
+    case Tipo::Numero:
+    case Tipo::Spigolo:
+    case Tipo::Angolo:
+        if (!NumberFormat::tryParseShortDecimal(f, kFormato.decimal, x) && !NumberFormat::tryParseDouble(f, x, kFormato))
+            return false;
+        if (col.tipo == Tipo::Istante) v.Istante = x;
+        else if (col.tipo == Tipo::Numero) v.*col.numero = x;
+        else if (col.tipo == Tipo::Spigolo) v.Spigoli[col.spigolo].*col.asse = float(x);
+        else v.AngoloRotazione = normalizzaAngolo(x);
+        return true;
+    case Tipo::Intero:
+        return NumberFormat::tryParseShortInt32(f, v.*col.intero) || NumberFormat::tryParseInt32(f, v.*col.intero);
+    case Tipo::Flag:
+        if (f == "False") v.*col.flag = false;
+        else if (f == "True") v.*col.flag = true;
+        else {
+            try {
+                v.*col.flag = NumberFormat::parseFlag(f, kFormato);
+            } catch (const NumberFormat::ConversionError&) {
+                return false;
+            }
+        }
+        return true;
+    case Tipo::Testo:
+        (v.*col.testo).assign(f);
+        return true;
+    }
+    return false;
+}
+
+// The usual row, read in one pass over its text with no list of fields: false, with the
+// record half filled, for a row that holds a quote, too few fields or a field that does not
+// convert; the row-by-row filling then reads it again and reports its first fault.
+bool leggiRigaRapida(const Schema& s, std::string_view line, Voce& voce)
+{
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    if (std::memchr(begin, '"', line.size())) return false;
+    voce.V.Modello = "none";
+    voce.V.Guidatore = "none";
+    const size_t posizioni = s.perPosizione.size();
+    size_t posizione = 0;
+    bool buono = true;
+    auto campo = [&](const char* da, const char* a) {
+        if (posizione < posizioni) {
+            const int16_t k = s.perPosizione[posizione];
+            if (k >= 0) {
+                const std::string_view f(da, size_t(a - da));
+                if (size_t(k) == kIdentificativo) voce.Chiave.assign(f);
+                buono = leggiCampo(kColonne[size_t(k)], f, voce) && buono;
+            }
+        }
+        ++posizione;
+    };
+    const char* start = begin;
+    const char* p = begin;
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; end - p >= 16 && posizione < posizioni; p += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
+        while (mask != 0) {
+            const char* at = p + __builtin_ctz(mask);
+            campo(start, at);
+            start = at + 1;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; p != end && posizione < posizioni; ++p)
+        if (*p == '\t') {
+            campo(start, p);
+            start = p + 1;
+        }
+    if (posizione < posizioni) campo(start, end);
+    return buono && posizione >= s.campiNecessari;
+}
 
 // No line, no part: a line or a part not found (yet).
 constexpr size_t kNessuna = size_t(-1);
@@ -266,6 +360,25 @@ void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
         if (i >= parte.fine) break;
         controllaAnnulla(s.opzioni, s.path, i);
         if (i < parte.inizio || isBlankLine(line)) continue;
+        // The usual row goes straight to its record; any other is read field by field below.
+        size_t posto = indice;
+        uint32_t restoPosto = resto;
+        while (restoPosto == 0 && posto + 1 < parte.istanteFine) restoPosto = conteggi[++posto];
+        if (restoPosto > 0) {
+            auto& voci = d.Istanti[posto].Voci;
+            Voce& voce = voci.emplace_back();
+            if (leggiRigaRapida(s, line, voce)) {
+                indice = posto;
+                resto = restoPosto - 1;
+                Veicolo& v = voce.V;
+                calcolaRiquadro(v);
+                if (v.MaxX > parte.estensioneX) parte.estensioneX = v.MaxX;
+                if (v.MaxY > parte.estensioneY) parte.estensioneY = v.MaxY;
+                applicaPesoPredefinito(v);
+                continue;
+            }
+            voci.pop_back();
+        }
         const auto& fields = splitter.split(line);
         const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
         while (resto == 0) {
@@ -426,7 +539,12 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     // Rows: each half through a stream of its own, the second on a thread of its own; every
     // row goes to its own instant, so the halves never share a list. The lists are allocated
     // first, whole, on this thread: one heap for all of them.
-    const Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
+    Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path, {}, 0};
+    for (const ColonnaPresente& c : presenti) {
+        if (c.posizione >= schema.perPosizione.size()) schema.perPosizione.resize(c.posizione + 1, -1);
+        schema.perPosizione[c.posizione] = int16_t(c.voce);
+        schema.campiNecessari = std::max(schema.campiNecessari, c.posizione + 1);
+    }
     allocaIstanti(d.Istanti, conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
     seconda.istanteFine = conteggi.size();
