@@ -59,35 +59,46 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     assert(!chiavi || &chiavi->istanti() == &istanti);
     proiezione::controllaIndici(istanti, i, j);
     const int U = chiavi ? chiavi->precedente(i, j, 1) : istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
-    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int, proiezione::Impronta& impronta, PuntoF& punto) {
+    const GrigliaRiquadri& griglia = indice->griglia();
+    return proiezione::proiettaPerPasso(istanti, i, j, U, alfa, T, collisione,
+                                        [&](int, const proiezione::ImprontePasso& impronte, std::array<int, 3>& m,
+                                            std::array<PuntoF, 3>& punti) {
         // A failed edge test may leave a point behind: only a hit's point is kept, since a
         // later candidate may have a smaller position.
-        auto prova = [&](int32_t o) {
-            PuntoF p;
-            if (!bordiSiIntersecanoRapido(impronta.poligono().Spigoli, ostacoli[size_t(o)].Spigoli, p)) return false;
-            punto = p;
-            return true;
+        auto prova = [&ostacoli](proiezione::Impronta& impronta, PuntoF& punto) {
+            return [&ostacoli, impronta = &impronta, punto = &punto](int32_t o) {
+                PuntoF p;
+                if (!bordiSiIntersecanoRapido(impronta->poligono().Spigoli, ostacoli[size_t(o)].Spigoli, p)) return false;
+                *punto = p;
+                return true;
+            };
         };
-        // A box holding the footprint's will do; the corners are built only near an obstacle.
-        // The bound's margin is far wider than a single-precision step, so the nearest floats
-        // keep the distance.
-        if (impronta.Limitato)
-            return indice->griglia().primo(float(impronta.MinX - Margine), float(impronta.MinY - Margine),
-                                           float(impronta.MaxX + Margine), float(impronta.MaxY + Margine),
-                                           GrigliaRiquadri::NessunGruppo, prova);
-        // The true box of the corners: the projected box's start values are no bound here.
-        const auto& s = impronta.poligono().Spigoli;
-        float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
-        bool regolare = true;
-        for (const PuntoF& p : s) {
-            minX = std::min(minX, p.X); maxX = std::max(maxX, p.X);
-            minY = std::min(minY, p.Y); maxY = std::max(maxY, p.Y);
-            regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
-        }
-        if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
-        using G = GrigliaRiquadri;
-        return indice->griglia().primo(G::giu(minX - Margine), G::giu(minY - Margine), G::su(maxX + Margine),
-                                       G::su(maxY + Margine), G::NessunGruppo, prova);
+        auto cercaUna = [&](proiezione::Impronta& impronta, PuntoF& punto) {
+            // A box holding the footprint's will do; the corners are built only near an
+            // obstacle. The bound's margin is far wider than a single-precision step, so the
+            // nearest floats keep the distance.
+            if (impronta.Limitato)
+                return griglia.primo(float(impronta.MinX - Margine), float(impronta.MinY - Margine),
+                                     float(impronta.MaxX + Margine), float(impronta.MaxY + Margine),
+                                     GrigliaRiquadri::NessunGruppo, prova(impronta, punto));
+            // The true box of the corners: the projected box's start values are no bound here.
+            const auto& s = impronta.poligono().Spigoli;
+            float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;
+            bool regolare = true;
+            for (const PuntoF& p : s) {
+                minX = std::min(minX, p.X); maxX = std::max(maxX, p.X);
+                minY = std::min(minY, p.Y); maxY = std::max(maxY, p.Y);
+                regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
+            }
+            if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
+            using G = GrigliaRiquadri;
+            return griglia.primo(G::giu(minX - Margine), G::giu(minY - Margine), G::su(maxX + Margine),
+                                 G::su(maxY + Margine), G::NessunGruppo, prova(impronta, punto));
+        };
+        proiezione::cercaNelPasso(impronte, m, punti, Margine, cercaUna,
+                                  [&](float minX, float minY, float maxX, float maxY,
+                                      std::vector<GrigliaRiquadri::Candidato>& candidati) {
+            griglia.candidati(minX, minY, maxX, maxY, GrigliaRiquadri::NessunGruppo, candidati);
+        }, prova);
     });
 }

@@ -39,6 +39,19 @@ public:
     template <typename Prova>
     int32_t primo(float minX, float minY, float maxX, float maxY, int32_t escluso, Prova&& prova) const;
 
+    /// A box that a query did not reject, with its position and group.
+    struct Candidato {
+        int32_t Posizione;
+        Riquadro R;
+    };
+
+    /// Every box that the closed box [minX, maxX] x [minY, maxY] does not reject (the rejection
+    /// of primo), leaving out group `escluso`, once each, by ascending position, into `fuori`
+    /// (cleared first). Several queries whose boxes lie inside this one each get primo's answer
+    /// by testing these candidates in order with their own box: one walk of the cells instead
+    /// of one per query.
+    void candidati(float minX, float minY, float maxX, float maxY, int32_t escluso, std::vector<Candidato>& fuori) const;
+
     /// A float at or below / at or above v (|v| below the float range): the nearest one, moved
     /// by at least one step when it fell on the wrong side.
     static float giu(double v)
@@ -102,6 +115,37 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
     }
     for (const Elemento& e : mSempre) esamina(e);
     return migliore == INT32_MAX ? -1 : migliore;
+}
+
+inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float maxY, int32_t escluso,
+                                       std::vector<Candidato>& fuori) const
+{
+    fuori.clear();
+    auto esamina = [&](const Elemento& e) {
+        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
+        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
+        fuori.push_back({e.Posizione, e.R});
+    };
+    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t riga = size_t(y) * size_t(mNx);
+        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
+        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
+        for (; e != fine; ++e) esamina(*e);
+    }
+    for (const Elemento& e : mSempre) esamina(e);
+    // A box spanning several cells is met once per cell; there are seldom more than a few.
+    auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
+    if (fuori.size() > 16) {
+        std::sort(fuori.begin(), fuori.end(), prima);
+    } else {
+        for (size_t a = 1; a < fuori.size(); ++a)
+            for (size_t b = a; b > 0 && prima(fuori[b], fuori[b - 1]); --b) std::swap(fuori[b], fuori[b - 1]);
+    }
+    size_t n = 0;
+    for (size_t a = 0; a < fuori.size(); ++a)
+        if (n == 0 || fuori[a].Posizione != fuori[n - 1].Posizione) fuori[n++] = fuori[a];
+    fuori.resize(n);
 }
 
 /// The footprint boxes of every instant of a dataset, each instant indexed on first use.

@@ -2,6 +2,7 @@
 
 // The step loop shared by the vehicle and the obstacle projections. Internal to the engine.
 
+#include "engine/IndiceIstanti.h"
 #include "engine/PoligonoProiettato.h"
 #include "model/Collisione.h"
 #include "base/Errors.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace proiezione {
@@ -152,11 +154,22 @@ inline Deriva calcolaDeriva(const Veicolo& prev, int dir, const DirezioneRettang
     return g;
 }
 
+/// The footprints of one step, one per direction still searching (nullptr for the others).
+using ImprontePasso = std::array<Impronta*, 3>;
+
+/// The three directions' shared values: straight ahead along the recorded heading, the drifts
+/// along theirs. The vehicle and the obstacle projections of an entry ask for the same values
+/// one right after the other on one thread: the last answer is kept and given again when every
+/// value it comes from is the same.
+const std::array<Deriva, 3>& deriveDi(const Veicolo& prev, double alfa, double d0, double d1);
+
 /// Projects entry j of instant i and fills c. U is the position of the entry's key in instant
-/// i - 1 (or -1); cerca(k, impronta, punto) returns the position of the first partner hit by
-/// the footprint at instant k (writing the crossing point to punto), or -1.
-template <typename Cerca>
-bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c, Cerca&& cerca)
+/// i - 1 (or -1); cerca(k, impronte, m, punti) searches every footprint of the step at
+/// instant k and sets m[dir] to the position of the first partner hit by impronte[dir]
+/// (writing the crossing point to punti[dir]), or -1.
+template <typename CercaPasso>
+bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c,
+                      CercaPasso&& cerca)
 {
     const ListaIstante& attuale = istanti[size_t(i)];
     const ListaIstante& precedente = istanti[size_t(i - 1)];
@@ -185,35 +198,97 @@ bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, dou
     const double v = prev.Velocita / 3.6;
     auto distanza = [&](long long k) { return (double(k) * dt - prev.Istante) * v; };
     const double d0 = distanza(i), d1 = distanza(kFine);
-    const double rFR = prev.AngoloRotazione * GradiInRadianti;
-    const double thetaSX = prev.AngoloRotazione - alfa;
-    const double thetaDX = prev.AngoloRotazione + alfa;
-    // Straight ahead moves along the recorded heading; the drifts along theirs.
-    const Deriva derive[3] = {calcolaDeriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
-                              calcolaDeriva(prev, SX, calcolaDirezioneRettangolo(thetaSX), d0, d1),
-                              calcolaDeriva(prev, DX, calcolaDirezioneRettangolo(thetaDX), d0, d1)};
+    const std::array<Deriva, 3>& derive = deriveDi(prev, alfa, d0, d1);
 
-    PuntoF punto;
     for (long long kk = i; kk <= kFine; ++kk) {
         if (c.Trovata[FR] && c.Trovata[SX] && c.Trovata[DX]) break;
         const int k = static_cast<int>(kk);
         const double t = double(k) * dt;
         const double d = (t - prev.Istante) * v;
 
-        for (int dir = FR; dir <= DX; ++dir) {
-            if (c.Trovata[size_t(dir)]) continue;
-            Impronta impronta(prev, dir, derive[dir], d);
-            const int m = cerca(k, impronta, punto);
-            if (m >= 0) {
-                c.Trovata[size_t(dir)] = true;
-                c.Indice[size_t(dir)] = m;
-                c.Tempo[size_t(dir)] = t;
-                c.IstanteCollisione[size_t(dir)] = k;
-                c.Punto[size_t(dir)] = punto;
-            }
+        std::array<std::optional<Impronta>, 3> impronte;
+        ImprontePasso attive{};
+        for (int dir = FR; dir <= DX; ++dir)
+            if (!c.Trovata[size_t(dir)]) attive[size_t(dir)] = &impronte[size_t(dir)].emplace(prev, dir, derive[dir], d);
+        std::array<int, 3> m{-1, -1, -1};
+        std::array<PuntoF, 3> punti{};
+        cerca(k, attive, m, punti);
+        for (size_t dir = 0; dir < 3; ++dir) {
+            if (!attive[dir] || m[dir] < 0) continue;
+            c.Trovata[dir] = true;
+            c.Indice[dir] = m[dir];
+            c.Tempo[dir] = t;
+            c.IstanteCollisione[dir] = k;
+            c.Punto[dir] = punti[dir];
         }
     }
     return c.qualcuna();
+}
+
+/// The searches of one step in one index: the directions' footprints lie close together, so
+/// the index is walked once for a box holding all of them (each widened by `margine`) and each
+/// footprint tests the candidates in list order with its own box, as the index's own query
+/// would (GrigliaRiquadri::candidati). A footprint without a bound, or alone, goes through
+/// cercaUna(impronta, punto); candidati(minX, minY, maxX, maxY, fuori) asks the index;
+/// prova(impronta, punto) gives the exact test of a candidate position.
+template <typename CercaUna, typename Candidati, typename Prova>
+void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::array<PuntoF, 3>& punti,
+                   double margine, CercaUna&& cercaUna, Candidati&& candidati, Prova&& prova)
+{
+    struct Riquadro {
+        float MinX, MinY, MaxX, MaxY;
+    };
+    std::array<Riquadro, 3> riquadri{};
+    int limitate = 0;
+    Riquadro unione{};
+    for (size_t dir = 0; dir < 3; ++dir) {
+        Impronta* impronta = impronte[dir];
+        if (!impronta || !impronta->Limitato) continue;
+        const Riquadro r{float(impronta->MinX - margine), float(impronta->MinY - margine),
+                         float(impronta->MaxX + margine), float(impronta->MaxY + margine)};
+        riquadri[dir] = r;
+        unione = limitate == 0 ? r
+                               : Riquadro{std::min(unione.MinX, r.MinX), std::min(unione.MinY, r.MinY),
+                                          std::max(unione.MaxX, r.MaxX), std::max(unione.MaxY, r.MaxY)};
+        ++limitate;
+    }
+    if (limitate < 2) {
+        for (size_t dir = 0; dir < 3; ++dir)
+            if (impronte[dir]) m[dir] = cercaUna(*impronte[dir], punti[dir]);
+        return;
+    }
+    thread_local std::vector<GrigliaRiquadri::Candidato> trovati;
+    candidati(unione.MinX, unione.MinY, unione.MaxX, unione.MaxY, trovati);
+    for (size_t dir = 0; dir < 3; ++dir) {
+        Impronta* impronta = impronte[dir];
+        if (!impronta) continue;
+        if (!impronta->Limitato) {
+            m[dir] = cercaUna(*impronta, punti[dir]);
+            continue;
+        }
+        const Riquadro& q = riquadri[dir];
+        auto verifica = prova(*impronta, punti[dir]);
+        m[dir] = -1;
+        for (const GrigliaRiquadri::Candidato& e : trovati) {
+            if (q.MaxX < e.R.MinX || q.MinX > e.R.MaxX || q.MaxY < e.R.MinY || q.MinY > e.R.MaxY) continue;
+            if (verifica(e.Posizione)) {
+                m[dir] = e.Posizione;
+                break;
+            }
+        }
+    }
+}
+
+/// The same with cerca(k, impronta, punto) asked for one footprint at a time: the position of
+/// the first partner hit by the footprint at instant k (the crossing point to punto), or -1.
+template <typename Cerca>
+bool proietta(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c, Cerca&& cerca)
+{
+    return proiettaPerPasso(istanti, i, j, U, alfa, T, c,
+                            [&](int k, const ImprontePasso& impronte, std::array<int, 3>& m, std::array<PuntoF, 3>& punti) {
+        for (size_t dir = 0; dir < 3; ++dir)
+            if (impronte[dir]) m[dir] = cerca(k, *impronte[dir], punti[dir]);
+    });
 }
 
 } // namespace proiezione

@@ -5,6 +5,28 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
+
+const std::array<proiezione::Deriva, 3>& proiezione::deriveDi(const Veicolo& prev, double alfa, double d0, double d1)
+{
+    // Everything calcolaDeriva reads, compared bit for bit.
+    struct Chiave {
+        double Angolo, Alfa, D0, D1, Lunghezza, Larghezza;
+        std::array<PuntoF, 4> Spigoli;
+    };
+    const Chiave chiave{prev.AngoloRotazione, alfa, d0, d1, prev.LunghezzaSagoma, prev.LarghezzaSagoma, prev.Spigoli};
+    thread_local Chiave ultima;
+    thread_local bool valida = false;
+    thread_local std::array<Deriva, 3> derive;
+    if (valida && std::memcmp(&ultima, &chiave, sizeof chiave) == 0) return derive;
+    const double rFR = prev.AngoloRotazione * GradiInRadianti;
+    derive = {calcolaDeriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
+              calcolaDeriva(prev, SX, calcolaDirezioneRettangolo(prev.AngoloRotazione - alfa), d0, d1),
+              calcolaDeriva(prev, DX, calcolaDirezioneRettangolo(prev.AngoloRotazione + alfa), d0, d1)};
+    ultima = chiave;
+    valida = true;
+    return derive;
+}
 
 bool bordiSiIntersecano(const std::array<PuntoF, 4>& p, const std::array<PuntoF, 4>& q, PuntoF& punto)
 {
@@ -135,8 +157,9 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
     proiezione::controllaIndici(istanti, i, j);
     const int32_t esaminato = istanti[size_t(i)].veicolo(j).Identificativo;
     const int U = indice->precedente(i, j, 1);
-    return proiezione::proietta(istanti, i, j, U, alfa, T, collisione,
-                                [&](int k, proiezione::Impronta& impronta, PuntoF& punto) {
+    return proiezione::proiettaPerPasso(istanti, i, j, U, alfa, T, collisione,
+                                        [&](int k, const proiezione::ImprontePasso& impronte, std::array<int, 3>& m,
+                                            std::array<PuntoF, 3>& punti) {
         const ListaIstante& lista = istanti[size_t(k)];
         const GrigliaRiquadri& griglia = indice->griglia(k);
         // Every vehicle whose box passes the rejection test is a candidate, so the candidate
@@ -145,16 +168,25 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         // only when some vehicle is near; the exact test then rejects as the literal scan does.
         // The bound's margin is far wider than a single-precision step: rounded to the
         // nearest float it still holds the footprint's box.
-        auto prova = [&](int32_t m) {
-            const Veicolo& altro = lista.veicolo(m);
-            return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, impronta.poligono(), punto);
+        auto prova = [&lista, esaminato](proiezione::Impronta& impronta, PuntoF& punto) {
+            return [&lista, esaminato, impronta = &impronta, punto = &punto](int32_t m) {
+                const Veicolo& altro = lista.veicolo(m);
+                return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, impronta->poligono(), *punto);
+            };
         };
-        if (impronta.Limitato)
-            return griglia.primo(float(impronta.MinX), float(impronta.MinY), float(impronta.MaxX),
-                                 float(impronta.MaxY), esaminato, prova);
-        const PoligonoProiettato& P = impronta.poligono();
-        // A footprint with a non-numeric corner has a box the grid cannot answer for.
-        if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
-        return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, prova);
+        auto cercaUna = [&](proiezione::Impronta& impronta, PuntoF& punto) {
+            if (impronta.Limitato)
+                return griglia.primo(float(impronta.MinX), float(impronta.MinY), float(impronta.MaxX),
+                                     float(impronta.MaxY), esaminato, prova(impronta, punto));
+            const PoligonoProiettato& P = impronta.poligono();
+            // A footprint with a non-numeric corner has a box the grid cannot answer for.
+            if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);
+            return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, prova(impronta, punto));
+        };
+        proiezione::cercaNelPasso(impronte, m, punti, 0.0, cercaUna,
+                                  [&](float minX, float minY, float maxX, float maxY,
+                                      std::vector<GrigliaRiquadri::Candidato>& candidati) {
+            griglia.candidati(minX, minY, maxX, maxY, esaminato, candidati);
+        }, prova);
     });
 }
