@@ -216,6 +216,15 @@ TEST(GrigliaRiquadri, OffersExactlyTheBoxesNotRejectedAndKeepsTheSmallestAccepte
             if (!(x1 < r.MinX || x > r.MaxX || y1 < r.MinY || y > r.MaxY)) attesi.push_back(posizioni[b]);
         }
         ASSERT_EQ(offerti(g, x, y, x1, y1), attesi) << "query " << q;
+        // The same boxes as candidates, once each, by position, with their boxes.
+        std::vector<GrigliaRiquadri::Candidato> candidati;
+        g.candidati(x, y, x1, y1, GrigliaRiquadri::NessunGruppo, candidati);
+        ASSERT_EQ(candidati.size(), attesi.size()) << "query " << q;
+        for (size_t c = 0; c < candidati.size(); ++c) {
+            ASSERT_EQ(candidati[c].Posizione, attesi[c]) << "query " << q;
+            const auto& r = riquadri[size_t(attesi[c] / 2)];
+            EXPECT_EQ(std::memcmp(&candidati[c].R, &r, sizeof r), 0) << "query " << q;
+        }
         // Accepting every third position offered: the smallest of them wins, whatever the
         // order of the cells, and nothing above an accepted one is tested again.
         int32_t accettato = INT32_MAX;
@@ -450,6 +459,27 @@ TEST(IndiceIstanti, KeyLookupAnswersAsTheListDoes)
         EXPECT_EQ(indice.posizione(1, cercata), istanti[1].indexOf(cercata)) << "'" << cercata << "'";
         EXPECT_EQ(indice.posizione(0, cercata), -1);
     }
+}
+
+TEST(IndiceIstanti, EarlierPositionsAnswerAsTheListsDo)
+{
+    // Keys repeated, in other letter cases, missing one or two instants back.
+    const std::vector<std::vector<const char*>> chiavi{
+        {"a", "B", "c", "a", "-1"}, {"b", "A", "x", "", "C"}, {"A", "c", "zz", "b", "", "a", "X"}, {"q"}};
+    ListeIstanti istanti(chiavi.size());
+    for (size_t k = 0; k < chiavi.size(); ++k)
+        for (const char* c : chiavi[k]) {
+            Voce v;
+            v.Chiave = c;
+            istanti[k].Voci.push_back(v);
+        }
+    IndiceIstanti indice(istanti);
+    for (int k = 1; k < int(istanti.size()); ++k)
+        for (int j = 0; j < istanti[size_t(k)].count(); ++j)
+            for (int indietro = 1; indietro <= std::min(k, 2); ++indietro)
+                EXPECT_EQ(indice.precedente(k, j, indietro),
+                          istanti[size_t(k - indietro)].indexOf(istanti[size_t(k)].chiave(j)))
+                    << "instant " << k << " entry " << j << " back " << indietro;
 }
 
 TEST(GrigliaRiquadri, QueriesWidenedToSinglePrecisionNeverShrink)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // Identifiers of an instant, "-1" for a placeholder.
@@ -204,4 +206,51 @@ TEST(LettoreKestrel, StepAndFirstTimeComeFromTheIstanteColumn)
         }
         EXPECT_EQ(s, c.chiavi) << c.rows;
     }
+}
+
+// Every row of a usual file is read in one pass over its text; rows with any other spelling
+// must come out exactly as the field-by-field conversions give them.
+TEST(LettoreKestrel, UnusualSpellingsReadAsTheirConversionsGive)
+{
+    struct Case {
+        const char* velocita;
+        const char* corsia;
+        const char* incidentato;
+        const char* modello;
+    };
+    const Case cases[] = {
+        {"12,5", "3", "False", "auto"},                // the usual row
+        {" 12,5 ", "+3", "TRUE", "suv"},               // blanks around, a plus sign, capitals
+        {"1,25e1", "-0", "1", "\"tir\tlungo\""},       // exponent, minus zero, a number, a quoted tab
+        {"12345678901234567", "007", "false", ""},     // more digits than the short form takes
+        {"-0,000000000000001", "2147483647", "0", "x"},  // 15 digits, the largest integer
+        {"12,", "-2147483648", "True", "camion"},      // nothing after the separator, the smallest
+    };
+    std::string testo = "t\nistante\tidentificativo\tVelocit\xC3\xA0\tCorsia\tincidentato\tModello\n[s]\t[]\t[]\t[]\t[]\t[]\n";
+    for (size_t k = 0; k < std::size(cases); ++k)
+        testo += "0\t" + std::to_string(k + 1) + "\t" + cases[k].velocita + "\t" + cases[k].corsia + "\t" +
+                 cases[k].incidentato + "\t" + cases[k].modello + "\n";
+    CartellaTemporanea dir;
+    const DatasetLetto r = leggiKestrel(dir.scrivi("grafie.txt", testo));
+    ASSERT_EQ(r.Dataset.Istanti.size(), 1u);
+    const ListaIstante& l = r.Dataset.Istanti[0];
+    ASSERT_EQ(l.count(), int(std::size(cases)));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const Veicolo& v = l.veicolo(int(k));
+        const double velocita = NumberFormat::parseDouble(c.velocita, NumberFormat::Comma);
+        EXPECT_EQ(std::memcmp(&v.Velocita, &velocita, sizeof velocita), 0) << c.velocita;
+        EXPECT_EQ(v.Corsia, NumberFormat::parseInt32(c.corsia)) << c.corsia;
+        EXPECT_EQ(v.incidentato, NumberFormat::parseFlag(c.incidentato, NumberFormat::Comma)) << c.incidentato;
+        EXPECT_EQ(v.Identificativo, int32_t(k + 1));
+        EXPECT_EQ(l.chiave(int(k)), std::to_string(k + 1));
+    }
+    EXPECT_EQ(l.veicolo(2).Modello, "tir\tlungo");
+    EXPECT_EQ(l.veicolo(3).Modello, "");
+
+    // Two faulty fields: the one the field-by-field filling meets first is named, whatever
+    // their order in the row (Corsia is filled before the speed).
+    const std::string h = "t\nistante\tidentificativo\tVelocit\xC3\xA0\tCorsia\n[s]\t[]\t[]\t[]\n";
+    const std::string m = messaggioErrore(dir.scrivi("due.txt", h + "0\t1\t12,5\t3\n0\t2\tveloce\t3,5\n"));
+    EXPECT_NE(m.find("line 5, column 'Corsia': '3,5' is not a valid integer"), std::string::npos) << m;
 }
