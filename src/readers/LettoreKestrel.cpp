@@ -243,7 +243,7 @@ struct Schema {
 
 // A field read the way the row-by-row filling reads it, short forms inline: false where that
 // filling would fail.
-bool leggiCampo(const Colonna& col, std::string_view f, Voce& voce)
+[[gnu::always_inline]] inline bool leggiCampo(const Colonna& col, std::string_view f, Voce& voce)
 {
     Veicolo& v = voce.V;
     double x;
