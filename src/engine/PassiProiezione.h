@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
+#include <new>
+#include <type_traits>
 #include <string>
 
 namespace proiezione {
@@ -206,10 +207,12 @@ bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double a
         const double t = double(k) * dt;
         const double d = (t - prev.Istante) * v;
 
-        std::array<std::optional<Impronta>, 3> impronte;
+        // Built in place, only for the directions still searching: nothing to clear or destroy.
+        static_assert(std::is_trivially_destructible_v<Impronta>);
+        alignas(Impronta) unsigned char spazio[3][sizeof(Impronta)];
         ImprontePasso attive{};
         for (int dir = FR; dir <= DX; ++dir)
-            if (!c.Trovata[size_t(dir)]) attive[size_t(dir)] = &impronte[size_t(dir)].emplace(prev, dir, derive[dir], d);
+            if (!c.Trovata[size_t(dir)]) attive[size_t(dir)] = new (spazio[dir]) Impronta(prev, dir, derive[size_t(dir)], d);
         std::array<int, 3> m{-1, -1, -1};
         std::array<PuntoF, 3> punti{};
         cerca(k, attive, m, punti);
