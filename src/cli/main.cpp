@@ -236,8 +236,11 @@ int main(int argc, char** argv)
         ::mkdir(dir.c_str(), 0700);
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
     }
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    // Never destroyed either: taking the fonts and the platform down again costs more than
+    // the commands on small datasets; the process ends right after the command.
+    static int qtArgc = 1;
+    static QGuiApplication* const app = new QGuiApplication(qtArgc, argv);
+    (void)app;
 
     // Never freed: the process ends right after the command, and handing a large dataset back
     // record by record would only lengthen the run. Kept reachable for leak checkers.
