@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
@@ -239,7 +240,10 @@ struct Schema {
     // `campiNecessari` fields.
     std::vector<int16_t> perPosizione;
     size_t campiNecessari = 0;
+    // A layout known at compile time, or none.
+    enum class Tracciato { Altro, Simulatore, Tabella } tracciato = Tracciato::Altro;
 };
+using Tracciato = Schema::Tracciato;
 
 // A field read the way the row-by-row filling reads it, short forms inline: false where that
 // filling would fail.
@@ -279,6 +283,136 @@ struct Schema {
     return false;
 }
 
+// Column layouts whose rows are read by code laid out at compile time for them: the
+// simulator's 54 columns and the 14 of a saved table.
+constexpr std::array<std::string_view, 54> kTracciatoSimulatore{
+    "istante", "identificativo", "Percorso", "Veicolo", "Tipo_di_flotta", "Modello", "Guidatore",
+    "Aggressivit\xC3\xA0", "Arco_Nodo_Iniziale", "Arco_Nodo_Finale", "Corsia", "Percorso_Nodo_Iniziale",
+    "Percorso_Nodo_Finale", "Nodo_attuale", "In_sorpasso", "Numero_di_sorpassi", "incidentato", "Accelerazione",
+    "Velocit\xC3\xA0", "Spazio_percorso", "Spazio_precedente", "Spazio_in_DT", "Fattore_di_aderenza",
+    "distanza_fra_veicoli", "distanza_di_sicurezza", "distanza_di_sorpasso", "distanza_di_inserimento",
+    "Accelerazione_Max", "Decelerazione_Max", "Velocit\xC3\xA0_Max", "Lunghezza", "Larghezza", "Altezza", "Peso",
+    "Emissioni", "Consumo_base", "Tempo_da_fermo", "GNSS", "GNSS_X", "GNSS_Y", "GNSS_Accuratezza",
+    "GNSS_Errore_Distanza", "GNSS_Errore_Angolo", "Vehicle_Corner_TopLeft_X", "Vehicle_Corner_TopLeft_Y",
+    "Vehicle_Width", "Vehicle_Height", "Vehicle_RotationAngle", "Vehicle_Corner_TopRight_X",
+    "Vehicle_Corner_TopRight_Y", "Vehicle_Corner_BottomRight_X", "Vehicle_Corner_BottomRight_Y",
+    "Vehicle_Corner_BottomLeft_X", "Vehicle_Corner_BottomLeft_Y"};
+constexpr std::array<std::string_view, 14> kTracciatoTabella{
+    "istante", "identificativo", "Velocit\xC3\xA0", "Vehicle_Corner_TopLeft_X", "Vehicle_Corner_TopLeft_Y",
+    "Vehicle_Width", "Vehicle_Height", "Vehicle_RotationAngle", "Vehicle_Corner_TopRight_X",
+    "Vehicle_Corner_TopRight_Y", "Vehicle_Corner_BottomRight_X", "Vehicle_Corner_BottomRight_Y",
+    "Vehicle_Corner_BottomLeft_X", "Vehicle_Corner_BottomLeft_Y"};
+
+constexpr size_t voceDi(std::string_view nome)
+{
+    for (size_t k = 0; k < kColonne.size(); ++k)
+        if (kColonne[k].nome == nome) return k;
+    return kColonne.size();
+}
+
+template <const auto& Tracciato>
+constexpr bool tracciatoNoto()
+{
+    for (std::string_view nome : Tracciato)
+        if (voceDi(nome) == kColonne.size()) return false;
+    return true;
+}
+static_assert(tracciatoNoto<kTracciatoSimulatore>() && tracciatoNoto<kTracciatoTabella>());
+
+// Field K of kColonne, with its kind and destination known at compile time.
+template <size_t K>
+[[gnu::always_inline]] inline bool campoFisso(std::string_view f, Voce& voce)
+{
+    constexpr Colonna col = kColonne[K];
+    Veicolo& v = voce.V;
+    if constexpr (K == kIdentificativo) voce.Chiave.assign(f);
+    if constexpr (col.tipo == Tipo::Intero) {
+        return NumberFormat::tryParseShortInt32(f, v.*col.intero) || NumberFormat::tryParseInt32(f, v.*col.intero);
+    } else if constexpr (col.tipo == Tipo::Flag) {
+        if (f == "False") v.*col.flag = false;
+        else if (f == "True") v.*col.flag = true;
+        else {
+            try {
+                v.*col.flag = NumberFormat::parseFlag(f, kFormato);
+            } catch (const NumberFormat::ConversionError&) {
+                return false;
+            }
+        }
+        return true;
+    } else if constexpr (col.tipo == Tipo::Testo) {
+        (v.*col.testo).assign(f);
+        return true;
+    } else {
+        double x;
+        if (!NumberFormat::tryParseShortDecimal(f, kFormato.decimal, x) && !NumberFormat::tryParseDouble(f, x, kFormato))
+            return false;
+        if constexpr (col.tipo == Tipo::Istante) v.Istante = x;
+        else if constexpr (col.tipo == Tipo::Numero) v.*col.numero = x;
+        else if constexpr (col.tipo == Tipo::Spigolo) v.Spigoli[col.spigolo].*col.asse = float(x);
+        else v.AngoloRotazione = normalizzaAngolo(x);
+        return true;
+    }
+}
+
+template <const auto& Tracciato, size_t... P>
+bool campiFissi(const std::string_view* campi, Voce& voce, std::index_sequence<P...>)
+{
+    bool buono = true;
+    ((buono = campoFisso<voceDi(Tracciato[P])>(campi[P], voce) && buono), ...);
+    return buono;
+}
+
+// The first N fields of a line without quotes; false when it has fewer.
+template <size_t N>
+bool dividiCampi(std::string_view line, std::array<std::string_view, N>& campi)
+{
+    const char* const end = line.data() + line.size();
+    const char* start = line.data();
+    const char* p = start;
+    size_t n = 0;
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; end - p >= 16; p += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
+        while (mask != 0) {
+            const char* at = p + __builtin_ctz(mask);
+            campi[n] = std::string_view(start, size_t(at - start));
+            if (++n == N) return true;
+            start = at + 1;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == '\t') {
+            campi[n] = std::string_view(start, size_t(p - start));
+            if (++n == N) return true;
+            start = p + 1;
+        }
+    campi[n] = std::string_view(start, size_t(end - start));
+    return ++n == N;
+}
+
+template <const auto& Tracciato>
+bool rigaFissa(std::string_view line, Voce& voce)
+{
+    constexpr size_t N = Tracciato.size();
+    std::array<std::string_view, N> campi;
+    if (!dividiCampi(line, campi)) return false;
+    voce.V.Modello = "none";
+    voce.V.Guidatore = "none";
+    return campiFissi<Tracciato>(campi.data(), voce, std::make_index_sequence<N>{});
+}
+
+template <const auto& Tracciato>
+bool eTracciato(const std::vector<int16_t>& perPosizione)
+{
+    if (perPosizione.size() != Tracciato.size()) return false;
+    for (size_t p = 0; p < Tracciato.size(); ++p)
+        if (perPosizione[p] != int16_t(voceDi(Tracciato[p]))) return false;
+    return true;
+}
+
 // The usual row, read in one pass over its text with no list of fields: false, with the
 // record half filled, for a row that holds a quote, too few fields or a field that does not
 // convert; the row-by-row filling then reads it again and reports its first fault.
@@ -287,6 +421,8 @@ bool leggiRigaRapida(const Schema& s, std::string_view line, Voce& voce)
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     if (std::memchr(begin, '"', line.size())) return false;
+    if (s.tracciato == Tracciato::Simulatore) return rigaFissa<kTracciatoSimulatore>(line, voce);
+    if (s.tracciato == Tracciato::Tabella) return rigaFissa<kTracciatoTabella>(line, voce);
     voce.V.Modello = "none";
     voce.V.Guidatore = "none";
     const size_t posizioni = s.perPosizione.size();
@@ -545,6 +681,8 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
         schema.perPosizione[c.posizione] = int16_t(c.voce);
         schema.campiNecessari = std::max(schema.campiNecessari, c.posizione + 1);
     }
+    if (eTracciato<kTracciatoSimulatore>(schema.perPosizione)) schema.tracciato = Tracciato::Simulatore;
+    else if (eTracciato<kTracciatoTabella>(schema.perPosizione)) schema.tracciato = Tracciato::Tabella;
     allocaIstanti(d.Istanti, conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
     seconda.istanteFine = conteggi.size();

@@ -254,3 +254,96 @@ TEST(LettoreKestrel, UnusualSpellingsReadAsTheirConversionsGive)
     const std::string m = messaggioErrore(dir.scrivi("due.txt", h + "0\t1\t12,5\t3\n0\t2\tveloce\t3,5\n"));
     EXPECT_NE(m.find("line 5, column 'Corsia': '3,5' is not a valid integer"), std::string::npos) << m;
 }
+
+// The simulator's own column order is read by code laid out for it; the same rows with the
+// columns in another order take the general way. Both must give the same records.
+TEST(LettoreKestrel, SimulatorLayoutReadsAsAnyOtherOrder)
+{
+    const std::vector<std::string> nomi{
+        "istante", "identificativo", "Percorso", "Veicolo", "Tipo_di_flotta", "Modello", "Guidatore",
+        "Aggressivit\xC3\xA0", "Arco_Nodo_Iniziale", "Arco_Nodo_Finale", "Corsia", "Percorso_Nodo_Iniziale",
+        "Percorso_Nodo_Finale", "Nodo_attuale", "In_sorpasso", "Numero_di_sorpassi", "incidentato", "Accelerazione",
+        "Velocit\xC3\xA0", "Spazio_percorso", "Spazio_precedente", "Spazio_in_DT", "Fattore_di_aderenza",
+        "distanza_fra_veicoli", "distanza_di_sicurezza", "distanza_di_sorpasso", "distanza_di_inserimento",
+        "Accelerazione_Max", "Decelerazione_Max", "Velocit\xC3\xA0_Max", "Lunghezza", "Larghezza", "Altezza", "Peso",
+        "Emissioni", "Consumo_base", "Tempo_da_fermo", "GNSS", "GNSS_X", "GNSS_Y", "GNSS_Accuratezza",
+        "GNSS_Errore_Distanza", "GNSS_Errore_Angolo", "Vehicle_Corner_TopLeft_X", "Vehicle_Corner_TopLeft_Y",
+        "Vehicle_Width", "Vehicle_Height", "Vehicle_RotationAngle", "Vehicle_Corner_TopRight_X",
+        "Vehicle_Corner_TopRight_Y", "Vehicle_Corner_BottomRight_X", "Vehicle_Corner_BottomRight_Y",
+        "Vehicle_Corner_BottomLeft_X", "Vehicle_Corner_BottomLeft_Y"};
+    // Per row, field k: a spelling chosen by (row + k) among these, fitting the column's kind.
+    const std::vector<std::string> numeri{"0", "12,5", " 3 ", "+7", "1,5e1", "-0,25", "123456789012345678", "8,"};
+    const std::vector<std::string> interi{"0", "12", "+3", " 4", "-5", "007"};
+    const std::vector<std::string> flag{"False", "True", "1", "0", "TRUE", "false"};
+    const std::vector<std::string> testi{"auto", "", "\"a\tb\"", "x y"};
+    auto tipo = [&](const std::string& nome) {
+        if (nome == "istante") return 'n';
+        if (nome == "Modello" || nome == "Guidatore" || nome == "distanza_fra_veicoli") return 't';
+        if (nome == "In_sorpasso" || nome == "incidentato" || nome == "GNSS") return 'f';
+        for (const char* intero : {"identificativo", "Percorso", "Veicolo", "Tipo_di_flotta", "Arco_Nodo_Iniziale",
+                                   "Arco_Nodo_Finale", "Corsia", "Percorso_Nodo_Iniziale", "Percorso_Nodo_Finale",
+                                   "Nodo_attuale", "Numero_di_sorpassi"})
+            if (nome == intero) return 'i';
+        return 'n';
+    };
+    std::vector<std::vector<std::string>> righe;
+    for (size_t r = 0; r < 12; ++r) {
+        std::vector<std::string> campi;
+        for (size_t k = 0; k < nomi.size(); ++k) {
+            const size_t s = r + k;
+            switch (tipo(nomi[k])) {
+            case 'i': campi.push_back(k == 1 ? std::to_string(r + 1) : interi[s % interi.size()]); break;
+            case 'f': campi.push_back(flag[s % flag.size()]); break;
+            case 't': campi.push_back(testi[s % testi.size()]); break;
+            default: campi.push_back(k == 0 ? (r < 6 ? "0" : "0,5") : numeri[s % numeri.size()]); break;
+            }
+        }
+        righe.push_back(campi);
+    }
+    auto scrivi = [&](const std::vector<size_t>& ordine) {
+        std::string t = "t\n";
+        for (size_t p = 0; p < ordine.size(); ++p) t += (p ? "\t" : "") + nomi[ordine[p]];
+        t += "\n";
+        for (size_t p = 0; p < ordine.size(); ++p) t += p ? "\t[]" : "[]";
+        t += "\n";
+        for (const auto& campi : righe) {
+            for (size_t p = 0; p < ordine.size(); ++p) t += (p ? "\t" : "") + campi[ordine[p]];
+            t += "\n";
+        }
+        return t;
+    };
+    std::vector<size_t> diritto(nomi.size()), rovescio(nomi.size());
+    for (size_t k = 0; k < nomi.size(); ++k) diritto[k] = k, rovescio[k] = nomi.size() - 1 - k;
+    CartellaTemporanea dir;
+    const DatasetLetto a = leggiKestrel(dir.scrivi("diritto.txt", scrivi(diritto)));
+    const DatasetLetto b = leggiKestrel(dir.scrivi("rovescio.txt", scrivi(rovescio)));
+    ASSERT_EQ(a.Dataset.Istanti.size(), 2u);
+    ASSERT_EQ(b.Dataset.Istanti.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const ListaIstante& la = a.Dataset.Istanti[i];
+        const ListaIstante& lb = b.Dataset.Istanti[i];
+        ASSERT_EQ(la.count(), 6);
+        ASSERT_EQ(lb.count(), 6);
+        for (int j = 0; j < 6; ++j) {
+            const Veicolo& x = la.veicolo(j);
+            const Veicolo& y = lb.veicolo(j);
+            EXPECT_EQ(la.chiave(j), lb.chiave(j));
+            EXPECT_EQ(x.Identificativo, y.Identificativo);
+            EXPECT_EQ(x.Percorso, y.Percorso);
+            EXPECT_EQ(x.Corsia, y.Corsia);
+            EXPECT_EQ(x.Numero_di_sorpassi, y.Numero_di_sorpassi);
+            EXPECT_EQ(x.In_sorpasso, y.In_sorpasso);
+            EXPECT_EQ(x.incidentato, y.incidentato);
+            EXPECT_EQ(x.GNSS, y.GNSS);
+            EXPECT_EQ(x.Modello, y.Modello);
+            EXPECT_EQ(x.Guidatore, y.Guidatore);
+            EXPECT_EQ(x.distanza_fra_veicoli, y.distanza_fra_veicoli);
+            for (double Veicolo::*campo : {&Veicolo::Istante, &Veicolo::Aggressivita, &Veicolo::Velocita,
+                                           &Veicolo::Peso, &Veicolo::Lunghezza, &Veicolo::GNSS_Errore_Angolo,
+                                           &Veicolo::LunghezzaSagoma, &Veicolo::LarghezzaSagoma,
+                                           &Veicolo::AngoloRotazione})
+                EXPECT_EQ(std::memcmp(&(x.*campo), &(y.*campo), sizeof(double)), 0) << "row " << j;
+            EXPECT_EQ(std::memcmp(x.Spigoli.data(), y.Spigoli.data(), sizeof x.Spigoli), 0) << "row " << j;
+        }
+    }
+}
