@@ -52,7 +52,7 @@ inline constexpr double PotenzeDieci[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 /// one division by an exact power of ten is the correctly rounded value; tryParseDouble gives
 /// the same for these texts (it starts here). False when the text is anything else. Inline:
 /// a reader calls it for millions of fields.
-inline bool tryParseShortDecimal(std::string_view text, char decimal, double& value)
+[[gnu::always_inline]] inline bool tryParseShortDecimal(std::string_view text, char decimal, double& value)
 {
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -77,7 +77,7 @@ inline bool tryParseShortDecimal(std::string_view text, char decimal, double& va
 
 /// An optional minus and 1 to 9 digits, nothing around them: the value tryParseInt32 gives
 /// for these texts. False for anything else.
-inline bool tryParseShortInt32(std::string_view text, int32_t& value)
+[[gnu::always_inline]] inline bool tryParseShortInt32(std::string_view text, int32_t& value)
 {
     const char* p = text.data();
     const char* const end = p + text.size();

@@ -362,7 +362,8 @@ bool campiFissi(const std::string_view* campi, Voce& voce, std::index_sequence<P
     return buono;
 }
 
-// The first N fields of a line without quotes; false when it has fewer.
+// The first N fields of a line; false when it has fewer or holds a quote (quoted fields are
+// the general way's).
 template <size_t N>
 bool dividiCampi(std::string_view line, std::array<std::string_view, N>& campi)
 {
@@ -370,25 +371,31 @@ bool dividiCampi(std::string_view line, std::array<std::string_view, N>& campi)
     const char* start = line.data();
     const char* p = start;
     size_t n = 0;
+    auto resto = [&](const char* da) { return std::memchr(da, '"', size_t(end - da)) == nullptr; };
 #ifdef __SSE2__
     const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i virgolette = _mm_set1_epi8('"');
     for (; end - p >= 16; p += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
+        const __m128i blocco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(blocco, virgolette)) != 0) return false;
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(blocco, tab)));
         while (mask != 0) {
             const char* at = p + __builtin_ctz(mask);
             campi[n] = std::string_view(start, size_t(at - start));
-            if (++n == N) return true;
+            if (++n == N) return resto(p + 16);
             start = at + 1;
             mask &= mask - 1;
         }
     }
 #endif
-    for (; p != end; ++p)
+    for (; p != end; ++p) {
+        if (*p == '"') return false;
         if (*p == '\t') {
             campi[n] = std::string_view(start, size_t(p - start));
-            if (++n == N) return true;
+            if (++n == N) return resto(p + 1);
             start = p + 1;
         }
+    }
     campi[n] = std::string_view(start, size_t(end - start));
     return ++n == N;
 }
@@ -399,8 +406,11 @@ bool rigaFissa(std::string_view line, Voce& voce)
     constexpr size_t N = Tracciato.size();
     std::array<std::string_view, N> campi;
     if (!dividiCampi(line, campi)) return false;
-    voce.V.Modello = "none";
-    voce.V.Guidatore = "none";
+    // Texts the layout does not hold read "none".
+    constexpr bool conModello = std::find(Tracciato.begin(), Tracciato.end(), "Modello") != Tracciato.end();
+    constexpr bool conGuidatore = std::find(Tracciato.begin(), Tracciato.end(), "Guidatore") != Tracciato.end();
+    if constexpr (!conModello) voce.V.Modello = "none";
+    if constexpr (!conGuidatore) voce.V.Guidatore = "none";
     return campiFissi<Tracciato>(campi.data(), voce, std::make_index_sequence<N>{});
 }
 
@@ -420,9 +430,9 @@ bool leggiRigaRapida(const Schema& s, std::string_view line, Voce& voce)
 {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    if (std::memchr(begin, '"', line.size())) return false;
     if (s.tracciato == Tracciato::Simulatore) return rigaFissa<kTracciatoSimulatore>(line, voce);
     if (s.tracciato == Tracciato::Tabella) return rigaFissa<kTracciatoTabella>(line, voce);
+    if (std::memchr(begin, '"', line.size())) return false;
     voce.V.Modello = "none";
     voce.V.Guidatore = "none";
     const size_t posizioni = s.perPosizione.size();
