@@ -506,7 +506,7 @@ void analisiParziale(Sessione& s, const std::vector<std::string>& lista, const s
             p.Griglia = std::move(registratore.Griglia);
             p.Punti = std::move(registratore.Punti);
             // The table keeps showing them, as after any run.
-            p.Righe = s.Tabella_TXT.collisioni();
+            p.Righe.assign(s.Tabella_TXT.collisioni().begin(), s.Tabella_TXT.collisioni().end());
             p.DurataAnalisi = std::chrono::duration_cast<std::chrono::nanoseconds>(Orologio::now() - inizioAnalisi).count();
         }
         const std::string file = fileParziale(cartellaParziali, i);

@@ -92,7 +92,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
 
     AvanzamentoSessione avanzamento(s);
     std::vector<std::string> diagnostica;
-    std::vector<RigaCollisione> righe;
+    RigheCollisione righe;
     ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
                     righe,             diagnostica, avanzamento, c.Osservatore, s.Formato,
                     c.Motore};

@@ -30,14 +30,14 @@ RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format format
     return t;
 }
 
-TabellaCollisioni::TabellaCollisioni(std::vector<RigaCollisione> righe, NumberFormat::Format formato)
-    : mRighe(std::make_shared<const std::vector<RigaCollisione>>(std::move(righe))), mFormato(formato)
+TabellaCollisioni::TabellaCollisioni(RigheCollisione righe, NumberFormat::Format formato)
+    : mRighe(std::make_shared<const RigheCollisione>(std::move(righe))), mFormato(formato)
 {
 }
 
-const std::vector<RigaCollisione>& TabellaCollisioni::collisioni() const
+const RigheCollisione& TabellaCollisioni::collisioni() const
 {
-    static const std::vector<RigaCollisione> nessuna;
+    static const RigheCollisione nessuna;
     return mRighe ? *mRighe : nessuna;
 }
 

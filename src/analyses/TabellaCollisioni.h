@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 /// Captions of the 38 titled columns of the individual collisions table, in grid order; the
 /// glossary names the same columns.
@@ -35,7 +34,7 @@ public:
     /// of empty cells.
     TabellaCollisioni() = default;
     /// A run's rows, one table row each (none for a run without collisions).
-    TabellaCollisioni(std::vector<RigaCollisione> righe, NumberFormat::Format formato);
+    TabellaCollisioni(RigheCollisione righe, NumberFormat::Format formato);
 
     size_t righe() const { return mRighe ? mRighe->size() : 1; }
     /// Row `r`'s text of column `c` (0 to 37); r < righe().
@@ -47,10 +46,10 @@ public:
 
     NumberFormat::Format formato() const { return mFormato; }
     /// The rows as numbers, in table order: none in the start state.
-    const std::vector<RigaCollisione>& collisioni() const;
+    const RigheCollisione& collisioni() const;
 
 private:
     // Empty in the start state, whose one row has no numbers behind it.
-    std::shared_ptr<const std::vector<RigaCollisione>> mRighe;
+    std::shared_ptr<const RigheCollisione> mRighe;
     NumberFormat::Format mFormato = NumberFormat::Point;
 };

@@ -570,7 +570,7 @@ void TMenuGEN::MenuItem1Click()
 void TMenuGEN::Tabella_TXTDblClick(int riga)
 {
     // The table's rows are the run's collision rows, formatted in the same order.
-    const std::vector<RigaCollisione>& righe = mSessione.Tabella_TXT.collisioni();
+    const RigheCollisione& righe = mSessione.Tabella_TXT.collisioni();
     if (riga < 0 || size_t(riga) >= righe.size() || !mFinestre.Animazione) return;
     const auto collisione = collisioneDaRiga(righe[size_t(riga)], mSessione.Dataset.Istanti);
     if (!collisione) return;

@@ -275,7 +275,7 @@ TEST_F(RunTest, HiddenTableKeepsOnlyItsTitleRow)
     const Case cases[] = {{true, true, 1}, {false, true, 8}, {false, false, 0}};
     for (const Case& k : cases) {
         campi.NonMostrareLaTabella = k.nascosta;
-        std::vector<RigaCollisione> vecchie(3);
+        RigheCollisione vecchie(3);
         vecchie[0].Istante = 99;
         tabella = TabellaCollisioni(vecchie, NumberFormat::Comma);
         dataset.Istanti = frontale(40);

@@ -56,7 +56,7 @@ TEST(SalvaTabellaCollisioni, HeaderThenEveryRow)
     EXPECT_EQ(leggiFile(dir / "zero.txt"), Intestazione + "\n");
 
     // Rows with a hit on the right: the first and the last column filled, empty cells between.
-    std::vector<RigaCollisione> righe(3);
+    RigheCollisione righe(3);
     for (int k = 0; k < 3; ++k) {
         righe[size_t(k)].Istante = k + 0.5;
         UrtoRiga& dx = righe[size_t(k)].Urti[2];
@@ -79,7 +79,7 @@ TEST(SalvaTabellaCollisioni, ProgressEveryTenRows)
     Sessione s;
     ProgressoRegistra ui;
     s.Ui = &ui;
-    s.Tabella_TXT = TabellaCollisioni(std::vector<RigaCollisione>(25), NumberFormat::Comma);
+    s.Tabella_TXT = TabellaCollisioni(RigheCollisione(25), NumberFormat::Comma);
     salvaTabellaCollisioni(s, dir / "t.txt");
     EXPECT_EQ(ui.intervalli, (std::vector<std::pair<long long, long long>>{{0, 25}}));
     EXPECT_EQ(ui.posizioni, (std::vector<long long>{0, 10, 20, 25}));
@@ -103,7 +103,7 @@ TEST(SalvaTabellaCollisioni, RealRunSavedAsFormattedWholeInTheRunsFormat)
     analisiSingola(s);
     const NumberFormat::Format formatoRun = s.Formato;
     ASSERT_EQ(formatoRun, NumberFormat::Comma);
-    const std::vector<RigaCollisione>& righe = s.Tabella_TXT.collisioni();
+    const RigheCollisione& righe = s.Tabella_TXT.collisioni();
     ASSERT_GT(righe.size(), 100u);
     ASSERT_EQ(s.Tabella_TXT.righe(), righe.size());
 

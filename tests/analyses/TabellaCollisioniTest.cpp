@@ -8,11 +8,11 @@
 
 namespace {
 
-std::vector<RigaCollisione> righeCasuali(size_t n)
+RigheCollisione righeCasuali(size_t n)
 {
     std::mt19937_64 rng(n);
     std::uniform_real_distribution<double> u(-1e6, 1e6);
-    std::vector<RigaCollisione> righe(n);
+    RigheCollisione righe(n);
     for (size_t k = 0; k < n; ++k) {
         RigaCollisione& r = righe[k];
         r.Istante = double(k) * 0.1;
@@ -34,7 +34,7 @@ std::vector<RigaCollisione> righeCasuali(size_t n)
 TEST(TabellaCollisioni, RowsCellsAndLinesAreFormattaRigaInOrder)
 {
     for (size_t n : {size_t(0), size_t(1), size_t(20), size_t(4097)}) {
-        const std::vector<RigaCollisione> righe = righeCasuali(n);
+        const RigheCollisione righe = righeCasuali(n);
         const TabellaCollisioni tabella(righe, NumberFormat::Comma);
         ASSERT_EQ(tabella.righe(), n);
         ASSERT_EQ(tabella.collisioni().size(), n);
@@ -65,7 +65,7 @@ TEST(TabellaCollisioni, StartStateIsOneRowOfEmptyCells)
 // rows it was made from.
 TEST(TabellaCollisioni, CopiesShareTheRowsAndKeepTheFormat)
 {
-    std::vector<RigaCollisione> righe = righeCasuali(5);
+    RigheCollisione righe = righeCasuali(5);
     const TabellaCollisioni tabella(righe, NumberFormat::Point);
     const TabellaCollisioni copia = tabella;
     righe[0].Istante = 99;

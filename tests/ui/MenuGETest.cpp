@@ -281,7 +281,7 @@ TEST_F(MenuGETest, TableHasFixedColumnAndTheTitledColumnsWithEveryRowVisible)
 
     // Row 0 is a data row under the captions, not a title row.
     Sessione& s = w->sessione();
-    std::vector<RigaCollisione> righe(3);
+    RigheCollisione righe(3);
     righe[0].Istante = 0.1;
     righe[2].Urti[2].Trovato = true;
     righe[2].Urti[2].Ec = 123.5;
