@@ -505,8 +505,8 @@ void analisiParziale(Sessione& s, const std::vector<std::string>& lista, const s
             s.Risultati = RisultatiAnalisi{};
             p.Griglia = std::move(registratore.Griglia);
             p.Punti = std::move(registratore.Punti);
-            p.Righe = std::move(s.Collisioni);
-            s.Collisioni.clear();
+            // The table keeps showing them, as after any run.
+            p.Righe.assign(s.Tabella_TXT.collisioni().begin(), s.Tabella_TXT.collisioni().end());
             p.DurataAnalisi = std::chrono::duration_cast<std::chrono::nanoseconds>(Orologio::now() - inizioAnalisi).count();
         }
         const std::string file = fileParziale(cartellaParziali, i);

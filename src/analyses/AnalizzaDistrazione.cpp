@@ -79,8 +79,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
 
     if (turno.Azzera) azzeraAnalisi(c);
 
-    s.Tabella_TXT.assign(1, RigaTabella{});
-    s.Collisioni.clear();
+    s.Tabella_TXT = TabellaCollisioni{};
 
     // A step that is not positive leaves nothing to examine; its line is kept above the summary.
     const double dt = corsa.Passo;
@@ -93,8 +92,9 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
 
     AvanzamentoSessione avanzamento(s);
     std::vector<std::string> diagnostica;
+    RigheCollisione righe;
     ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
-                    s.Collisioni,      diagnostica, avanzamento, c.Osservatore, s.Formato,
+                    righe,             diagnostica, avanzamento, c.Osservatore, s.Formato,
                     c.Motore};
     std::vector<UrtoOstacoloRiga> urtiOstacoli;
     if (s.ConservaCollisioni) {
@@ -107,10 +107,9 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
         CollisioniDataset& fatte = s.CollisioniRun.emplace_back();
         fatte.NomeDataset = s.Dataset.NomeDataset;
         if (imp.MostraTabella) {
-            fatte.Righe = s.Collisioni;
+            fatte.Righe = righe;
         } else {
-            fatte.Righe = std::move(s.Collisioni);
-            s.Collisioni.clear();
+            fatte.Righe = std::move(righe);
         }
         fatte.Ostacoli = std::move(urtiOstacoli);
     }
@@ -123,10 +122,8 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
 
     if (turno.Riepilogo) scriviChiusura(c, turno.Divisore, s.Dataset.AnalisiMultiplaInCorso);
 
-    if (imp.MostraTabella) {
-        s.Tabella_TXT.clear();
-        s.Tabella_TXT = formattaTabella(s.Collisioni, s.Formato, *s.Ui);
-    }
+    // Formatted when read, with the numbers' format as it is now.
+    if (imp.MostraTabella) s.Tabella_TXT = TabellaCollisioni(std::move(righe), s.Formato);
 
     r.AnalisiEseguita = true;
     righeFinali(c);

@@ -120,7 +120,7 @@ ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const Parame
 
 CollisioniAnimazione collisioniSessione(const Sessione& s)
 {
-    return CollisioniAnimazione(s.Collisioni, s.Dataset.Istanti, s.Imp.LimiteEnergiaMinima);
+    return CollisioniAnimazione(s.Tabella_TXT.collisioni(), s.Dataset.Istanti, s.Imp.LimiteEnergiaMinima);
 }
 
 QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r)

@@ -400,8 +400,7 @@ void disegnaReteCaricata(Sessione& s, double scala)
 void dimenticaRisultati(Sessione& s)
 {
     s.Console.clear();
-    s.Collisioni.clear();
-    s.Tabella_TXT.assign(1, RigaTabella{});
+    s.Tabella_TXT = TabellaCollisioni{};
     s.Disegni = Disegni{};
     s.AreeCollisioni = ImmaginiAree{};
     s.AreeEnergia = ImmaginiAree{};

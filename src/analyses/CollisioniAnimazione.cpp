@@ -52,7 +52,7 @@ std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga,
     return c;
 }
 
-CollisioniAnimazione::CollisioniAnimazione(const std::vector<RigaCollisione>& righe, const ListeIstanti& istanti,
+CollisioniAnimazione::CollisioniAnimazione(const RigheCollisione& righe, const ListeIstanti& istanti,
                                            double energiaMinima)
 {
     for (const RigaCollisione& riga : righe) {

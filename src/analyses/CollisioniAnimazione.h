@@ -44,7 +44,7 @@ std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga,
 class CollisioniAnimazione {
 public:
     CollisioniAnimazione() = default;
-    CollisioniAnimazione(const std::vector<RigaCollisione>& righe, const ListeIstanti& istanti, double energiaMinima);
+    CollisioniAnimazione(const RigheCollisione& righe, const ListeIstanti& istanti, double energiaMinima);
 
     const std::vector<CollisioneAnimazione>& collisioni() const { return mCollisioni; }
     /// The markers to show at instant k.

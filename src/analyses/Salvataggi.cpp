@@ -26,20 +26,28 @@ void salvaRisultati(const Sessione& s, const std::string& path) { writeLinesAtom
 
 void salvaTabellaCollisioni(Sessione& s, const std::string& path)
 {
-    std::vector<std::string> righe;
-    righe.reserve(s.Tabella_TXT.size() + 1);
-    righe.push_back(unisciConTab(TitoliTabella));
-    const long long n = static_cast<long long>(s.Tabella_TXT.size());
+    // Row by row into the file: a long table's whole text would weigh more than its numbers.
+    const TabellaCollisioni& tabella = s.Tabella_TXT;
+    AtomicFileWriter file(path);
+    std::string testo = unisciConTab(TitoliTabella);
+    testo += '\n';
+    const long long n = static_cast<long long>(tabella.righe());
     s.Ui->setRange(0, n);
     for (long long k = 0; k < n; ++k) {
         if (k % 10 == 0) {
             s.Ui->setPosition(k);
             s.Ui->processEvents();
         }
-        righe.push_back(unisciConTab(s.Tabella_TXT[size_t(k)]));
+        tabella.aggiungiRiga(size_t(k), testo);
+        testo += '\n';
+        if (testo.size() >= 1 << 20) {
+            file.write(testo);
+            testo.clear();
+        }
     }
     s.Ui->setPosition(n);
-    writeLinesAtomically(path, righe);
+    file.write(testo);
+    file.close();
     s.FileScritti.push_back(path);
 }
 

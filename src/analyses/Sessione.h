@@ -40,8 +40,6 @@ struct Sessione {
     std::string ZoneScala_TXT = "2";
     /// Console_TXT, one entry per line.
     std::vector<std::string> Console;
-    /// The collisions of the last run, as numbers (recorded when the table is shown).
-    std::vector<RigaCollisione> Collisioni;
     /// Keep every collision of a run for a GIS export, also with the table hidden: the rows and
     /// the obstacle hits of each dataset analysed since the run's results were last cleared
     /// (every dataset of a pooled run). Off, a run records nothing more than before.
@@ -49,8 +47,10 @@ struct Sessione {
     std::vector<CollisioniDataset> CollisioniRun;
     /// The GIS export the analysis commands write after their own files, if asked for.
     std::optional<RichiestaGis> Gis;
-    /// Tabella_TXT: one empty row at start; the last run's rows formatted.
-    std::vector<RigaTabella> Tabella_TXT = std::vector<RigaTabella>(1);
+    /// Tabella_TXT: one empty row at start; the last run's collision rows when the table is
+    /// shown, as numbers (collisioni(): what the replay marks and a double click opens),
+    /// formatted as the session's numbers were when that run ended.
+    TabellaCollisioni Tabella_TXT;
     ::Disegni Disegni;
     /// Painting of Disegni and the area windows' images not done yet (see completaPittura).
     PitturaDifferita Pittura;

@@ -1,9 +1,5 @@
 #include "analyses/TabellaCollisioni.h"
 
-#include "base/ParallelTasks.h"
-
-#include <algorithm>
-
 RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato)
 {
     const auto numero = [formato](double v) { return NumberFormat::formatGeneral(v, formato); };
@@ -34,33 +30,40 @@ RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format format
     return t;
 }
 
-std::vector<RigaTabella> formattaTabella(const std::vector<RigaCollisione>& righe, NumberFormat::Format formato,
-                                         Interazione& ui)
+TabellaCollisioni::TabellaCollisioni(RigheCollisione righe, NumberFormat::Format formato)
+    : mRighe(std::make_shared<const RigheCollisione>(std::move(righe))), mFormato(formato)
 {
-    const long long n = static_cast<long long>(righe.size());
-    std::vector<RigaTabella> tabella(righe.size());
-    auto formatta = [&](long long da, long long a) {
-        for (long long k = da; k < a; ++k) tabella[size_t(k)] = formattaRiga(righe[size_t(k)], formato);
-    };
-    // Short tables are not worth a thread.
-    const long long meta = n >= 4096 ? n / 2 : n;
-    ParallelTasks secondaMeta(meta < n ? 2 : 1);
-    if (meta < n) secondaMeta.start(1, [&formatta, meta, n](size_t) { formatta(meta, n); });
+}
 
-    ui.setRange(0, n - 1);
-    ui.setPosition(0);
-    long long fatte = 0;
-    auto formattaFino = [&](long long k) {
-        if (fatte < meta) formatta(fatte, std::min(k, meta));
-        if (k > meta && fatte <= meta) secondaMeta.wait();
-        fatte = k;
-    };
-    for (long long k = 20; k < n; k += 20) {
-        formattaFino(k);
-        ui.setPosition(k);
-        ui.processEvents();
+const RigheCollisione& TabellaCollisioni::collisioni() const
+{
+    static const RigheCollisione nessuna;
+    return mRighe ? *mRighe : nessuna;
+}
+
+RigaTabella TabellaCollisioni::riga(size_t r) const
+{
+    return mRighe ? formattaRiga((*mRighe)[r], mFormato) : RigaTabella{};
+}
+
+std::string TabellaCollisioni::cella(size_t r, size_t c) const
+{
+    if (!mRighe) return {};
+    return std::move(riga(r)[c]);
+}
+
+void TabellaCollisioni::aggiungiRiga(size_t r, std::string& testo) const
+{
+    const RigaTabella t = riga(r);
+    for (size_t c = 0; c < t.size(); ++c) {
+        if (c > 0) testo += '\t';
+        testo += t[c];
     }
-    formattaFino(n);
-    ui.setPosition(n - 1);
-    return tabella;
+}
+
+std::string TabellaCollisioni::rigaUnita(size_t r) const
+{
+    std::string testo;
+    aggiungiRiga(r, testo);
+    return testo;
 }

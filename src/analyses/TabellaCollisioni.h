@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/NumberFormat.h"
-#include "model/Interazione.h"
 #include "model/RigaCollisione.h"
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 /// Captions of the 38 titled columns of the individual collisions table, in grid order; the
 /// glossary names the same columns.
@@ -24,8 +24,32 @@ using RigaTabella = std::array<std::string, 38>;
 /// they stand; the cells of a direction without a hit stay empty.
 RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato);
 
-/// Every row formatted, in order. Progress on `ui` as the rows are done: the range 0 to
-/// n - 1, position 0, then every 20 rows the position and a turn for events, then n - 1. A
-/// second thread formats the second half of a long table meanwhile.
-std::vector<RigaTabella> formattaTabella(const std::vector<RigaCollisione>& righe, NumberFormat::Format formato,
-                                         Interazione& ui);
+/// The individual collisions table: a run's collision rows as numbers and the number format
+/// in force when the run ended. A row is turned into text only when it is read, with
+/// formattaRiga: a long table is mostly never looked at, and its texts weigh several times
+/// its numbers. Copies share the rows, which never change.
+class TabellaCollisioni {
+public:
+    /// The table before any run, and after a load or a run with the table hidden: one row
+    /// of empty cells.
+    TabellaCollisioni() = default;
+    /// A run's rows, one table row each (none for a run without collisions).
+    TabellaCollisioni(RigheCollisione righe, NumberFormat::Format formato);
+
+    size_t righe() const { return mRighe ? mRighe->size() : 1; }
+    /// Row `r`'s text of column `c` (0 to 37); r < righe().
+    std::string cella(size_t r, size_t c) const;
+    RigaTabella riga(size_t r) const;
+    /// Row `r`'s cells joined by tabs, appended to `testo`.
+    void aggiungiRiga(size_t r, std::string& testo) const;
+    std::string rigaUnita(size_t r) const;
+
+    NumberFormat::Format formato() const { return mFormato; }
+    /// The rows as numbers, in table order: none in the start state.
+    const RigheCollisione& collisioni() const;
+
+private:
+    // Empty in the start state, whose one row has no numbers behind it.
+    std::shared_ptr<const RigheCollisione> mRighe;
+    NumberFormat::Format mFormato = NumberFormat::Point;
+};

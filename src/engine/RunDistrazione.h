@@ -55,7 +55,7 @@ struct ContestoRun {
     const ClassiEnergia& Classi;
     RisultatiAnalisi& Risultati;
     /// Receives every collision row when the table is shown (Imp.MostraTabella) or RegistraRighe.
-    std::vector<RigaCollisione>& Righe;
+    RigheCollisione& Righe;
     /// Lines of the arithmetic errors that the computations meet and go past.
     std::vector<std::string>& Diagnostica;
     Progress& Avanzamento;

@@ -3,6 +3,7 @@
 #include "model/Veicolo.h"
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct RigaCollisione {
     std::array<UrtoRiga, 3> Urti;
 };
 
+/// A run's collision rows, recorded one by one in a number known only at the end: a deque never
+/// moves what it holds, so a long run writes each row once, where a vector's growth would copy
+/// them all again and for a moment hold them twice.
+using RigheCollisione = std::deque<RigaCollisione>;
+
 /// One hit of an examined vehicle on an obstacle, in direction Direzione (0 FR, 1 SX, 2 DX).
 /// Every hit is recorded, also those under the minimum energy (Contato false).
 struct UrtoOstacoloRiga {
@@ -65,6 +71,6 @@ struct UrtoOstacoloRiga {
 /// obstacle hits, with the dataset's name.
 struct CollisioniDataset {
     std::string NomeDataset;
-    std::vector<RigaCollisione> Righe;
+    RigheCollisione Righe;
     std::vector<UrtoOstacoloRiga> Ostacoli;
 };

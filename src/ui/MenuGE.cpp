@@ -570,8 +570,9 @@ void TMenuGEN::MenuItem1Click()
 void TMenuGEN::Tabella_TXTDblClick(int riga)
 {
     // The table's rows are the run's collision rows, formatted in the same order.
-    if (riga < 0 || size_t(riga) >= mSessione.Collisioni.size() || !mFinestre.Animazione) return;
-    const auto collisione = collisioneDaRiga(mSessione.Collisioni[size_t(riga)], mSessione.Dataset.Istanti);
+    const RigheCollisione& righe = mSessione.Tabella_TXT.collisioni();
+    if (riga < 0 || size_t(riga) >= righe.size() || !mFinestre.Animazione) return;
+    const auto collisione = collisioneDaRiga(righe[size_t(riga)], mSessione.Dataset.Istanti);
     if (!collisione) return;
     mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
     mostraFinestra(mFinestre.Animazione);

@@ -7,7 +7,7 @@
 
 int TabellaCollisioniModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(mRighe.size());
+    return parent.isValid() ? 0 : static_cast<int>(mTabella.righe());
 }
 
 int TabellaCollisioniModel::columnCount(const QModelIndex& parent) const
@@ -17,7 +17,7 @@ int TabellaCollisioniModel::columnCount(const QModelIndex& parent) const
 
 QVariant TabellaCollisioniModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || size_t(index.row()) >= mRighe.size())
+    if (!index.isValid() || size_t(index.row()) >= mTabella.righe())
         return {};
     if (index.column() == 0) {
         // The fixed column carries no text; it only looks like a heading.
@@ -26,7 +26,7 @@ QVariant TabellaCollisioniModel::data(const QModelIndex& index, int role) const
         return {};
     }
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(mRighe[size_t(index.row())][size_t(index.column() - 1)]);
+        return QString::fromStdString(mTabella.cella(size_t(index.row()), size_t(index.column() - 1)));
     return {};
 }
 

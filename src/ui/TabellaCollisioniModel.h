@@ -5,14 +5,14 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <vector>
-
 /// Shows the session's collision table rows: a fixed column 0, then the 38 titled columns.
-/// Every row is a data row, so none is hidden under the captions.
+/// Every row is a data row, so none is hidden under the captions. A cell is formatted when
+/// the view asks for it: only the rows on screen, and those the column widths are measured
+/// on, are ever turned into text.
 class TabellaCollisioniModel : public QAbstractTableModel {
 public:
-    explicit TabellaCollisioniModel(const std::vector<RigaTabella>& righe, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), mRighe(righe) {}
+    explicit TabellaCollisioniModel(const TabellaCollisioni& tabella, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), mTabella(tabella) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,6 +24,6 @@ public:
     void aggiorna();
 
 private:
-    const std::vector<RigaTabella>& mRighe;
+    const TabellaCollisioni& mTabella;
     QStringList mSuggerimenti;
 };

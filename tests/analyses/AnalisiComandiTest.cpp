@@ -125,7 +125,7 @@ TEST(AnalisiSingola, PreparesDrawingsClearsStopAndRuns)
     EXPECT_EQ(s.Disegni.Disegno_IMG.pixelColor(3, 3), QColor(Qt::white));
     EXPECT_EQ(s.Console.back(), "Traiettorie:\trete1");
     EXPECT_NE(std::find(s.Console.begin(), s.Console.end(), "Collisioni:\t0"), s.Console.end());
-    EXPECT_EQ(s.Tabella_TXT.size(), 1u);
+    EXPECT_EQ(s.Tabella_TXT.righe(), 1u);
     EXPECT_TRUE(s.Risultati.AnalisiEseguita);
 }
 

@@ -3,6 +3,7 @@
 
 #include "../RisultatiRun.h"
 #include "StatoRun.h"
+#include "TestiTabella.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,7 @@ EsitoProva esegui(const Scenario& k, unsigned paralleli)
         e.errore = ex.what();
     }
     e.console = stato.console;
-    e.tabella = stato.tabella;
+    e.tabella = testiTabella(stato.tabella);
     e.risultati = risultatiRun(risultati);
     e.punti = osservatore.punti;
     e.disegni = osservatore.disegni;

@@ -221,8 +221,8 @@ TEST_F(RunTest, CountedCollisionFillsListsDotsGridAndTable)
     EXPECT_EQ(risultati.Griglia.numero(1, 2, FR), 8);
     EXPECT_EQ(risultati.Griglia.SommaDeltaV[risultati.Griglia.indice(1, 2, FR)], 8 * 72.0);
 
-    ASSERT_EQ(tabella.size(), 8u);
-    const RigaTabella& t = tabella[0];
+    ASSERT_EQ(tabella.righe(), 8u);
+    const RigaTabella t = tabella.riga(0);
     EXPECT_EQ(t[0], "0,1");
     EXPECT_EQ(t[1], "A");
     EXPECT_EQ(t[2], "36");
@@ -254,8 +254,8 @@ TEST_F(RunTest, EnergyEqualToTheThresholdIsListedButNotCounted)
     dataset.Istanti = frontale(40);
     collisioneAB(FR, PuntoF{12.5f, 7.0f});
     analizza(c, 0);
-    EXPECT_EQ(tabella.size(), 8u);
-    EXPECT_EQ(tabella[0][9], "150000");
+    EXPECT_EQ(tabella.righe(), 8u);
+    EXPECT_EQ(tabella.cella(0, 9), "150000");
     EXPECT_EQ(risultati.NumCollisioniFR, 0);
     EXPECT_TRUE(risultati.EnergieFR.empty());
     EXPECT_TRUE(risultati.ProbMortiSenzaCinture.empty());
@@ -275,15 +275,16 @@ TEST_F(RunTest, HiddenTableKeepsOnlyItsTitleRow)
     const Case cases[] = {{true, true, 1}, {false, true, 8}, {false, false, 0}};
     for (const Case& k : cases) {
         campi.NonMostrareLaTabella = k.nascosta;
-        tabella.assign(3, RigaTabella{});
-        tabella[0][0] = "old";
+        RigheCollisione vecchie(3);
+        vecchie[0].Istante = 99;
+        tabella = TabellaCollisioni(vecchie, NumberFormat::Comma);
         dataset.Istanti = frontale(40);
         c.Motore.ProiettaVeicolo = nessunaCollisione;
         if (k.collisioni) collisioneAB(SX, PuntoF{1, 1});
         analizza(c, 0);
-        EXPECT_EQ(tabella.size(), k.righe) << k.nascosta << k.collisioni;
+        EXPECT_EQ(tabella.righe(), k.righe) << k.nascosta << k.collisioni;
         if (k.nascosta) {
-            EXPECT_EQ(tabella[0][0], "");
+            EXPECT_EQ(tabella.cella(0, 0), "");
         }
         EXPECT_EQ(risultati.NumCollisioniSX, k.collisioni ? 8 : 0);
     }
@@ -461,7 +462,7 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
     StatoDataset& dataset = stato.dataset;
     CampiImpostazioni& campi = stato.campi;
     RisultatiAnalisi& risultati = stato.risultati;
-    std::vector<RigaTabella>& tabella = stato.tabella;
+    TabellaCollisioni& tabella = stato.tabella;
     campi.TempoDistrazione_TXT = "0,3";
     campi.NonMostrareLaTabella = false;
     OsservatoreRun osservatore;
@@ -483,10 +484,10 @@ TEST(RunWithProjections, RearApproachHitAtTheThirdStep)
     }
     stato.analizza(c, 0);
     EXPECT_EQ(risultati.CoppieAnalizzate, 3 * 2 * 2);
-    ASSERT_EQ(tabella.size(), 1u);
-    EXPECT_EQ(tabella[0][1], "1");
-    EXPECT_EQ(tabella[0][4], "0,4");
-    EXPECT_EQ(tabella[0][5], "2");
-    EXPECT_EQ(tabella[0][22], "0,3");
+    ASSERT_EQ(tabella.righe(), 1u);
+    EXPECT_EQ(tabella.cella(0, 1), "1");
+    EXPECT_EQ(tabella.cella(0, 4), "0,4");
+    EXPECT_EQ(tabella.cella(0, 5), "2");
+    EXPECT_EQ(tabella.cella(0, 22), "0,3");
     EXPECT_EQ(risultati.NumCollisioniFR, 1);
 }

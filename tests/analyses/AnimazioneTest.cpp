@@ -97,7 +97,7 @@ TEST(Animazione, MarkersLastFromTheLookAwayToTheImpact)
 {
     Sessione s = sessioneProva();
     const RigaCollisione riga = rigaDellaScena(s, 5000);
-    s.Collisioni = {riga};
+    s.Tabella_TXT = TabellaCollisioni({riga}, s.Formato);
     const CollisioniAnimazione c = collisioniSessione(s);
     ASSERT_EQ(c.collisioni().size(), 1u);
     // Looking away at instant 10, the straight projection hits the parked car at instant 27.
@@ -163,10 +163,10 @@ TEST(Animazione, FramesShowTheVehicleTheMarkersAndFollowTheView)
     const QImage selezionato = fotogrammaAnimazione(s, r);
     EXPECT_NE(semplice, selezionato);
 
-    s.Collisioni = {rigaDellaScena(s, 5000)};
+    s.Tabella_TXT = TabellaCollisioni({rigaDellaScena(s, 5000)}, s.Formato);
     r.Veicolo.reset();
     const QImage marcato = fotogrammaAnimazione(s, r);
-    const PuntoF punto = s.Collisioni[0].Urti[FR].Punto;
+    const PuntoF punto = s.Tabella_TXT.collisioni()[0].Urti[FR].Punto;
     const QPoint p(int((punto.X - 90) * 10), int((punto.Y - 85) * 10));
     const QColor energia = coloreDaBGR(s.Classi.ColoriEnergia[size_t(ClasseEnergia(5000, s.Classi.SoglieEnergia))]);
     int colorati = 0;

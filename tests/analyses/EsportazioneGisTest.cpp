@@ -166,7 +166,7 @@ TEST(EsportazioneGis, CollisionsNetworkAndAreasReadBackThroughGdal)
     caricaRete(conTabella, (sorgente / "network.txt").string());
     analisiSingola(conTabella);
     size_t urtiTabella = 0;
-    for (const RigaCollisione& r : conTabella.Collisioni)
+    for (const RigaCollisione& r : conTabella.Tabella_TXT.collisioni())
         for (const UrtoRiga& u : r.Urti) urtiTabella += u.Trovato;
     ASSERT_GT(urtiTabella, 0u);
 
@@ -178,7 +178,7 @@ TEST(EsportazioneGis, CollisionsNetworkAndAreasReadBackThroughGdal)
     caricaTraiettorieKestrel(s, (cartella / "roundabout_seed42.txt").string());
     caricaRete(s, (sorgente / "network.txt").string());
     analisiSingola(s);
-    EXPECT_TRUE(s.Collisioni.empty());  // a hidden table stays empty
+    EXPECT_TRUE(s.Tabella_TXT.collisioni().empty());  // a hidden table stays empty
     const RisultatiAnalisi& r = s.Risultati;
     const fs::path gis = cartella / "gis";
     const std::vector<std::string> scritti =

@@ -8,6 +8,7 @@
 #include "base/NumberFormat.h"
 
 #include "../RisultatiRun.h"
+#include "TestiTabella.h"
 #include "../TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ Uscite esegui(const fs::path& file, const fs::path& rete, int istanti, bool lett
 
     Uscite u;
     u.console = s.Console;
-    u.tabella = s.Tabella_TXT;
+    u.tabella = testiTabella(s.Tabella_TXT);
     u.risultati = risultatiRun(s.Risultati);
     return u;
 }

@@ -19,7 +19,7 @@ struct StatoRun {
     ClassiEnergia& classi = sessione.Classi;
     RisultatiAnalisi& risultati = sessione.Risultati;
     std::vector<std::string>& console = sessione.Console;
-    std::vector<RigaTabella>& tabella = sessione.Tabella_TXT;
+    TabellaCollisioni& tabella = sessione.Tabella_TXT;
 
     StatoRun() { sessione.Formato = NumberFormat::Comma; }  // as after a trajectory load
     StatoRun(const StatoRun&) = delete;

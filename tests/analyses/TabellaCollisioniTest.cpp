@@ -8,23 +8,11 @@
 
 namespace {
 
-// Records what a table's formatting tells the user's side, in order.
-class Registro : public Interazione {
-public:
-    void setRange(long long minimo, long long massimo) override
-    {
-        chiamate.push_back("range " + std::to_string(minimo) + " " + std::to_string(massimo));
-    }
-    void setPosition(long long posizione) override { chiamate.push_back("pos " + std::to_string(posizione)); }
-    void processEvents() override { chiamate.push_back("eventi"); }
-    std::vector<std::string> chiamate;
-};
-
-std::vector<RigaCollisione> righeCasuali(size_t n)
+RigheCollisione righeCasuali(size_t n)
 {
     std::mt19937_64 rng(n);
     std::uniform_real_distribution<double> u(-1e6, 1e6);
-    std::vector<RigaCollisione> righe(n);
+    RigheCollisione righe(n);
     for (size_t k = 0; k < n; ++k) {
         RigaCollisione& r = righe[k];
         r.Istante = double(k) * 0.1;
@@ -41,24 +29,48 @@ std::vector<RigaCollisione> righeCasuali(size_t n)
 
 } // namespace
 
-// A long table is split across two threads: every row must still be the one formatRiga gives,
-// in its place, and the user's side must see the calls of a row-by-row formatting.
-TEST(FormattaTabella, RowsInOrderAndProgressAsRowByRow)
+// Read by row, by cell or as a tab-joined line, every row must be the one formattaRiga gives,
+// in its place and in the table's own format.
+TEST(TabellaCollisioni, RowsCellsAndLinesAreFormattaRigaInOrder)
 {
-    for (size_t n : {size_t(0), size_t(1), size_t(20), size_t(4095), size_t(4096), size_t(10001)}) {
-        const std::vector<RigaCollisione> righe = righeCasuali(n);
-        Registro ui;
-        const std::vector<RigaTabella> tabella = formattaTabella(righe, NumberFormat::Comma, ui);
-        ASSERT_EQ(tabella.size(), n);
-        for (size_t k = 0; k < n; ++k)
-            ASSERT_EQ(tabella[k], formattaRiga(righe[k], NumberFormat::Comma)) << "row " << k << " of " << n;
-
-        std::vector<std::string> attese{"range 0 " + std::to_string(long(n) - 1), "pos 0"};
-        for (size_t k = 20; k < n; k += 20) {
-            attese.push_back("pos " + std::to_string(k));
-            attese.push_back("eventi");
+    for (size_t n : {size_t(0), size_t(1), size_t(20), size_t(4097)}) {
+        const RigheCollisione righe = righeCasuali(n);
+        const TabellaCollisioni tabella(righe, NumberFormat::Comma);
+        ASSERT_EQ(tabella.righe(), n);
+        ASSERT_EQ(tabella.collisioni().size(), n);
+        for (size_t k = 0; k < n; ++k) {
+            const RigaTabella attesa = formattaRiga(righe[k], NumberFormat::Comma);
+            ASSERT_EQ(tabella.riga(k), attesa) << "row " << k << " of " << n;
+            std::string linea;
+            for (size_t c = 0; c < attesa.size(); ++c) {
+                ASSERT_EQ(tabella.cella(k, c), attesa[c]) << "row " << k << " column " << c;
+                linea += (c > 0 ? "\t" : "") + attesa[c];
+            }
+            ASSERT_EQ(tabella.rigaUnita(k), linea) << "row " << k;
         }
-        attese.push_back("pos " + std::to_string(long(n) - 1));
-        EXPECT_EQ(ui.chiamate, attese) << n << " rows";
     }
+}
+
+TEST(TabellaCollisioni, StartStateIsOneRowOfEmptyCells)
+{
+    const TabellaCollisioni vuota;
+    ASSERT_EQ(vuota.righe(), 1u);
+    EXPECT_TRUE(vuota.collisioni().empty());
+    EXPECT_EQ(vuota.riga(0), RigaTabella{});
+    EXPECT_EQ(vuota.cella(0, 37), "");
+    EXPECT_EQ(vuota.rigaUnita(0), std::string(37, '\t'));
+}
+
+// A copy reads the same rows in the same format, and is not changed by what becomes of the
+// rows it was made from.
+TEST(TabellaCollisioni, CopiesShareTheRowsAndKeepTheFormat)
+{
+    RigheCollisione righe = righeCasuali(5);
+    const TabellaCollisioni tabella(righe, NumberFormat::Point);
+    const TabellaCollisioni copia = tabella;
+    righe[0].Istante = 99;
+    EXPECT_EQ(&copia.collisioni(), &tabella.collisioni());
+    EXPECT_EQ(copia.formato(), NumberFormat::Point);
+    EXPECT_EQ(copia.cella(1, 0), "0.1");
+    EXPECT_EQ(copia.cella(0, 0), "0");
 }

@@ -159,8 +159,7 @@ TEST(AnimazioneUi, DoubleClickOnATableRowOpensItsCollision)
     seconda.Urti[FR].Tempo = 2.7;
     seconda.Urti[FR].Energia = 5000;
     Sessione& s = r.menu.sessione();
-    s.Collisioni = {prima, seconda};
-    s.Tabella_TXT = {formattaRiga(prima, s.Formato), formattaRiga(seconda, s.Formato)};
+    s.Tabella_TXT = TabellaCollisioni({prima, seconda}, s.Formato);
     r.menu.aggiornaDaSessione();
     ASSERT_FALSE(r.animazione.isVisible());
 

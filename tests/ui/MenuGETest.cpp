@@ -215,7 +215,7 @@ TEST_F(MenuGETest, StartsWithTitleSizeFieldsAndDefaults)
     EXPECT_EQ(s.Classi.SoglieEnergia, ClassiEnergia{}.SoglieEnergia);
     EXPECT_EQ(s.Classi.ColoriEnergia, ClassiEnergia{}.ColoriEnergia);
     EXPECT_TRUE(s.Rete.Ostacoli.empty());
-    EXPECT_EQ(s.Tabella_TXT.size(), 1u);
+    EXPECT_EQ(s.Tabella_TXT.righe(), 1u);
     EXPECT_TRUE(messaggi.empty());
 }
 
@@ -281,16 +281,18 @@ TEST_F(MenuGETest, TableHasFixedColumnAndTheTitledColumnsWithEveryRowVisible)
 
     // Row 0 is a data row under the captions, not a title row.
     Sessione& s = w->sessione();
-    s.Tabella_TXT.assign(3, RigaTabella{});
-    s.Tabella_TXT[0][0] = "0,1";
-    s.Tabella_TXT[2][37] = "123,5";
+    RigheCollisione righe(3);
+    righe[0].Istante = 0.1;
+    righe[2].Urti[2].Trovato = true;
+    righe[2].Urti[2].Ec = 123.5;
+    s.Tabella_TXT = TabellaCollisioni(righe, NumberFormat::Comma);
     w->aggiornaDaSessione();
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->data(m->index(0, 1)).toString(), "0,1");
     EXPECT_EQ(m->data(m->index(2, 38)).toString(), "123,5");
     EXPECT_FALSE(tabella->isRowHidden(0));
 
-    s.Tabella_TXT.clear();
+    s.Tabella_TXT = TabellaCollisioni({}, NumberFormat::Comma);
     w->aggiornaDaSessione();
     EXPECT_EQ(m->rowCount(), 0);
 }
