@@ -1,8 +1,7 @@
 #include "analyses/Georiferimento.h"
 
+#include "analyses/ModuloGis.h"
 #include "base/Errors.h"
-
-#include <ogr_spatialref.h>
 
 #include <cctype>
 #include <charconv>
@@ -10,17 +9,20 @@
 
 namespace {
 
-std::string comeWkt(const OGRSpatialReference& srs)
+// What the GIS module makes of a CRS, its WKT copied out of the module.
+struct Crs {
+    bool Noto = false;
+    bool Proiettato = false;
+    double MetriPerUnita = 0;
+    std::string Wkt;
+};
+
+template <typename Leggi>
+Crs leggiCrs(Leggi&& leggi)
 {
-    char* testo = nullptr;
-    const char* const opzioni[] = {"FORMAT=WKT2_2019", nullptr};
-    if (srs.exportToWkt(&testo, opzioni) != OGRERR_NONE || !testo) {
-        CPLFree(testo);
-        return {};
-    }
-    std::string wkt = testo;
-    CPLFree(testo);
-    return wkt;
+    LpGisCrs c{};
+    if (const char* errore = leggi(&c)) throw CommandError(errore);
+    return {c.Noto != 0, c.Proiettato != 0, c.MetriPerUnita, c.Wkt ? c.Wkt : ""};
 }
 
 // A whole decimal number written with a point, nothing else around it.
@@ -45,16 +47,11 @@ Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string
         codice.find_first_not_of("0123456789", 5) != std::string::npos)
         throw CommandError("--crs takes EPSG:NNNN (a projected CRS in metres), not '" + crs + "'");
     codice.erase(0, 5);
-    OGRSpatialReference srs;
-    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    {
-        // GDAL reports an unknown code on its error handler too; the message below says it.
-        CPLPushErrorHandler(CPLQuietErrorHandler);
-        const OGRErr esito = srs.importFromEPSG(std::stoi(codice));
-        CPLPopErrorHandler();
-        if (esito != OGRERR_NONE) throw CommandError("--crs: EPSG:" + codice + " is not a known CRS");
-    }
-    if (!srs.IsProjected() || std::abs(srs.GetLinearUnits() - 1.0) > 1e-9)
+    // Only a CRS needs GDAL: the module is loaded here, the syntax above is checked without it.
+    const int epsg = std::stoi(codice);
+    const Crs srs = leggiCrs([&](LpGisCrs* c) { return moduloGis().CrsDaEpsg(epsg, c); });
+    if (!srs.Noto) throw CommandError("--crs: EPSG:" + codice + " is not a known CRS");
+    if (!srs.Proiettato || std::abs(srs.MetriPerUnita - 1.0) > 1e-9)
         throw CommandError("--crs: EPSG:" + codice +
                            " is not a projected CRS in metres; the drawing frame is in metres, so offsets in it "
                            "must be metres too");
@@ -67,7 +64,7 @@ Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string
     Georiferimento g;
     g.X0 = *x0;
     g.Y0 = *y0;
-    g.Wkt = comeWkt(srs);
+    g.Wkt = srs.Wkt;
     g.Descrizione = "EPSG:" + codice;
     return g;
 }
@@ -80,14 +77,12 @@ Georiferimento georiferimentoSumo(const LocalizzazioneSumo& l)
     g.Y0 = l.Cornice.YRif;
     g.Descrizione = "the SUMO network's frame (not projected)";
     if (l.ProjParameter.empty() || l.ProjParameter == "!") return g;
-    OGRSpatialReference srs;
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    const OGRErr esito = srs.importFromProj4(l.ProjParameter.c_str());
-    CPLPopErrorHandler();
-    if (esito != OGRERR_NONE || !srs.IsProjected()) return g;
+    const Crs srs =
+        leggiCrs([&](LpGisCrs* c) { return moduloGis().CrsDaProj4(l.ProjParameter.c_str(), c); });
+    if (!srs.Noto || !srs.Proiettato) return g;
     g.X0 -= l.NetOffsetX;
     g.Y0 -= l.NetOffsetY;
-    g.Wkt = comeWkt(srs);
+    g.Wkt = srs.Wkt;
     g.Descrizione = "the SUMO network's projection (" + l.ProjParameter + ")";
     return g;
 }

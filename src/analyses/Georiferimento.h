@@ -23,12 +23,13 @@ struct Georiferimento {
 
 /// The export's frame from "--crs EPSG:NNNN" and "--origin X0,Y0" (points as decimal
 /// separators): the drawing frame's (0, 0) becomes projected point (X0, Y0). Both are needed
-/// together; the CRS must be projected in metres. Throws CommandError naming the fault.
+/// together; the CRS must be projected in metres. Throws CommandError naming the fault. The CRS
+/// is looked up through the GIS module (analyses/ModuloGis.h), loaded then.
 Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string& origine);
 
 /// The frame a SUMO network's <location> gives: its projection and offsets. A network that
 /// is not projected ("!") or whose projection is not understood gives SUMO's own frame as a
-/// local frame.
+/// local frame. A projection is read through the GIS module, loaded then.
 Georiferimento georiferimentoSumo(const LocalizzazioneSumo& l);
 
 /// What an export uses: the options when given, else the SUMO network's location when a SUMO

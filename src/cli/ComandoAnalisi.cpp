@@ -36,6 +36,7 @@ void preparaGis(Sessione& s, const std::string& comando, const OpzioniGis& g)
     }
     RichiestaGis r;
     r.Frame = scegliGeoriferimento(g.Crs, g.Origine, s.Rete.Localizzazione);
+    verificaModuloGis();
     r.Cartella = *g.Cartella;
     verificaCartellaGis(r.Cartella);
     s.Gis = r;

@@ -2,10 +2,12 @@
 #include "analyses/Comandi.h"
 #include "analyses/EsportazioneGis.h"
 #include "analyses/Georiferimento.h"
+#include "analyses/ModuloGis.h"
 #include "analyses/NomiFile.h"
 #include "analyses/SalvaAree.h"
 #include "base/Errors.h"
 
+#include <dlfcn.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -136,6 +138,41 @@ TEST(Georiferimento, SumoLocationGivesProjectionAndOffsets)
     // The options win over the network.
     g = scegliGeoriferimento(std::string("EPSG:3003"), std::string("1500000,5000000"), l);
     EXPECT_DOUBLE_EQ(g.x(0), 1500000);
+}
+
+// A file that cannot serve as the module is refused with its path and the loader's reason.
+TEST(ModuloGis, AFileThatIsNotTheModuleIsNamedWithTheReason)
+{
+    CartellaTemporanea dir;
+    const fs::path testo = fs::path(dir.path()) / "testo.so";
+    std::ofstream(testo) << std::string(4096, 'x');
+    // A real library, but not the module: GDAL itself.
+    Dl_info gdal{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&GDALAllRegister), &gdal), 0);
+    struct Caso {
+        std::string percorso;
+        const char* messaggio;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {(fs::path(dir.path()) / "manca" / "liblantern_gis.so").string(), "Cannot load the GIS module ",
+         "No such file"},
+        {testo.string(), "Cannot load the GIS module ", "invalid ELF header"},
+        {gdal.dli_fname, "is not the GIS module (no lp_gis_funzioni)", "undefined symbol"},
+    };
+    for (const Caso& c : casi) {
+        try {
+            apriModuloGis(c.percorso);
+            ADD_FAILURE() << c.percorso << " was accepted";
+        } catch (const CommandError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.percorso), std::string::npos) << m;
+            EXPECT_NE(m.find(c.messaggio), std::string::npos) << m;
+            EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+        }
+    }
+    // The module the export uses sits beside the binary.
+    EXPECT_EQ(&apriModuloGis(percorsoModuloGis()), &moduloGis());
 }
 
 TEST(EsportazioneGis, FolderThatCannotHoldFilesIsRefused)
@@ -291,5 +328,47 @@ TEST(EsportazioneGis, CollisionsNetworkAndAreasReadBackThroughGdal)
         const double attesa = sommaMatrice(b.File);
         EXPECT_GT(attesa, 0) << b.File;
         EXPECT_NEAR(sommaBanda(*perNome[b.Nome]), attesa, b.Arrotondamento * celle + 1e-6 * attesa) << b.Nome;
+    }
+}
+
+// The zones window's zones become rectangles in metres through its scale; an unreadable scale
+// leaves the layer out, and says why.
+TEST(EsportazioneGis, ZonesAreWrittenInMetresOrLeftOutWithTheReason)
+{
+    struct Caso {
+        const char* scala;
+        bool scritte;
+    };
+    for (const Caso c : {Caso{"2", true}, Caso{"due", false}}) {
+        CartellaTemporanea dir;
+        Sessione s;
+        Messaggi ui;
+        s.Ui = &ui;
+        s.ConservaCollisioni = true;
+        s.CampiZone.scala_TXT = c.scala;
+        s.Zone.push_back(Zona{"incrocio", 10, 20, 30, 40});
+        const fs::path gis = fs::path(dir.path()) / "gis";
+        esportaGis(s, gis.string(), georiferimentoDaOpzioni("EPSG:32632", "500000,4500000"));
+
+        Aperto gpkg = apri(gis / "collisions.gpkg", GDAL_OF_VECTOR);
+        ASSERT_TRUE(gpkg) << c.scala;
+        OGRLayer* zone = gpkg->GetLayerByName("zones");
+        ASSERT_EQ(zone != nullptr, c.scritte) << c.scala;
+        if (!c.scritte) {
+            ASSERT_EQ(ui.testi.size(), 1u);
+            EXPECT_NE(ui.testi[0].find("the zones are left out: "), std::string::npos) << ui.testi[0];
+            EXPECT_NE(ui.testi[0].find("scale"), std::string::npos) << ui.testi[0];
+            continue;
+        }
+        EXPECT_TRUE(ui.testi.empty());
+        ASSERT_EQ(zone->GetFeatureCount(), 1);
+        std::unique_ptr<OGRFeature> f(zone->GetNextFeature());
+        ASSERT_TRUE(f);
+        EXPECT_STREQ(f->GetFieldAsString("name"), "incrocio");
+        // Pixels (10, 20) to (40, 60) at 2 px/m: metres (5, 10) to (20, 30), Y flipped below the origin.
+        OGREnvelope e;
+        f->GetGeometryRef()->getEnvelope(&e);
+        EXPECT_EQ(std::vector<double>({e.MinX, e.MaxX, e.MinY, e.MaxY}),
+                  (std::vector<double>{500005, 500020, 4499970, 4499990}));
     }
 }

@@ -26,12 +26,14 @@ struct EsitoCli {
     std::string out, err;
 };
 
-/// Runs the command line with `args`; its stdout and stderr pass through two files in
-/// `cartella`, removed again so they never count among the command's own files.
-inline EsitoCli eseguiCli(const std::vector<std::string>& args, const std::filesystem::path& cartella)
+/// Runs the command line (`programma`, the one built by default) with `args`; its stdout and
+/// stderr pass through two files in `cartella`, removed again so they never count among the
+/// command's own files.
+inline EsitoCli eseguiCli(const std::vector<std::string>& args, const std::filesystem::path& cartella,
+                          const std::string& programma = LP_CLI_BIN)
 {
     const std::filesystem::path out = cartella / ".cli_stdout", err = cartella / ".cli_stderr";
-    std::string cmd = traApici(LP_CLI_BIN);
+    std::string cmd = traApici(programma);
     for (const std::string& a : args) cmd += ' ' + traApici(a);
     cmd += " >" + traApici(out.string()) + " 2>" + traApici(err.string());
     const int status = std::system(cmd.c_str());

@@ -185,3 +185,58 @@ TEST_F(GisCli, SumoNetworkLocationPlacesTheLayers)
     EXPECT_NEAR(u.MaxX - s.MaxX, 61.01, 1e-3);
     EXPECT_NEAR(u.MaxY - s.MaxY, 24.77, 1e-3);
 }
+
+// GDAL comes with the GIS module only: the program's start does not load it, so every command
+// starts without its ~130 libraries.
+TEST(GisCliAvvio, TheProgramDoesNotLoadGdal)
+{
+    CartellaTemporanea dir;
+    const fs::path elenco = fs::path(dir.path()) / "librerie";
+    // The dynamic loader lists what it maps for the program, and stops before running it.
+    const std::string cmd = "LD_TRACE_LOADED_OBJECTS=1 " + traApici(LP_CLI_BIN) + " >" + traApici(elenco.string());
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string librerie = leggiFile(elenco);
+    EXPECT_NE(librerie.find("libQt6Core"), std::string::npos) << librerie;
+    EXPECT_EQ(librerie.find("libgdal"), std::string::npos) << librerie;
+}
+
+// The program copied without the module beside it: the commands run as always, and --gis stops
+// before the analysis, naming the module that is missing.
+TEST_F(GisCli, WithoutTheModuleOnlyTheGisExportIsRefused)
+{
+    const fs::path bin = mDir / "bin";
+    fs::create_directories(bin);
+    const fs::path programma = bin / "lantern-pilot-cli";
+    fs::copy_file(LP_CLI_BIN, programma);
+    const fs::path dati = mDir / "dati";
+    fs::create_directories(dati);
+    fs::copy_file(fs::path(LP_TEST_DATA) / "kestrel_istanti.txt", dati / "k.txt");
+
+    const EsitoCli aiuto = eseguiCli({"--help"}, mDir, programma.string());
+    EXPECT_EQ(aiuto.rc, 0) << aiuto.err;
+    EXPECT_NE(aiuto.out.find("--gis DIR"), std::string::npos);
+
+    const std::vector<std::string> single{"--quiet", "--kestrel", (dati / "k.txt").string(), "single"};
+    const EsitoCli senza = eseguiCli(single, mDir, programma.string());
+    ASSERT_EQ(senza.rc, 0) << senza.err;
+    EXPECT_EQ(senza.out, eseguiCli(single, mDir).out);
+
+    const std::string gis = (mDir / "gis").string();
+    const std::vector<std::string> richieste[] = {
+        {"--gis", gis},
+        // The CRS is looked up through the module, so the option check meets the missing module.
+        {"--gis", gis, "--crs", "EPSG:32632", "--origin", "500000,4500000"},
+    };
+    for (const char* comando : {"single", "multiple"})
+        for (const std::vector<std::string>& r : richieste) {
+            std::vector<std::string> args{"--quiet", "--kestrel", (dati / "k.txt").string(), comando};
+            args.insert(args.end(), r.begin(), r.end());
+            const EsitoCli e = eseguiCli(args, mDir, programma.string());
+            EXPECT_EQ(e.rc, 1) << comando << " " << r.size() << ": " << e.err;
+            EXPECT_NE(e.err.find("Cannot load the GIS module " + bin.string() + "/"), std::string::npos) << e.err;
+            EXPECT_NE(e.err.find("No such file"), std::string::npos) << e.err;
+            EXPECT_EQ(e.out, "") << comando << " " << r.size();
+            EXPECT_FALSE(fs::exists(dati / "Tabelle")) << comando << " " << r.size();
+            EXPECT_FALSE(fs::exists(gis)) << comando << " " << r.size();
+        }
+}
