@@ -41,6 +41,18 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
     constexpr size_t kPadMassimo = size_t(1) << 30;
     constexpr int kPadPredefinito = 128 * 1024;  // glibc's own
     mallopt(M_TOP_PAD, int(std::min(totale, kPadMassimo)));
+    // Lists above the mapping threshold would each be mapped on their own, in small pages that
+    // must then be collapsed: a write-locked pass over the address space, one thread at a time,
+    // while the readers wait. Raised above the longest list (at most glibc's own ceiling), they
+    // come from the advised heap instead and are faulted in huge pages by the threads that
+    // fill them, side by side. The trim threshold follows as glibc's own adjustment would set
+    // it after freeing such a block.
+    size_t massimo = 0;
+    for (uint32_t n : conteggi) massimo = std::max(massimo, size_t(n) * sizeof(Voce) + 64);
+    constexpr size_t kSogliaMassima = size_t(32) << 20;
+    const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
+    mallopt(M_MMAP_THRESHOLD, int(soglia));
+    mallopt(M_TRIM_THRESHOLD, int(2 * soglia));
     auto limite = reinterpret_cast<uintptr_t>(sbrk(0));
     // Another thread's lists come from an arena of its own: heaps that glibc reserves 64 MiB at
     // a time, aligned to their size, and makes usable as they grow. Advising a heap's whole
