@@ -493,6 +493,8 @@ struct Parte {
 void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
 {
     if (parte.inizio >= parte.fine) return;  // empty, or a second half never started
+    // Each part takes its own lists, so that the fresh memory is faulted on both threads.
+    allocaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     const Lettura& lettura = s.lettura;
     LineStream in(s.path);
@@ -683,8 +685,8 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     }
 
     // Rows: each half through a stream of its own, the second on a thread of its own; every
-    // row goes to its own instant, so the halves never share a list. The lists are allocated
-    // first, whole, on this thread: one heap for all of them.
+    // row goes to its own instant, so the halves never share a list. Each half allocates its
+    // instants' lists whole before it reads, on its own thread.
     Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path, {}, 0};
     for (const ColonnaPresente& c : presenti) {
         if (c.posizione >= schema.perPosizione.size()) schema.perPosizione.resize(c.posizione + 1, -1);
@@ -693,7 +695,7 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     }
     if (eTracciato<kTracciatoSimulatore>(schema.perPosizione)) schema.tracciato = Tracciato::Simulatore;
     else if (eTracciato<kTracciatoTabella>(schema.perPosizione)) schema.tracciato = Tracciato::Tabella;
-    allocaIstanti(d.Istanti, conteggi);
+    preparaAllocazione(conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
     seconda.istanteFine = conteggi.size();
     if (seconda.inizio != kNessuna) {

@@ -29,7 +29,33 @@ void consigliaGrandi(uintptr_t da, uintptr_t a, bool collassa)
 #endif
 } // namespace
 
+void preparaAllocazione(const std::vector<uint32_t>& conteggi)
+{
+#ifdef LP_HEAP_GLIBC
+    // Lists above the mapping threshold would each be mapped on their own, in small pages that
+    // must then be collapsed: a write-locked pass over the address space, one thread at a time,
+    // while the readers wait. Raised above the longest list (at most glibc's own ceiling), they
+    // come from the advised heaps instead and are faulted in huge pages by the threads that
+    // allocate them, side by side. The trim threshold follows as glibc's own adjustment would
+    // set it after freeing such a block.
+    size_t massimo = 0;
+    for (uint32_t n : conteggi) massimo = std::max(massimo, size_t(n) * sizeof(Voce) + 64);
+    constexpr size_t kSogliaMassima = size_t(32) << 20;
+    const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
+    mallopt(M_MMAP_THRESHOLD, int(soglia));
+    mallopt(M_TRIM_THRESHOLD, int(2 * soglia));
+#else
+    (void)conteggi;
+#endif
+}
+
 void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
+{
+    preparaAllocazione(conteggi);
+    allocaIstanti(istanti, conteggi, 0, conteggi.size());
+}
+
+void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
 {
 #ifdef LP_HEAP_GLIBC
     // glibc takes lists below its mapping threshold from the heap, extending it by what is
@@ -37,32 +63,19 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
     // the new memory is advised before the allocator writes its headers there, so each of
     // those writes is one fault per huge page instead of one per list.
     size_t totale = 0;
-    for (uint32_t n : conteggi) totale += size_t(n) * sizeof(Voce) + 64;
+    for (size_t k = da; k < a; ++k) totale += size_t(conteggi[k]) * sizeof(Voce) + 64;
     constexpr size_t kPadMassimo = size_t(1) << 30;
     constexpr int kPadPredefinito = 128 * 1024;  // glibc's own
     mallopt(M_TOP_PAD, int(std::min(totale, kPadMassimo)));
-    // Lists above the mapping threshold would each be mapped on their own, in small pages that
-    // must then be collapsed: a write-locked pass over the address space, one thread at a time,
-    // while the readers wait. Raised above the longest list (at most glibc's own ceiling), they
-    // come from the advised heap instead and are faulted in huge pages by the threads that
-    // fill them, side by side. The trim threshold follows as glibc's own adjustment would set
-    // it after freeing such a block.
-    size_t massimo = 0;
-    for (uint32_t n : conteggi) massimo = std::max(massimo, size_t(n) * sizeof(Voce) + 64);
-    constexpr size_t kSogliaMassima = size_t(32) << 20;
-    const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
-    mallopt(M_MMAP_THRESHOLD, int(soglia));
-    mallopt(M_TRIM_THRESHOLD, int(2 * soglia));
     auto limite = reinterpret_cast<uintptr_t>(sbrk(0));
     // Another thread's lists come from an arena of its own: heaps that glibc reserves 64 MiB at
     // a time, aligned to their size, and makes usable as they grow. Advising a heap's whole
     // reservation when its first list appears has the same effect for the lists after it. A
-    // list above the main heap and smaller than the least mapping threshold is in such a heap.
+    // list above the main heap and smaller than the mapping threshold is in such a heap.
     constexpr uintptr_t kHeapArena = uintptr_t(64) << 20;
-    constexpr size_t kSogliaMinima = 128 * 1024;
     uintptr_t ultimaArena = 0;
 #endif
-    for (size_t k = 0; k < conteggi.size(); ++k) {
+    for (size_t k = da; k < a; ++k) {
         if (conteggi[k] == 0) continue;
         istanti[k].Voci.reserve(conteggi[k]);
 #ifdef LP_HEAP_GLIBC
@@ -70,7 +83,7 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
         const auto dati = reinterpret_cast<uintptr_t>(istanti[k].Voci.data());
         if (fine > limite) {
             consigliaGrandi(limite, fine, false);
-        } else if (dati > fine && conteggi[k] * sizeof(Voce) < kSogliaMinima) {
+        } else if (dati > fine && conteggi[k] * sizeof(Voce) < kHeapArena / 2) {
             const uintptr_t arena = dati & ~(kHeapArena - 1);
             if (arena != ultimaArena) {
                 ultimaArena = arena;

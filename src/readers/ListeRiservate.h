@@ -10,10 +10,17 @@
 // more than parsing the row written there; a huge page takes 512 of them at once. Both functions
 // only give advice to the kernel: where it is refused, the records go to small pages as before.
 
-/// Allocates every instant's list whole, `conteggi[k]` entries for instant k, on the calling
-/// thread. With glibc the heap grows once for all of them and is advised for huge pages before
-/// the allocator writes its headers into it, so even those writes fault once per huge page.
-/// Changes glibc's M_TOP_PAD for the duration and sets it back to its default.
+/// Sets glibc's mapping threshold above the longest list of `conteggi`, so that every list
+/// comes from a heap that allocaIstanti can advise; call it before any thread allocates.
+void preparaAllocazione(const std::vector<uint32_t>& conteggi);
+
+/// Allocates the lists of instants [da, a) whole, `conteggi[k]` entries for instant k, on the
+/// calling thread (several threads may each allocate a range of their own). With glibc the
+/// heap grows once for all of them and is advised for huge pages before the allocator writes
+/// its headers into it, so even those writes fault once per huge page, on the thread that will
+/// fill the lists. Changes glibc's M_TOP_PAD for the duration and sets it back to its default.
+void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a);
+/// Every list: preparaAllocazione, then allocaIstanti over all instants.
 void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi);
 
 /// Makes sure the lists of instants [da, a) hold their counts (allocating those allocaIstanti
