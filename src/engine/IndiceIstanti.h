@@ -86,6 +86,21 @@ private:
         return static_cast<int>(std::min(std::max((y - mOrigineY) * mInverso, 0.0), mUltimaY));
     }
 
+    // Every element of the cells the box covers, then every element checked by all queries.
+    template <typename F>
+    void perElementi(float minX, float minY, float maxX, float maxY, F&& f) const
+    {
+        const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+        // The cells of a row are consecutive, and so are their boxes.
+        for (int y = y0; y <= y1; ++y) {
+            const size_t riga = size_t(y) * size_t(mNx);
+            const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
+            const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
+            for (; e != fine; ++e) f(*e);
+        }
+        for (const Elemento& e : mSempre) f(e);
+    }
+
     double mOrigineX = 0, mOrigineY = 0, mInverso = 1;
     int mNx = 1, mNy = 1;
     double mUltimaX = 0, mUltimaY = 0;  // mNx - 1, mNy - 1
@@ -105,15 +120,7 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
         if (e.Gruppo == escluso && escluso != NessunGruppo) return;
         if (prova(e.Posizione)) migliore = e.Posizione;
     };
-    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-    // The cells of a row are consecutive, and so are their boxes.
-    for (int y = y0; y <= y1; ++y) {
-        const size_t riga = size_t(y) * size_t(mNx);
-        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
-        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
-        for (; e != fine; ++e) esamina(*e);
-    }
-    for (const Elemento& e : mSempre) esamina(e);
+    perElementi(minX, minY, maxX, maxY, esamina);
     return migliore == INT32_MAX ? -1 : migliore;
 }
 
@@ -126,14 +133,7 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
         if (e.Gruppo == escluso && escluso != NessunGruppo) return;
         fuori.push_back({e.Posizione, e.R});
     };
-    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-    for (int y = y0; y <= y1; ++y) {
-        const size_t riga = size_t(y) * size_t(mNx);
-        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
-        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
-        for (; e != fine; ++e) esamina(*e);
-    }
-    for (const Elemento& e : mSempre) esamina(e);
+    perElementi(minX, minY, maxX, maxY, esamina);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
     if (fuori.size() > 16) {

@@ -245,27 +245,14 @@ struct Schema {
 };
 using Tracciato = Schema::Tracciato;
 
-// A field read the way the row-by-row filling reads it, short forms inline: false where that
-// filling would fail.
-[[gnu::always_inline]] inline bool leggiCampo(const Colonna& col, std::string_view f, Voce& voce)
+// A field of kind T read the way the row-by-row filling reads it, short forms inline: false
+// where that filling would fail. With `col` a compile-time column every access folds away.
+template <Tipo T>
+[[gnu::always_inline]] inline bool campoDiTipo(const Colonna& col, std::string_view f, Veicolo& v)
 {
-    Veicolo& v = voce.V;
-    double x;
-    switch (col.tipo) {
-    case Tipo::Istante:
-    case Tipo::Numero:
-    case Tipo::Spigolo:
-    case Tipo::Angolo:
-        if (!NumberFormat::tryParseShortDecimal(f, kFormato.decimal, x) && !NumberFormat::tryParseDouble(f, x, kFormato))
-            return false;
-        if (col.tipo == Tipo::Istante) v.Istante = x;
-        else if (col.tipo == Tipo::Numero) v.*col.numero = x;
-        else if (col.tipo == Tipo::Spigolo) v.Spigoli[col.spigolo].*col.asse = float(x);
-        else v.AngoloRotazione = normalizzaAngolo(x);
-        return true;
-    case Tipo::Intero:
+    if constexpr (T == Tipo::Intero) {
         return NumberFormat::tryParseShortInt32(f, v.*col.intero) || NumberFormat::tryParseInt32(f, v.*col.intero);
-    case Tipo::Flag:
+    } else if constexpr (T == Tipo::Flag) {
         if (f == "False") v.*col.flag = false;
         else if (f == "True") v.*col.flag = true;
         else {
@@ -276,9 +263,31 @@ using Tracciato = Schema::Tracciato;
             }
         }
         return true;
-    case Tipo::Testo:
+    } else if constexpr (T == Tipo::Testo) {
         (v.*col.testo).assign(f);
         return true;
+    } else {
+        double x;
+        if (!NumberFormat::tryParseShortDecimal(f, kFormato.decimal, x) && !NumberFormat::tryParseDouble(f, x, kFormato))
+            return false;
+        if constexpr (T == Tipo::Istante) v.Istante = x;
+        else if constexpr (T == Tipo::Numero) v.*col.numero = x;
+        else if constexpr (T == Tipo::Spigolo) v.Spigoli[col.spigolo].*col.asse = float(x);
+        else v.AngoloRotazione = normalizzaAngolo(x);
+        return true;
+    }
+}
+
+[[gnu::always_inline]] inline bool leggiCampo(const Colonna& col, std::string_view f, Voce& voce)
+{
+    switch (col.tipo) {
+    case Tipo::Istante: return campoDiTipo<Tipo::Istante>(col, f, voce.V);
+    case Tipo::Numero: return campoDiTipo<Tipo::Numero>(col, f, voce.V);
+    case Tipo::Spigolo: return campoDiTipo<Tipo::Spigolo>(col, f, voce.V);
+    case Tipo::Angolo: return campoDiTipo<Tipo::Angolo>(col, f, voce.V);
+    case Tipo::Intero: return campoDiTipo<Tipo::Intero>(col, f, voce.V);
+    case Tipo::Flag: return campoDiTipo<Tipo::Flag>(col, f, voce.V);
+    case Tipo::Testo: return campoDiTipo<Tipo::Testo>(col, f, voce.V);
     }
     return false;
 }
@@ -323,35 +332,8 @@ static_assert(tracciatoNoto<kTracciatoSimulatore>() && tracciatoNoto<kTracciatoT
 template <size_t K>
 [[gnu::always_inline]] inline bool campoFisso(std::string_view f, Voce& voce)
 {
-    constexpr Colonna col = kColonne[K];
-    Veicolo& v = voce.V;
     if constexpr (K == kIdentificativo) voce.Chiave.assign(f);
-    if constexpr (col.tipo == Tipo::Intero) {
-        return NumberFormat::tryParseShortInt32(f, v.*col.intero) || NumberFormat::tryParseInt32(f, v.*col.intero);
-    } else if constexpr (col.tipo == Tipo::Flag) {
-        if (f == "False") v.*col.flag = false;
-        else if (f == "True") v.*col.flag = true;
-        else {
-            try {
-                v.*col.flag = NumberFormat::parseFlag(f, kFormato);
-            } catch (const NumberFormat::ConversionError&) {
-                return false;
-            }
-        }
-        return true;
-    } else if constexpr (col.tipo == Tipo::Testo) {
-        (v.*col.testo).assign(f);
-        return true;
-    } else {
-        double x;
-        if (!NumberFormat::tryParseShortDecimal(f, kFormato.decimal, x) && !NumberFormat::tryParseDouble(f, x, kFormato))
-            return false;
-        if constexpr (col.tipo == Tipo::Istante) v.Istante = x;
-        else if constexpr (col.tipo == Tipo::Numero) v.*col.numero = x;
-        else if constexpr (col.tipo == Tipo::Spigolo) v.Spigoli[col.spigolo].*col.asse = float(x);
-        else v.AngoloRotazione = normalizzaAngolo(x);
-        return true;
-    }
+    return campoDiTipo<kColonne[K].tipo>(kColonne[K], f, voce.V);
 }
 
 template <const auto& Tracciato, size_t... P>
