@@ -154,13 +154,6 @@ public:
         return v;
     }
 
-    int32_t integer(std::string_view text, size_t line, const ColonnaPresente& c) const
-    {
-        int32_t v;
-        if (!NumberFormat::tryParseInt32(text, v)) failNotValid(text, "integer", line, c);
-        return v;
-    }
-
     [[noreturn, gnu::noinline, gnu::cold]] void failShortRow(size_t count, size_t line, const ColonnaPresente& c) const
     {
         fail(line, kColonne[c.voce].nome,
@@ -173,13 +166,22 @@ public:
         fail(line, kColonne[c.voce].nome, notValid(text, kind));
     }
 
-    bool flag(std::string_view text, size_t line, const ColonnaPresente& c) const
+    // A field that leggiCampo refused: the reason its kind gives.
+    [[noreturn, gnu::noinline, gnu::cold]] void failCampo(std::string_view text, size_t line,
+                                                          const ColonnaPresente& c) const
     {
-        try {
-            return NumberFormat::parseFlag(text, kFormato);
-        } catch (const NumberFormat::ConversionError& e) {
-            fail(line, kColonne[c.voce].nome, e.what());
+        switch (kColonne[c.voce].tipo) {
+        case Tipo::Intero: failNotValid(text, "integer", line, c);
+        case Tipo::Flag:
+            try {
+                NumberFormat::parseFlag(text, kFormato);
+            } catch (const NumberFormat::ConversionError& e) {
+                fail(line, kColonne[c.voce].nome, e.what());
+            }
+            break;
+        default: break;
         }
+        failNotValid(text, "number", line, c);
     }
 
 private:
@@ -236,10 +238,6 @@ struct Schema {
     ColonnaPresente colIdentificativo;
     const LetturaOpzioni& opzioni;
     const std::string& path;
-    // Per field position, the entry of kColonne read from it (-1: none); a row needs at least
-    // `campiNecessari` fields.
-    std::vector<int16_t> perPosizione;
-    size_t campiNecessari = 0;
     // A layout known at compile time, or none.
     enum class Tracciato { Altro, Simulatore, Tabella } tracciato = Tracciato::Altro;
 };
@@ -396,62 +394,27 @@ bool rigaFissa(std::string_view line, Voce& voce)
     return campiFissi<Tracciato>(campi.data(), voce, std::make_index_sequence<N>{});
 }
 
+// Whether the columns read are exactly the layout's, each at its place.
 template <const auto& Tracciato>
-bool eTracciato(const std::vector<int16_t>& perPosizione)
+bool eTracciato(const std::vector<ColonnaPresente>& presenti)
 {
-    if (perPosizione.size() != Tracciato.size()) return false;
-    for (size_t p = 0; p < Tracciato.size(); ++p)
-        if (perPosizione[p] != int16_t(voceDi(Tracciato[p]))) return false;
+    if (presenti.size() != Tracciato.size()) return false;
+    for (const ColonnaPresente& c : presenti)
+        if (c.posizione >= Tracciato.size() || voceDi(Tracciato[c.posizione]) != c.voce) return false;
     return true;
 }
 
-// The usual row, read in one pass over its text with no list of fields: false, with the
-// record half filled, for a row that holds a quote, too few fields or a field that does not
-// convert; the row-by-row filling then reads it again and reports its first fault.
-bool leggiRigaRapida(const Schema& s, std::string_view line, Voce& voce)
+// A row of a layout known at compile time, read in one pass: false, with the record half
+// filled, for a row that holds a quote, too few fields or a field that does not convert; the
+// field-by-field reading then reads it again and reports its first fault.
+bool leggiRigaFissa(const Schema& s, std::string_view line, Voce& voce)
 {
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    if (s.tracciato == Tracciato::Simulatore) return rigaFissa<kTracciatoSimulatore>(line, voce);
-    if (s.tracciato == Tracciato::Tabella) return rigaFissa<kTracciatoTabella>(line, voce);
-    if (std::memchr(begin, '"', line.size())) return false;
-    voce.V.Modello = "none";
-    voce.V.Guidatore = "none";
-    const size_t posizioni = s.perPosizione.size();
-    size_t posizione = 0;
-    bool buono = true;
-    auto campo = [&](const char* da, const char* a) {
-        if (posizione < posizioni) {
-            const int16_t k = s.perPosizione[posizione];
-            if (k >= 0) {
-                const std::string_view f(da, size_t(a - da));
-                if (size_t(k) == kIdentificativo) voce.Chiave.assign(f);
-                buono = leggiCampo(kColonne[size_t(k)], f, voce) && buono;
-            }
-        }
-        ++posizione;
-    };
-    const char* start = begin;
-    const char* p = begin;
-#ifdef __SSE2__
-    const __m128i tab = _mm_set1_epi8('\t');
-    for (; end - p >= 16 && posizione < posizioni; p += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
-        while (mask != 0) {
-            const char* at = p + __builtin_ctz(mask);
-            campo(start, at);
-            start = at + 1;
-            mask &= mask - 1;
-        }
+    switch (s.tracciato) {
+    case Tracciato::Simulatore: return rigaFissa<kTracciatoSimulatore>(line, voce);
+    case Tracciato::Tabella: return rigaFissa<kTracciatoTabella>(line, voce);
+    case Tracciato::Altro: break;
     }
-#endif
-    for (; p != end && posizione < posizioni; ++p)
-        if (*p == '\t') {
-            campo(start, p);
-            start = p + 1;
-        }
-    if (posizione < posizioni) campo(start, end);
-    return buono && posizione >= s.campiNecessari;
+    return false;
 }
 
 // No line, no part: a line or a part not found (yet).
@@ -485,62 +448,52 @@ void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& c
     std::string_view line;
     size_t indice = parte.istante;
     uint32_t resto = indice < conteggi.size() ? conteggi[indice] : 0;
+    // Instants only move forward in file order: the counts tell each row its instant. False
+    // when they are used up, which a file changed while it was read can do.
+    auto prossimoPosto = [&] {
+        while (resto == 0) {
+            if (indice + 1 >= parte.istanteFine) return false;
+            resto = conteggi[++indice];
+        }
+        return true;
+    };
+    auto completa = [&](Veicolo& v) {
+        calcolaRiquadro(v);
+        if (v.MaxX > parte.estensioneX) parte.estensioneX = v.MaxX;
+        if (v.MaxY > parte.estensioneY) parte.estensioneY = v.MaxY;
+        applicaPesoPredefinito(v);
+    };
     while (in.next(line)) {
         const size_t i = in.lineIndex();
         if (i >= parte.fine) break;
         controllaAnnulla(s.opzioni, s.path, i);
         if (i < parte.inizio || isBlankLine(line)) continue;
-        // The usual row goes straight to its record; any other is read field by field below.
-        size_t posto = indice;
-        uint32_t restoPosto = resto;
-        while (restoPosto == 0 && posto + 1 < parte.istanteFine) restoPosto = conteggi[++posto];
-        if (restoPosto > 0) {
-            auto& voci = d.Istanti[posto].Voci;
+        const bool posto = prossimoPosto();
+        if (posto && s.tracciato != Tracciato::Altro) {
+            auto& voci = d.Istanti[indice].Voci;
             Voce& voce = voci.emplace_back();
-            if (leggiRigaRapida(s, line, voce)) {
-                indice = posto;
-                resto = restoPosto - 1;
-                Veicolo& v = voce.V;
-                calcolaRiquadro(v);
-                if (v.MaxX > parte.estensioneX) parte.estensioneX = v.MaxX;
-                if (v.MaxY > parte.estensioneY) parte.estensioneY = v.MaxY;
-                applicaPesoPredefinito(v);
+            if (leggiRigaFissa(s, line, voce)) {
+                --resto;
+                completa(voce.V);
                 continue;
             }
             voci.pop_back();
         }
+        // Field by field: the time first, so that a row whose time does not convert is reported
+        // as such, then every column in the order of kColonne, so that the first faulty one is.
         const auto& fields = splitter.split(line);
-        const double t = lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
-        while (resto == 0) {
-            if (++indice >= parte.istanteFine)
-                throw IoError(s.path + ": the file changed while it was read (line " + std::to_string(i + 1) + ")");
-            resto = conteggi[indice];
-        }
+        lettura.number(lettura.field(fields, i, s.colIstante), i, s.colIstante);
+        if (!posto) throw IoError(s.path + ": the file changed while it was read (line " + std::to_string(i + 1) + ")");
         --resto;
-        auto& voci = d.Istanti[indice].Voci;
-        voci.emplace_back();
-        Voce& voce = voci.back();
+        Voce& voce = d.Istanti[indice].Voci.emplace_back();
         voce.Chiave.assign(lettura.field(fields, i, s.colIdentificativo));
-        Veicolo& v = voce.V;
-        v.Modello = "none";
-        v.Guidatore = "none";
+        voce.V.Modello = "none";
+        voce.V.Guidatore = "none";
         for (const ColonnaPresente& c : s.presenti) {
             const std::string_view f = lettura.field(fields, i, c);
-            const Colonna& col = kColonne[c.voce];
-            switch (col.tipo) {
-            case Tipo::Istante: v.Istante = t; break;
-            case Tipo::Intero: v.*col.intero = lettura.integer(f, i, c); break;
-            case Tipo::Numero: v.*col.numero = lettura.number(f, i, c); break;
-            case Tipo::Flag: v.*col.flag = lettura.flag(f, i, c); break;
-            case Tipo::Testo: (v.*col.testo).assign(f); break;
-            case Tipo::Spigolo: v.Spigoli[col.spigolo].*col.asse = float(lettura.number(f, i, c)); break;
-            case Tipo::Angolo: v.AngoloRotazione = normalizzaAngolo(lettura.number(f, i, c)); break;
-            }
+            if (!leggiCampo(kColonne[c.voce], f, voce)) lettura.failCampo(f, i, c);
         }
-        calcolaRiquadro(v);
-        if (v.MaxX > parte.estensioneX) parte.estensioneX = v.MaxX;
-        if (v.MaxY > parte.estensioneY) parte.estensioneY = v.MaxY;
-        applicaPesoPredefinito(v);
+        completa(voce.V);
     }
 }
 
@@ -669,14 +622,9 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     // Rows: each half through a stream of its own, the second on a thread of its own; every
     // row goes to its own instant, so the halves never share a list. Each half allocates its
     // instants' lists whole before it reads, on its own thread.
-    Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path, {}, 0};
-    for (const ColonnaPresente& c : presenti) {
-        if (c.posizione >= schema.perPosizione.size()) schema.perPosizione.resize(c.posizione + 1, -1);
-        schema.perPosizione[c.posizione] = int16_t(c.voce);
-        schema.campiNecessari = std::max(schema.campiNecessari, c.posizione + 1);
-    }
-    if (eTracciato<kTracciatoSimulatore>(schema.perPosizione)) schema.tracciato = Tracciato::Simulatore;
-    else if (eTracciato<kTracciatoTabella>(schema.perPosizione)) schema.tracciato = Tracciato::Tabella;
+    Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
+    if (eTracciato<kTracciatoSimulatore>(presenti)) schema.tracciato = Tracciato::Simulatore;
+    else if (eTracciato<kTracciatoTabella>(presenti)) schema.tracciato = Tracciato::Tabella;
     preparaAllocazione(conteggi);
     prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
     seconda.istanteFine = conteggi.size();
