@@ -1,32 +1,42 @@
 #include "analyses/TabellaCollisioni.h"
 
-RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato)
+std::string formattaCella(const RigaCollisione& riga, size_t c, NumberFormat::Format formato)
 {
     const auto numero = [formato](double v) { return NumberFormat::formatGeneral(v, formato); };
-    RigaTabella t;
-    t[0] = numero(riga.Istante);
-    t[1] = riga.Chiave;
-    t[2] = numero(riga.Velocita);
-    t[3] = numero(riga.Angolo);
-    t[28] = numero(riga.Peso);
-    for (size_t d = 0; d < 3; ++d) {
-        const UrtoRiga& u = riga.Urti[d];
-        if (!u.Trovato) continue;
-        // Per direction: six columns from 4 on, then its duration, severity, mass and the two
-        // absorbed energies in the blocks after them.
-        const size_t base = 4 + 6 * d;
-        t[base] = numero(u.Tempo);
-        t[base + 1] = u.ChiaveAltro;
-        t[base + 2] = numero(u.VelocitaAltro);
-        t[base + 3] = numero(u.AngoloAltro);
-        t[base + 4] = numero(u.AngoloE);
-        t[base + 5] = numero(u.Energia);
-        t[22 + d] = numero(u.Durata);
-        t[25 + d] = numero(u.Gravita);
-        t[29 + d] = numero(u.PesoAltro);
-        t[32 + 2 * d] = numero(u.Ee);
-        t[33 + 2 * d] = numero(u.Ec);
+    switch (c) {
+    case 0: return numero(riga.Istante);
+    case 1: return riga.Chiave;
+    case 2: return numero(riga.Velocita);
+    case 3: return numero(riga.Angolo);
+    case 28: return numero(riga.Peso);
+    default: break;
     }
+    // The rest belong to a direction's hit and stay empty without one: six columns per direction
+    // from 4 on, then the directions' durations (22), severities (25), masses (29) and absorbed
+    // energies, two each (32).
+    const size_t d = c < 22 ? (c - 4) / 6 : c < 25 ? c - 22 : c < 28 ? c - 25 : c < 32 ? c - 29 : (c - 32) / 2;
+    const UrtoRiga& u = riga.Urti[d];
+    if (!u.Trovato) return {};
+    if (c < 22) {
+        switch ((c - 4) % 6) {
+        case 0: return numero(u.Tempo);
+        case 1: return u.ChiaveAltro;
+        case 2: return numero(u.VelocitaAltro);
+        case 3: return numero(u.AngoloAltro);
+        case 4: return numero(u.AngoloE);
+        default: return numero(u.Energia);
+        }
+    }
+    if (c < 25) return numero(u.Durata);
+    if (c < 28) return numero(u.Gravita);
+    if (c < 32) return numero(u.PesoAltro);
+    return numero((c - 32) % 2 == 0 ? u.Ee : u.Ec);
+}
+
+RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato)
+{
+    RigaTabella t;
+    for (size_t c = 0; c < t.size(); ++c) t[c] = formattaCella(riga, c, formato);
     return t;
 }
 
@@ -48,22 +58,13 @@ RigaTabella TabellaCollisioni::riga(size_t r) const
 
 std::string TabellaCollisioni::cella(size_t r, size_t c) const
 {
-    if (!mRighe) return {};
-    return std::move(riga(r)[c]);
+    return mRighe ? formattaCella((*mRighe)[r], c, mFormato) : std::string();
 }
 
 void TabellaCollisioni::aggiungiRiga(size_t r, std::string& testo) const
 {
-    const RigaTabella t = riga(r);
-    for (size_t c = 0; c < t.size(); ++c) {
+    for (size_t c = 0; c < TitoliTabella.size(); ++c) {
         if (c > 0) testo += '\t';
-        testo += t[c];
+        if (mRighe) testo += formattaCella((*mRighe)[r], c, mFormato);
     }
-}
-
-std::string TabellaCollisioni::rigaUnita(size_t r) const
-{
-    std::string testo;
-    aggiungiRiga(r, testo);
-    return testo;
 }

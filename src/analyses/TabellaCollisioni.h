@@ -20,8 +20,10 @@ inline constexpr std::array<std::string_view, 38> TitoliTabella{
 /// One row of the individual collisions table: the texts of columns 1 to 38.
 using RigaTabella = std::array<std::string, 38>;
 
-/// The cells of one collision row: numbers in the general format of `formato`, the keys as
-/// they stand; the cells of a direction without a hit stay empty.
+/// Cell `c` (0 to 37) of one collision row: a number in the general format of `formato`, a key
+/// as it stands; the cells of a direction without a hit stay empty.
+std::string formattaCella(const RigaCollisione& riga, size_t c, NumberFormat::Format formato);
+/// Every cell of one collision row.
 RigaTabella formattaRiga(const RigaCollisione& riga, NumberFormat::Format formato);
 
 /// The individual collisions table: a run's collision rows as numbers and the number format
@@ -42,7 +44,6 @@ public:
     RigaTabella riga(size_t r) const;
     /// Row `r`'s cells joined by tabs, appended to `testo`.
     void aggiungiRiga(size_t r, std::string& testo) const;
-    std::string rigaUnita(size_t r) const;
 
     NumberFormat::Format formato() const { return mFormato; }
     /// The rows as numbers, in table order: none in the start state.

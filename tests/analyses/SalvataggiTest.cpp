@@ -136,8 +136,11 @@ TEST(SalvaTabellaCollisioni, RealRunSavedAsFormattedWholeInTheRunsFormat)
     salvaTabellaCollisioni(s, (dir / "dopo.txt").string());
     EXPECT_EQ(leggiFile(dir / "dopo.txt"), attesa);
     EXPECT_EQ(s.Tabella_TXT.formato(), formatoRun);
-    for (size_t k : {size_t(0), righe.size() / 2, righe.size() - 1})
-        EXPECT_EQ(s.Tabella_TXT.rigaUnita(k), intere[k + 1]) << "row " << k;
+    for (size_t k : {size_t(0), righe.size() / 2, righe.size() - 1}) {
+        std::string riga;
+        s.Tabella_TXT.aggiungiRiga(k, riga);
+        EXPECT_EQ(riga, intere[k + 1]) << "row " << k;
+    }
 }
 
 TEST(SalvaImmagini, FourFilesBesideTheChosenName)

@@ -46,7 +46,9 @@ TEST(TabellaCollisioni, RowsCellsAndLinesAreFormattaRigaInOrder)
                 ASSERT_EQ(tabella.cella(k, c), attesa[c]) << "row " << k << " column " << c;
                 linea += (c > 0 ? "\t" : "") + attesa[c];
             }
-            ASSERT_EQ(tabella.rigaUnita(k), linea) << "row " << k;
+            std::string unita = "prima\n";
+            tabella.aggiungiRiga(k, unita);
+            ASSERT_EQ(unita, "prima\n" + linea) << "row " << k;
         }
     }
 }
@@ -58,7 +60,9 @@ TEST(TabellaCollisioni, StartStateIsOneRowOfEmptyCells)
     EXPECT_TRUE(vuota.collisioni().empty());
     EXPECT_EQ(vuota.riga(0), RigaTabella{});
     EXPECT_EQ(vuota.cella(0, 37), "");
-    EXPECT_EQ(vuota.rigaUnita(0), std::string(37, '\t'));
+    std::string unita;
+    vuota.aggiungiRiga(0, unita);
+    EXPECT_EQ(unita, std::string(37, '\t'));
 }
 
 // A copy reads the same rows in the same format, and is not changed by what becomes of the
@@ -73,4 +77,40 @@ TEST(TabellaCollisioni, CopiesShareTheRowsAndKeepTheFormat)
     EXPECT_EQ(copia.formato(), NumberFormat::Point);
     EXPECT_EQ(copia.cella(1, 0), "0.1");
     EXPECT_EQ(copia.cella(0, 0), "0");
+}
+
+// Each column takes its value from its own field: the row's, or the hit's in its direction,
+// empty for a direction without a hit. Every field has a value of its own here.
+TEST(TabellaCollisioni, EachColumnShowsItsOwnField)
+{
+    RigaCollisione r;
+    r.Istante = 1;
+    r.Chiave = "a";
+    r.Velocita = 2;
+    r.Angolo = 3;
+    r.Peso = 4;
+    for (size_t d = 0; d < 2; ++d) {
+        UrtoRiga& u = r.Urti[d];
+        const double b = 100.0 * double(d);
+        u.Trovato = true;
+        u.ChiaveAltro = "b" + std::to_string(d);
+        u.Tempo = b + 10;
+        u.VelocitaAltro = b + 11;
+        u.AngoloAltro = b + 12;
+        u.AngoloE = b + 13;
+        u.Energia = b + 14;
+        u.Durata = b + 15;
+        u.Gravita = b + 16;
+        u.PesoAltro = b + 17;
+        u.Ee = b + 18;
+        u.Ec = b + 19;
+    }
+    r.Urti[2].Tempo = 999;  // no hit: never shown
+    const RigaTabella attesa{"1",   "a",   "2",   "3",   "10",  "b0",  "11",  "12",  "13",  "14",
+                             "110", "b1",  "111", "112", "113", "114", "",    "",    "",    "",
+                             "",    "",    "15",  "115", "",    "16",  "116", "",    "4",   "17",
+                             "117", "",    "18",  "19",  "118", "119", "",    ""};
+    EXPECT_EQ(formattaRiga(r, NumberFormat::Comma), attesa);
+    const TabellaCollisioni tabella(RigheCollisione{r}, NumberFormat::Comma);
+    for (size_t c = 0; c < attesa.size(); ++c) EXPECT_EQ(tabella.cella(0, c), attesa[c]) << "column " << c;
 }
