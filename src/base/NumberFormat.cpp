@@ -28,9 +28,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 
-namespace {
-constexpr const double (&kPowers)[23] = PotenzeDieci;
-} // namespace
 
 std::string notANumber(std::string_view text, Format format)
 {
@@ -98,8 +95,8 @@ bool tryParseDouble(std::string_view text, double& value, Format format)
     const long scale = exponent - long(fracDigits);
     if (exponentSmall && significant <= 19 && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
         double v = double(mantissa);
-        if (scale < 0) v = v / kPowers[-scale];
-        else v = v * kPowers[scale];
+        if (scale < 0) v = v / PotenzeDieci[-scale];
+        else v = v * PotenzeDieci[scale];
         value = negative ? -v : v;
         return true;
     }

@@ -140,18 +140,6 @@ void IndiceIstanti::costruisciUnaVolta(int k) const
     });
 }
 
-int IndiceIstanti::posizione(int k, std::string_view chiave) const
-{
-    assicura(k);
-    const std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
-    const uint32_t h = hashChiave(chiave);
-    // Equal hashes come in list order, so the first true match is the first in the list.
-    for (auto it = std::lower_bound(chiavi.begin(), chiavi.end(), Chiave{h, INT32_MIN});
-         it != chiavi.end() && it->Hash == h; ++it)
-        if (equalsIgnoreCase(mIstanti[size_t(k)].chiave(it->Posizione), chiave)) return it->Posizione;
-    return -1;
-}
-
 void IndiceIstanti::costruisciPrecedentiUnaVolta(int k) const
 {
     std::call_once(mPrecedentiCostruiti[size_t(k)], [this, k] {
@@ -161,7 +149,8 @@ void IndiceIstanti::costruisciPrecedentiUnaVolta(int k) const
 }
 
 // Both key tables are sorted by hash, then list position: one pass over the two finds, for
-// every entry, the run of equal hashes back there, whose first true match is posizione()'s.
+// every entry, the run of equal hashes back there; equal hashes come in list order, so the first
+// true match among them is the list's first match.
 void IndiceIstanti::costruisciPrecedenti(int k) const
 {
     const ListaIstante& lista = mIstanti[size_t(k)];

@@ -163,11 +163,10 @@ public:
         assicura(k);
         return mGriglie[size_t(k)];
     }
-    /// The position of a key text in instant k, or -1: the answer of ListaIstante::indexOf
-    /// (whole text, ASCII letter case ignored, first match) without scanning the list.
-    int posizione(int k, std::string_view chiave) const;
-    /// posizione(k - indietro, key of entry j of instant k) for indietro 1 or 2 (k >= indietro),
-    /// found for the whole instant at once on first use: the walk asks it for every entry.
+    /// The position of the key of entry j of instant k in instant k - indietro, for indietro 1
+    /// or 2 (k >= indietro), or -1: the answer of ListaIstante::indexOf (whole text, ASCII
+    /// letter case ignored, first match), found for the whole instant at once on first use: the
+    /// walk asks it for every entry.
     int precedente(int k, int j, int indietro) const
     {
         if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);

@@ -446,26 +446,14 @@ TEST(IndiceIstanti, SharedBetweenThreadsBuildsEachGridOnce)
     }
 }
 
-TEST(IndiceIstanti, KeyLookupAnswersAsTheListDoes)
-{
-    ListeIstanti istanti(2);
-    for (const char* chiave : {"Ab", "aB", "12", "012", "-1", "x", "", "Ab"}) {
-        Voce v;
-        v.Chiave = chiave;
-        istanti[1].Voci.push_back(v);
-    }
-    IndiceIstanti indice(istanti);
-    for (const char* cercata : {"AB", "ab", "aB", "12", "012", "0012", "-1", "X", "y", "", " x"}) {
-        EXPECT_EQ(indice.posizione(1, cercata), istanti[1].indexOf(cercata)) << "'" << cercata << "'";
-        EXPECT_EQ(indice.posizione(0, cercata), -1);
-    }
-}
-
 TEST(IndiceIstanti, EarlierPositionsAnswerAsTheListsDo)
 {
-    // Keys repeated, in other letter cases, missing one or two instants back.
+    // Keys repeated, in other letter cases, missing one or two instants back; texts that differ
+    // only by leading zeros or blanks; an empty instant.
     const std::vector<std::vector<const char*>> chiavi{
-        {"a", "B", "c", "a", "-1"}, {"b", "A", "x", "", "C"}, {"A", "c", "zz", "b", "", "a", "X"}, {"q"}};
+        {"a", "B", "c", "a", "-1"}, {"b", "A", "x", "", "C"}, {"A", "c", "zz", "b", "", "a", "X"}, {"q"},
+        {},  {"Ab", "aB", "12", "012", "-1", "x", "", "Ab"},
+        {"AB", "ab", "aB", "12", "012", "0012", "-1", "X", "y", "", " x"}};
     ListeIstanti istanti(chiavi.size());
     for (size_t k = 0; k < chiavi.size(); ++k)
         for (const char* c : chiavi[k]) {
