@@ -635,6 +635,7 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     } else {
         leggiParte(schema, d, conteggi, prima);
     }
+    concludiAllocazione();
     // The first fault in file order: the first half's, the second's, then the time that failed.
     for (const Parte* p : {&prima, &seconda})
         if (p->errore) std::rethrow_exception(p->errore);

@@ -44,8 +44,24 @@ void preparaAllocazione(const std::vector<uint32_t>& conteggi)
     const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
     mallopt(M_MMAP_THRESHOLD, int(soglia));
     mallopt(M_TRIM_THRESHOLD, int(2 * soglia));
+    // The heap grows by what is asked plus this padding: with the padding as large as all the
+    // lists it grows once, and allocaIstanti advises the new memory before the allocator writes
+    // its headers there, so each of those writes is one fault per huge page instead of one per
+    // list. Set here, once, since the allocating threads share it.
+    size_t totale = 0;
+    for (uint32_t n : conteggi) totale += size_t(n) * sizeof(Voce) + 64;
+    constexpr size_t kPadMassimo = size_t(1) << 30;
+    mallopt(M_TOP_PAD, int(std::min(totale, kPadMassimo)));
 #else
     (void)conteggi;
+#endif
+}
+
+void concludiAllocazione()
+{
+#ifdef LP_HEAP_GLIBC
+    constexpr int kPadPredefinito = 128 * 1024;  // glibc's own
+    mallopt(M_TOP_PAD, kPadPredefinito);
 #endif
 }
 
@@ -53,20 +69,14 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi)
 {
     preparaAllocazione(conteggi);
     allocaIstanti(istanti, conteggi, 0, conteggi.size());
+    concludiAllocazione();
 }
 
 void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
 {
 #ifdef LP_HEAP_GLIBC
-    // glibc takes lists below its mapping threshold from the heap, extending it by what is
-    // asked plus a padding. With the padding as large as all the lists the heap grows once;
-    // the new memory is advised before the allocator writes its headers there, so each of
-    // those writes is one fault per huge page instead of one per list.
-    size_t totale = 0;
-    for (size_t k = da; k < a; ++k) totale += size_t(conteggi[k]) * sizeof(Voce) + 64;
-    constexpr size_t kPadMassimo = size_t(1) << 30;
-    constexpr int kPadPredefinito = 128 * 1024;  // glibc's own
-    mallopt(M_TOP_PAD, int(std::min(totale, kPadMassimo)));
+    // The heap's growth (after preparaAllocazione, one step for all the lists) is advised for
+    // huge pages as soon as it appears.
     auto limite = reinterpret_cast<uintptr_t>(sbrk(0));
     // Another thread's lists come from an arena of its own: heaps that glibc reserves 64 MiB at
     // a time, aligned to their size, and makes usable as they grow. Advising a heap's whole
@@ -93,9 +103,6 @@ void allocaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi,
         limite = fine;
 #endif
     }
-#ifdef LP_HEAP_GLIBC
-    mallopt(M_TOP_PAD, kPadPredefinito);
-#endif
 }
 
 void riservaIstanti(ListeIstanti& istanti, const std::vector<uint32_t>& conteggi, size_t da, size_t a)
