@@ -23,13 +23,35 @@ struct Curva {
     long double esponente;
 };
 
+// The single-precision rounding of the extended power, found in double precision when that
+// settles it: the double power differs from the extended one by less than `scarto` (a few
+// double roundings of the base, the logarithm, the product and the exponential, widened
+// eightfold), so when both ends of that interval round to the same float, so does the
+// extended value. Otherwise (about once in 10^5), or off the usual range, the extended power.
+// The x87 exponential and logarithm cost ten times the double ones.
+float potenzaSingola(double deltaV, const Curva& curva)
+{
+    const double base = deltaV * double(KmhInMph) / double(curva.velocitaLimite);
+    if (base > 0 && base < 1e6) {
+        const double esponente = double(curva.esponente);
+        const double y = esponente * std::log(base);
+        const double valore = std::exp(y);
+        if (valore > 1e-30 && valore < 1e30) {
+            const double scarto = valore * 0x1p-48 * (esponente + std::fabs(y) + 1);
+            const float basso = static_cast<float>(valore - scarto);
+            if (basso == static_cast<float>(valore + scarto)) return basso;
+        }
+    }
+    const long double dv = deltaV;
+    return static_cast<float>(potenza(dv * KmhInMph / curva.velocitaLimite, curva.esponente));
+}
+
 Probabilita valuta(Curva senza, Curva con, double deltaV)
 {
     Probabilita p;
     try {
-        const long double dv = deltaV;
-        p.SenzaCinture = static_cast<float>(potenza(dv * KmhInMph / senza.velocitaLimite, senza.esponente));
-        p.ConCinture = static_cast<float>(potenza(dv * KmhInMph / con.velocitaLimite, con.esponente));
+        p.SenzaCinture = potenzaSingola(deltaV, senza);
+        p.ConCinture = potenzaSingola(deltaV, con);
         if (p.SenzaCinture > 1) p.SenzaCinture = 1;
         if (p.ConCinture > 1) p.ConCinture = 1;
     } catch (const std::exception& e) {
