@@ -1,5 +1,7 @@
 #include "base/ParallelTasks.h"
 
+#include <algorithm>
+
 ParallelTasks::ParallelTasks(unsigned threads)
 {
     for (unsigned k = 1; k < threads; ++k) mWorkers.emplace_back([this] { worker(); });
@@ -48,17 +50,23 @@ void ParallelTasks::run(Batch& batch)
 {
     size_t done = 0;
     std::exception_ptr error;
+    // Indices are claimed a few at a time: neighbouring tasks write neighbouring results, and
+    // one claim per task made the threads fight over the counter and those cache lines.
+    const size_t passo = std::clamp<size_t>(batch.Count / (64 * (mWorkers.size() + 1)), 1, 16);
     for (;;) {
-        const size_t k = batch.Next.fetch_add(1);
-        if (k >= batch.Count) break;
-        if (!batch.Cancelled) {
-            try {
-                batch.Task(k);
-            } catch (...) {
-                if (!error) error = std::current_exception();
+        const size_t inizio = batch.Next.fetch_add(passo);
+        if (inizio >= batch.Count) break;
+        const size_t fine = std::min(inizio + passo, batch.Count);
+        for (size_t k = inizio; k < fine; ++k) {
+            if (!batch.Cancelled) {
+                try {
+                    batch.Task(k);
+                } catch (...) {
+                    if (!error) error = std::current_exception();
+                }
             }
+            ++done;
         }
-        ++done;
     }
     if (done == 0) return;
     std::lock_guard<std::mutex> lock(mMutex);
