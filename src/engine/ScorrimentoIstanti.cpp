@@ -2,6 +2,7 @@
 
 #include "base/NumberFormat.h"
 #include "base/ParallelTasks.h"
+#include "base/SoglieHeap.h"
 
 #include <algorithm>
 #include <array>
@@ -145,6 +146,8 @@ EsitoRun eseguiRun(ContestoRun& c)
     c.Avanzamento.position(0);
 
     if (dt > 0) {
+        // The walk allocates and frees all along: the memory stays for its next use.
+        TrattieniHeap trattieni;
         const long long ultimo = std::min(n - S - 1, n - 1);
         const unsigned fili = numeroFili(c.Motore.Paralleli);
         if (fili > 1 && ultimo >= 2)

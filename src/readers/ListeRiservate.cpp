@@ -1,5 +1,7 @@
 #include "readers/ListeRiservate.h"
 
+#include "base/SoglieHeap.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -42,8 +44,7 @@ void preparaAllocazione(const std::vector<uint32_t>& conteggi)
     for (uint32_t n : conteggi) massimo = std::max(massimo, size_t(n) * sizeof(Voce) + 64);
     constexpr size_t kSogliaMassima = size_t(32) << 20;
     const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
-    mallopt(M_MMAP_THRESHOLD, int(soglia));
-    mallopt(M_TRIM_THRESHOLD, int(2 * soglia));
+    impostaSoglieHeap(soglia);
     // The heap grows by what is asked plus this padding: with the padding as large as all the
     // lists it grows once, and allocaIstanti advises the new memory before the allocator writes
     // its headers there, so each of those writes is one fault per huge page instead of one per
