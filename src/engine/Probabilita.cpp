@@ -9,12 +9,14 @@ namespace {
 
 constexpr long double KmhInMph = 0.621371L;
 
+constexpr const char* kOperazioneNonValida = "Invalid floating point operation";
+
 // Power of a non-negative base as exp(k ln b); 0 stays 0. Anything else is an invalid
 // operation, as ln of a negative number or of NaN would be.
 long double potenza(long double base, long double esponente)
 {
     if (base == 0) return 0;
-    if (!(base > 0) || std::isinf(base)) throw std::domain_error("Invalid floating point operation");
+    if (!(base > 0) || std::isinf(base)) throw std::domain_error(kOperazioneNonValida);
     return expl(esponente * logl(base));
 }
 
@@ -54,8 +56,8 @@ Probabilita valuta(Curva senza, Curva con, double deltaV)
         p.ConCinture = potenzaSingola(deltaV, con);
         if (p.SenzaCinture > 1) p.SenzaCinture = 1;
         if (p.ConCinture > 1) p.ConCinture = 1;
-    } catch (const std::exception& e) {
-        p.Errore = e.what();
+    } catch (const std::domain_error&) {
+        p.Errore = kOperazioneNonValida;
     }
     return p;
 }
@@ -66,7 +68,7 @@ void registra(const char* nome, ListaF& senzaCinture, ListaF& conCinture, const 
     senzaCinture.push_back(p.SenzaCinture);
     conCinture.push_back(p.ConCinture);
     if (p.Errore)
-        aggiungiRighe(diagnostica, std::string("ERRORE: ") + nome + "\r\n" + *p.Errore + "\r\n" +
+        aggiungiRighe(diagnostica, std::string("ERRORE: ") + nome + "\r\n" + p.Errore + "\r\n" +
                                        "VettoreVelocita: " + NumberFormat::formatGeneral(deltaV, formato));
 }
 

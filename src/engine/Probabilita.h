@@ -3,7 +3,6 @@
 #include "base/NumberFormat.h"
 #include "model/RisultatiAnalisi.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,10 @@
 struct Probabilita {
     float SenzaCinture = 0;
     float ConCinture = 0;
-    /// The arithmetic error met, if any; the values keep what they had reached (0 at first).
-    std::optional<std::string> Errore;
+    /// The arithmetic error met, if any (a message that lives as long as the program); the
+    /// values keep what they had reached (0 at first). A plain pointer keeps the values
+    /// trivially copyable: the walk keeps them in slots it never clears.
+    const char* Errore = nullptr;
 };
 
 Probabilita calcolaProbabiliMorti(double deltaV);

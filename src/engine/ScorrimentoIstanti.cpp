@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -54,6 +58,36 @@ void scorriSequenziale(ContestoRun& c, RunDistrazione& run, long long S, long lo
     }
 }
 
+// The hit values' slots of a block. Never cleared: an entry's slots are written by its own
+// projection for the directions it hits before anything reads them, so a block's slots are
+// first touched by the threads that project it, not cleared beforehand by the one that applies.
+class Scomparti {
+public:
+    static_assert(std::is_trivially_copyable_v<ValoriUrti> && std::is_trivially_destructible_v<ValoriUrti>);
+
+    ValoriUrti* almeno(size_t n)
+    {
+        if (n > mCapacita) {
+            // A little room to spare: the blocks' sizes vary with the traffic.
+            const size_t capacita = n + n / 4;
+            mDati.reset(static_cast<ValoriUrti*>(std::malloc(capacita * sizeof(ValoriUrti))));
+            if (!mDati) {
+                mCapacita = 0;
+                throw std::bad_alloc();
+            }
+            mCapacita = capacita;
+        }
+        return mDati.get();
+    }
+
+private:
+    struct Libera {
+        void operator()(ValoriUrti* p) const { std::free(p); }
+    };
+    std::unique_ptr<ValoriUrti, Libera> mDati;
+    size_t mCapacita = 0;
+};
+
 // The same walk with the projections of a block of instants computed on several threads
 // while the previous block is applied. Blocks end where the walk lets the user's side handle
 // events, so the window is served at least as often as by the sequential walk; a stop ends
@@ -63,22 +97,22 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     const ListeIstanti& ist = c.Istanti;
     std::array<std::vector<Esito>, 2> blocchi;
     // One slot of hit values per entry of each block, kept from block to block.
-    std::array<std::vector<ValoriUrti>, 2> valori;
+    std::array<Scomparti, 2> valori;
     // Declared after the blocks: its destructor stops the tasks that write them.
     ParallelTasks compiti(fili);
 
-    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, std::vector<ValoriUrti>& spazio) {
+    auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, Scomparti& spazio) {
         blocco.clear();
         size_t voci = 0;
         for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
         blocco.reserve(voci);
-        if (spazio.size() < voci) spazio.resize(voci);
+        ValoriUrti* slot = spazio.almeno(voci);
         for (long long i = da; i <= a; ++i)
             for (int j = 0; j < ist[size_t(i)].count(); ++j) {
                 Esito& e = blocco.emplace_back();
                 e.I = int(i);
                 e.J = j;
-                e.Valori = &spazio[blocco.size() - 1];
+                e.Valori = slot + (blocco.size() - 1);
             }
         std::vector<Esito>* esiti = &blocco;
         compiti.start(blocco.size(), [&run, esiti](size_t k) { run.proietta((*esiti)[k]); });
