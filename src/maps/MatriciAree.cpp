@@ -32,7 +32,7 @@ std::vector<MatriceExtra> matriciExtra(const Griglia& g)
 {
     const size_t celle = size_t(g.righe()) * size_t(g.colonne());
     // The four kinds of a cell, added left to right.
-    auto somma = [](const std::vector<double>& v, size_t cella) {
+    auto somma = [](const auto& v, size_t cella) {
         const size_t b = cella * 4;
         return ((v[b] + v[b + 1]) + v[b + 2]) + v[b + 3];
     };

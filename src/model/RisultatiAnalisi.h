@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/Collisione.h"
+#include "base/MemoriaAzzerata.h"
 
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 using ListaF = std::vector<float>;
@@ -14,19 +16,19 @@ struct Griglia {
     double LatoArea = 5;  // m
     int32_t NumCelleX = 0;
     int32_t NumCelleY = 0;
-    std::vector<double> GrigliaEnergia;
-    std::vector<int32_t> GrigliaNumero;
+    VettoreAzzerato<double> GrigliaEnergia;
+    VettoreAzzerato<int32_t> GrigliaNumero;
     // Per-cell extras for the zone analysis: the largest energy, the sums of the speed
     // change [km/h] and of the death and injury probabilities with seatbelt (divided by F
     // like the energy), and the raw count and energy sum (never divided).
-    std::vector<double> EnergiaMax;
-    std::vector<double> SommaDeltaV;
-    std::vector<double> SommaMorti;
-    std::vector<double> SommaFeriti;
-    std::vector<int32_t> NumeroGrezzo;
-    std::vector<double> EnergiaGrezza;
+    VettoreAzzerato<double> EnergiaMax;
+    VettoreAzzerato<double> SommaDeltaV;
+    VettoreAzzerato<double> SommaMorti;
+    VettoreAzzerato<double> SommaFeriti;
+    VettoreAzzerato<int32_t> NumeroGrezzo;
+    VettoreAzzerato<double> EnergiaGrezza;
     /// Raw (undivided) speed-change sum [km/h], for the mean speed change of a pooled grid.
-    std::vector<double> SommaDeltaVGrezza;
+    VettoreAzzerato<double> SommaDeltaVGrezza;
 
     int righe() const { return NumCelleY + 1; }
     int colonne() const { return NumCelleX + 1; }
@@ -44,15 +46,23 @@ struct Griglia {
         NumCelleX = numCelleX;
         NumCelleY = numCelleY;
         const size_t n = size_t(righe()) * size_t(colonne()) * 4;
-        GrigliaEnergia.assign(n, 0.0);
-        GrigliaNumero.assign(n, 0);
-        EnergiaMax.assign(n, 0.0);
-        SommaDeltaV.assign(n, 0.0);
-        SommaMorti.assign(n, 0.0);
-        SommaFeriti.assign(n, 0.0);
-        NumeroGrezzo.assign(n, 0);
-        EnergiaGrezza.assign(n, 0.0);
-        SommaDeltaVGrezza.assign(n, 0.0);
+        // Fresh zeroed arrays, not a clear of the old ones: a run writes a few cells, and
+        // clearing every cell of a large grid faulted in all of its pages first.
+        auto nuovo = [n](auto& v) {
+            using V = std::remove_reference_t<decltype(v)>;
+            V zeri;
+            zeri.resize(n);
+            v.swap(zeri);
+        };
+        nuovo(GrigliaEnergia);
+        nuovo(GrigliaNumero);
+        nuovo(EnergiaMax);
+        nuovo(SommaDeltaV);
+        nuovo(SommaMorti);
+        nuovo(SommaFeriti);
+        nuovo(NumeroGrezzo);
+        nuovo(EnergiaGrezza);
+        nuovo(SommaDeltaVGrezza);
     }
 };
 
