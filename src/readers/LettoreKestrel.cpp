@@ -8,6 +8,7 @@
 #include "model/Collisione.h"
 
 #include <array>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -219,15 +220,26 @@ uint64_t dimensioneFile(const std::string& path)
 // Below this size a second thread costs more than it saves.
 constexpr uint64_t kMinimoPerDividere = uint64_t(8) << 20;
 
-// The byte offset past which the second half may start; none when the file is read whole.
-uint64_t meta(const std::string& path, const LetturaOpzioni& opzioni)
+// Parts per thread: the threads take the parts in turn as they finish, so that one that ran
+// slower (its fresh pages cost more, the machine took its core) does not hold up the load.
+constexpr unsigned kPartiPerFilo = 4;
+constexpr unsigned kMassimoFili = 8;
+
+// The threads of a load; 1 when the file is read whole on the caller's thread.
+unsigned filiLettura(const std::string& path, const LetturaOpzioni& opzioni)
 {
-    constexpr uint64_t kIntero = uint64_t(-1);
-    if (opzioni.Fili == 1) return kIntero;
-    const uint64_t dimensione = dimensioneFile(path);
-    if (opzioni.Fili >= 2) return dimensione / 2;
-    const bool dividi = std::thread::hardware_concurrency() >= 2 && dimensione >= kMinimoPerDividere;
-    return dividi ? dimensione / 2 : kIntero;
+    if (opzioni.Fili == 1) return 1;
+    if (opzioni.Fili >= 2) return std::min(opzioni.Fili, kMassimoFili);
+    const unsigned nuclei = std::thread::hardware_concurrency();
+    const bool dividi = nuclei >= 2 && dimensioneFile(path) >= kMinimoPerDividere;
+    return dividi ? std::min(nuclei, kMassimoFili) : 1;
+}
+
+// The bytes of one part: a part starts with the first new instant past each multiple.
+uint64_t passoParti(const std::string& path, unsigned fili)
+{
+    if (fili <= 1) return uint64_t(-1);
+    return std::max<uint64_t>(dimensioneFile(path) / (uint64_t(fili) * kPartiPerFilo), 1);
 }
 
 // What every part of the rows pass shares, read-only.
@@ -437,7 +449,7 @@ struct Parte {
 
 void leggiRighe(const Schema& s, StatoDataset& d, const std::vector<uint32_t>& conteggi, Parte& parte)
 {
-    if (parte.inizio >= parte.fine) return;  // empty, or a second half never started
+    if (parte.inizio >= parte.fine) return;  // empty
     // Each part takes its own lists, so that the fresh memory is faulted on both threads.
     allocaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
     riservaIstanti(d.Istanti, conteggi, parte.istante, parte.istanteFine);
@@ -583,9 +595,10 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     // load opens it and its rows are counted. Instants only move forward in file order, so the
     // counts alone tell each later row its instant, and its list can be allocated once, whole.
     std::vector<uint32_t> conteggi;
-    Parte prima(primaRiga, kNessuna);
-    Parte seconda(kNessuna, kNessuna);
-    const uint64_t dalMezzo = meta(path, opzioni);
+    std::vector<Parte> parti{Parte(primaRiga, kNessuna)};
+    const unsigned fili = filiLettura(path, opzioni);
+    const uint64_t passo = passoParti(path, fili);
+    uint64_t taglio = passo;  // the offset past which the next part may start
     std::exception_ptr erroreTempi;  // the first row whose time cannot be placed
     in.rewind();
     size_t ultimo = kNessuna;
@@ -604,47 +617,50 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
         } catch (const ParseError&) {
             // Reported only if no earlier row fails on another field.
             erroreTempi = std::current_exception();
-            (seconda.inizio == kNessuna ? prima : seconda).fine = i;
+            parti.back().fine = i;
             break;
         }
         if (indice >= conteggi.size()) conteggi.resize(indice + 1, 0);
         ++conteggi[indice];
-        // The second half starts with the first new instant past the middle of the file.
-        if (indice != ultimo && seconda.inizio == kNessuna && in.lineOffset() >= dalMezzo && ultimo != kNessuna) {
-            seconda.inizio = i;
-            seconda.offset = in.lineOffset();
-            seconda.istante = indice;
-            prima.fine = i;
+        // A part starts with the first new instant past each multiple of the part's size.
+        if (indice != ultimo && ultimo != kNessuna && in.lineOffset() >= taglio) {
+            parti.back().fine = i;
+            Parte& nuova = parti.emplace_back(i, kNessuna);
+            nuova.offset = in.lineOffset();
+            nuova.istante = indice;
+            taglio = (in.lineOffset() / passo + 1) * passo;
         }
         ultimo = indice;
     }
 
-    // Rows: each half through a stream of its own, the second on a thread of its own; every
-    // row goes to its own instant, so the halves never share a list. Each half allocates its
-    // instants' lists whole before it reads, on its own thread.
+    // Rows: each part through a stream of its own, the parts taken in turn by the threads;
+    // every row goes to its own instant, so the parts never share a list. Each part allocates
+    // its instants' lists whole before it reads, on the thread that reads it.
     Schema schema{lettura, presenti, colIstante, colIdentificativo, opzioni, path};
     if (eTracciato<kTracciatoSimulatore>(presenti)) schema.tracciato = Tracciato::Simulatore;
     else if (eTracciato<kTracciatoTabella>(presenti)) schema.tracciato = Tracciato::Tabella;
     preparaAllocazione(conteggi);
-    prima.istanteFine = seconda.inizio != kNessuna ? seconda.istante : conteggi.size();
-    seconda.istanteFine = conteggi.size();
-    if (seconda.inizio != kNessuna) {
-        std::thread filo([&] { leggiParte(schema, d, conteggi, seconda); });
-        leggiParte(schema, d, conteggi, prima);
-        filo.join();
-    } else {
-        leggiParte(schema, d, conteggi, prima);
+    for (size_t k = 0; k < parti.size(); ++k)
+        parti[k].istanteFine = k + 1 < parti.size() ? parti[k + 1].istante : conteggi.size();
+    std::atomic<size_t> prossima{0};
+    auto leggiParti = [&] {
+        for (size_t k = prossima++; k < parti.size(); k = prossima++) leggiParte(schema, d, conteggi, parti[k]);
+    };
+    {
+        std::vector<std::jthread> altri;
+        for (size_t n = 1; n < std::min<size_t>(fili, parti.size()); ++n) altri.emplace_back(leggiParti);
+        leggiParti();
     }
     concludiAllocazione();
-    // The first fault in file order: the first half's, the second's, then the time that failed.
-    for (const Parte* p : {&prima, &seconda})
-        if (p->errore) std::rethrow_exception(p->errore);
+    // The first fault in file order: the parts' in their order, then the time that failed.
+    for (const Parte& p : parti)
+        if (p.errore) std::rethrow_exception(p.errore);
     if (erroreTempi) std::rethrow_exception(erroreTempi);
     d.EstensioneX = 0;
     d.EstensioneY = 0;
-    for (const Parte* p : {&prima, &seconda}) {
-        if (p->estensioneX > d.EstensioneX) d.EstensioneX = p->estensioneX;
-        if (p->estensioneY > d.EstensioneY) d.EstensioneY = p->estensioneY;
+    for (const Parte& p : parti) {
+        if (p.estensioneX > d.EstensioneX) d.EstensioneX = p.estensioneX;
+        if (p.estensioneY > d.EstensioneY) d.EstensioneY = p.estensioneY;
     }
 
     result.Formato = kFormato;

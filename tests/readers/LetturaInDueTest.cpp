@@ -77,7 +77,8 @@ TEST(LetturaInDue, TwoHalvesGiveTheLoadOfOneThread)
         const std::string path = dir.scrivi("k.txt", righe(quante));
         const std::string uno = leggi(path, 1);
         ASSERT_EQ(uno.find("error"), std::string::npos) << uno;
-        EXPECT_EQ(leggi(path, 2), uno) << quante << " rows";
+        // Parts taken in turn by two, three and four threads.
+        for (unsigned fili : {2u, 3u, 4u}) EXPECT_EQ(leggi(path, fili), uno) << quante << " rows, " << fili << " threads";
         EXPECT_EQ(leggi(path, 0), uno) << quante << " rows";
         // Every list is allocated once, at its final size: the peak stays at the records.
         LetturaOpzioni o;
@@ -125,6 +126,6 @@ TEST(LetturaInDue, TheFirstFaultInFileOrderIsReported)
         const std::string path = dir.scrivi("e.txt", righe(kRighe, c.guasto));
         const std::string uno = leggi(path, 1);
         EXPECT_NE(uno.find(c.atteso), std::string::npos) << c.nome << ": " << uno;
-        EXPECT_EQ(leggi(path, 2), uno) << c.nome;
+        for (unsigned fili : {2u, 3u, 4u}) EXPECT_EQ(leggi(path, fili), uno) << c.nome << ", " << fili << " threads";
     }
 }
