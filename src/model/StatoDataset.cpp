@@ -23,8 +23,9 @@ long long StatoDataset::segnaposto() const
     return n;
 }
 
-CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato)
-    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6), mFormato(formato)
+CostruttoreIstanti::CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato,
+                                       long long maxIstanti)
+    : mIstanti(target), mDt(dt), mEps(std::fabs(dt) * 1e-6), mFormato(formato), mMaxIstanti(maxIstanti)
 {
     const auto numero = [formato](double x) { return NumberFormat::formatGeneral(x, formato); };
     if (t0 > 0) {
@@ -60,6 +61,10 @@ size_t CostruttoreIstanti::colloca(double t)
             throw CommandError("the time " + NumberFormat::formatGeneral(t, mFormato) +
                                " jumps more than 1000000 time steps ahead of " +
                                NumberFormat::formatGeneral(mCorrente, mFormato));
+        if (double(mIstanti.size()) + (t - mCorrente) / mDt > double(mMaxIstanti))
+            throw CommandError("the time " + NumberFormat::formatGeneral(t, mFormato) +
+                               " would make the dataset more than " + std::to_string(mMaxIstanti) +
+                               " instants long");
         do {
             if (t < mCorrente - mEps) break;
             mCorrente += mDt;

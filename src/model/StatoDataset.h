@@ -37,11 +37,15 @@ class CostruttoreIstanti {
 public:
     /// Opening more instants than this at once rejects the load.
     static constexpr long long MaxNuoviIstanti = 1000000;
+    /// A dataset longer than this is rejected too: every empty instant holds a placeholder
+    /// record, so a few rows far apart in time would otherwise take gigabytes.
+    static constexpr long long MaxIstanti = 10000000;
 
     /// dt: the time step; t0: the first time of the file. Appends the leading empty instants.
     /// Throws CommandError (caller adds the line) when the leading instants are too many.
-    /// `formato` writes the numbers of its messages.
-    CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato);
+    /// `formato` writes the numbers of its messages; `maxIstanti` is the longest dataset.
+    CostruttoreIstanti(ListeIstanti& target, double dt, double t0, NumberFormat::Format formato,
+                       long long maxIstanti = MaxIstanti);
 
     /// Buckets a row of time t and returns the index of the instant list that receives it.
     /// Throws std::runtime_error with a reason when the step cannot advance to t.
@@ -54,6 +58,7 @@ private:
     double mCorrente = 0;
     bool mPrimaRiga = true;
     NumberFormat::Format mFormato;
+    long long mMaxIstanti;
 };
 
 /// Finishing a load: placeholders, extents (+10, +20), gap check. Returns the gap message,
