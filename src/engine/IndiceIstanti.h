@@ -174,6 +174,12 @@ public:
     }
     /// Builds every grid now, so that later lookups only read.
     void preparaIndici() const;
+    /// Builds instant k's grid and its keys' earlier positions now, unless built already.
+    void prepara(int k) const
+    {
+        assicura(k);
+        if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);
+    }
 
 private:
     // Per instant: (hash of the key folded to lower case, position), sorted.

@@ -63,6 +63,12 @@ RunDistrazione::RunDistrazione(ContestoRun& c, double T)
 {
 }
 
+void RunDistrazione::preparaIstante(int k) const
+{
+    if (k < 0 || size_t(k) >= ist.size()) return;
+    indiceVeicoli.prepara(k);
+}
+
 bool RunDistrazione::esaminato(int i, int j) const
 {
     return indiceVeicoli.precedente(i, j, 2) >= 0;

@@ -101,7 +101,17 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     // Declared after the blocks: its destructor stops the tasks that write them.
     ParallelTasks compiti(fili);
 
+    // The instants a block's projections look up are indexed by the block before it: built
+    // on first use instead, both threads met at every new instant, one waiting for the other.
+    // A block [da, a] looks up the grids from da to about a + S and the keys of da to a.
+    const long long n = static_cast<long long>(ist.size());
+    long long preparati = -1;  // every instant up to this one is, or is being, prepared
     auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, Scomparti& spazio) {
+        const long long prossimoA = std::min(a + 10, ultimo);
+        const long long prepDa = std::max(preparati + 1, a + 1);
+        const long long prepA = std::min(prossimoA + S, n - 1);
+        const size_t preparazioni = a < ultimo && prepA >= prepDa ? size_t(prepA - prepDa + 1) : 0;
+        if (preparazioni > 0) preparati = prepA;
         blocco.clear();
         size_t voci = 0;
         for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
@@ -115,7 +125,13 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
                 e.Valori = slot + (blocco.size() - 1);
             }
         std::vector<Esito>* esiti = &blocco;
-        compiti.start(blocco.size(), [&run, esiti](size_t k) { run.proietta((*esiti)[k]); });
+        // The preparations first: the other thread starts on them while this one applies.
+        compiti.start(preparazioni + blocco.size(), [&run, esiti, preparazioni, prepDa](size_t k) {
+            if (k < preparazioni)
+                run.preparaIstante(int(prepDa + (long long)k));
+            else
+                run.proietta((*esiti)[k - preparazioni]);
+        });
     };
 
     Avanzamento avanzamento(c.Avanzamento);
