@@ -37,6 +37,9 @@ int scansioneLetterale(const std::vector<Ostacolo>& ostacoli, const PoligonoProi
 // box cannot be hit, and this margin keeps every obstacle that can.
 constexpr double Margine = 0.01;
 
+// Beyond this many obstacles near the whole projection, each step walks the grid instead.
+constexpr size_t kMassimoElenco = 32;
+
 } // namespace
 
 bool ProiettaVersoOstacoliLetterale(const ListeIstanti& istanti, const std::vector<Ostacolo>& ostacoli,
@@ -60,6 +63,37 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     proiezione::controllaIndici(istanti, i, j);
     const int U = chiavi ? chiavi->precedente(i, j, 1) : istanti[size_t(i - 1)].indexOf(istanti[size_t(i)].chiave(j));
     const GrigliaRiquadri& griglia = indice->griglia();
+    using G = GrigliaRiquadri;
+
+    // The obstacles do not move: when a box holding every footprint of the projection holds
+    // few of them, they are found once and each step tests that list, in position order, with
+    // each footprint's own box, as the walk of each step would.
+    thread_local std::vector<G::Candidato> elenco;
+    bool usaElenco = false;
+    auto inizio = [&](const Veicolo& prev, const std::array<proiezione::Deriva, 3>& derive, double d0, double d1) {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool primo = true;
+        for (int dir = FR; dir <= DX; ++dir)
+            for (double d : {d0, d1}) {
+                const proiezione::Impronta impronta(prev, dir, derive[size_t(dir)], d);
+                if (!impronta.Limitato) return;
+                // A step's bound moves along a line between those of the two ends.
+                if (primo) {
+                    minX = impronta.MinX; minY = impronta.MinY; maxX = impronta.MaxX; maxY = impronta.MaxY;
+                    primo = false;
+                } else {
+                    minX = std::min(minX, impronta.MinX); minY = std::min(minY, impronta.MinY);
+                    maxX = std::max(maxX, impronta.MaxX); maxY = std::max(maxY, impronta.MaxY);
+                }
+            }
+        // The steps between are computed, not interpolated: a margin far above their rounding
+        // (a few parts in 10^16), then rounded outwards to single precision.
+        const double scarto = 1e-9 * (std::fabs(minX) + std::fabs(minY) + std::fabs(maxX) + std::fabs(maxY)) + 1e-9;
+        griglia.candidati(G::giu(minX - Margine - scarto), G::giu(minY - Margine - scarto),
+                          G::su(maxX + Margine + scarto), G::su(maxY + Margine + scarto), G::NessunGruppo, elenco);
+        usaElenco = elenco.size() <= kMassimoElenco;
+    };
+
     return proiezione::proiettaPerPasso(istanti, i, j, U, alfa, T, collisione,
                                         [&](int, const proiezione::ImprontePasso& impronte, std::array<int, 3>& m,
                                             std::array<PuntoF, 3>& punti) {
@@ -77,6 +111,16 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
             // A box holding the footprint's will do; the corners are built only near an
             // obstacle. The bound's margin is far wider than a single-precision step, so the
             // nearest floats keep the distance.
+            if (impronta.Limitato && usaElenco) {
+                const float qMinX = float(impronta.MinX - Margine), qMinY = float(impronta.MinY - Margine),
+                            qMaxX = float(impronta.MaxX + Margine), qMaxY = float(impronta.MaxY + Margine);
+                auto verifica = prova(impronta, punto);
+                for (const G::Candidato& e : elenco) {
+                    if (qMaxX < e.R.MinX || qMinX > e.R.MaxX || qMaxY < e.R.MinY || qMinY > e.R.MaxY) continue;
+                    if (verifica(e.Posizione)) return int(e.Posizione);
+                }
+                return -1;
+            }
             if (impronta.Limitato)
                 return griglia.primo(float(impronta.MinX - Margine), float(impronta.MinY - Margine),
                                      float(impronta.MaxX + Margine), float(impronta.MaxY + Margine),
@@ -91,14 +135,15 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
                 regolare = regolare && std::isfinite(p.X) && std::isfinite(p.Y);
             }
             if (!regolare) return scansioneLetterale(ostacoli, impronta.poligono(), punto);
-            using G = GrigliaRiquadri;
             return griglia.primo(G::giu(minX - Margine), G::giu(minY - Margine), G::su(maxX + Margine),
                                  G::su(maxY + Margine), G::NessunGruppo, prova(impronta, punto));
         };
         proiezione::cercaNelPasso(impronte, m, punti, Margine, cercaUna,
                                   [&](float minX, float minY, float maxX, float maxY,
-                                      std::vector<GrigliaRiquadri::Candidato>& candidati) {
-            griglia.candidati(minX, minY, maxX, maxY, GrigliaRiquadri::NessunGruppo, candidati);
+                                      std::vector<G::Candidato>& candidati) -> const std::vector<G::Candidato>& {
+            if (usaElenco) return elenco;
+            griglia.candidati(minX, minY, maxX, maxY, G::NessunGruppo, candidati);
+            return candidati;
         }, prova);
-    });
+    }, inizio);
 }

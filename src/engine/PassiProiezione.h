@@ -167,10 +167,12 @@ const std::array<Deriva, 3>& deriveDi(const Veicolo& prev, double alfa, double d
 /// Projects entry j of instant i and fills c. U is the position of the entry's key in instant
 /// i - 1 (or -1); cerca(k, impronte, m, punti) searches every footprint of the step at
 /// instant k and sets m[dir] to the position of the first partner hit by impronte[dir]
-/// (writing the crossing point to punti[dir]), or -1.
-template <typename CercaPasso>
+/// (writing the crossing point to punti[dir]), or -1. Before the first step,
+/// inizio(prev, derive, d0, d1) is told the directions' shared values and the distances of the
+/// first and the last step: every footprint's bound lies between those of the two ends.
+template <typename CercaPasso, typename Inizio>
 bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c,
-                      CercaPasso&& cerca)
+                      CercaPasso&& cerca, Inizio&& inizio)
 {
     const ListaIstante& attuale = istanti[size_t(i)];
     const ListaIstante& precedente = istanti[size_t(i - 1)];
@@ -200,6 +202,7 @@ bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double a
     auto distanza = [&](long long k) { return (double(k) * dt - prev.Istante) * v; };
     const double d0 = distanza(i), d1 = distanza(kFine);
     const std::array<Deriva, 3>& derive = deriveDi(prev, alfa, d0, d1);
+    inizio(prev, derive, d0, d1);
 
     for (long long kk = i; kk <= kFine; ++kk) {
         if (c.Trovata[FR] && c.Trovata[SX] && c.Trovata[DX]) break;
@@ -228,11 +231,20 @@ bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double a
     return c.qualcuna();
 }
 
+template <typename CercaPasso>
+bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double alfa, double T, TCollisione& c,
+                      CercaPasso&& cerca)
+{
+    return proiettaPerPasso(istanti, i, j, U, alfa, T, c, std::forward<CercaPasso>(cerca),
+                            [](const Veicolo&, const std::array<Deriva, 3>&, double, double) {});
+}
+
 /// The searches of one step in one index: the directions' footprints lie close together, so
 /// the index is walked once for a box holding all of them (each widened by `margine`) and each
 /// footprint tests the candidates in list order with its own box, as the index's own query
 /// would (GrigliaRiquadri::candidati). A footprint without a bound, or alone, goes through
-/// cercaUna(impronta, punto); candidati(minX, minY, maxX, maxY, fuori) asks the index;
+/// cercaUna(impronta, punto); candidati(minX, minY, maxX, maxY, fuori) gives the candidates of
+/// that box by ascending position (written to fuori, or a list holding every one of them);
 /// prova(impronta, punto) gives the exact test of a candidate position.
 template <typename CercaUna, typename Candidati, typename Prova>
 void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::array<PuntoF, 3>& punti,
@@ -260,8 +272,9 @@ void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::ar
             if (impronte[dir]) m[dir] = cercaUna(*impronte[dir], punti[dir]);
         return;
     }
-    thread_local std::vector<GrigliaRiquadri::Candidato> trovati;
-    candidati(unione.MinX, unione.MinY, unione.MaxX, unione.MaxY, trovati);
+    thread_local std::vector<GrigliaRiquadri::Candidato> propri;
+    const std::vector<GrigliaRiquadri::Candidato>& trovati =
+        candidati(unione.MinX, unione.MinY, unione.MaxX, unione.MaxY, propri);
     for (size_t dir = 0; dir < 3; ++dir) {
         Impronta* impronta = impronte[dir];
         if (!impronta) continue;

@@ -185,8 +185,10 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         };
         proiezione::cercaNelPasso(impronte, m, punti, 0.0, cercaUna,
                                   [&](float minX, float minY, float maxX, float maxY,
-                                      std::vector<GrigliaRiquadri::Candidato>& candidati) {
+                                      std::vector<GrigliaRiquadri::Candidato>& candidati)
+                                      -> const std::vector<GrigliaRiquadri::Candidato>& {
             griglia.candidati(minX, minY, maxX, maxY, esaminato, candidati);
+            return candidati;
         }, prova);
     });
 }
