@@ -276,14 +276,18 @@ TEST(IndiceIstanti, SameRecordsAsTheLiteralScanOnDenseRandomTraffic)
 
 TEST(IndiceOstacoli, SameRecordsAsTheLiteralScanOnRandomObstacles)
 {
-    for (unsigned seme : {11u, 12u, 13u}) {
-        std::mt19937 rng(seme);
-        const ListeIstanti istanti = trafficoCasuale(rng, 16, 0.5, 60, 80);
-        const std::vector<Ostacolo> ostacoli = ostacoliCasuali(rng, 120, 80);
-        Conteggi conta;
-        confronta(istanti, &ostacoli, 15, 3, 1, conta, "seed " + std::to_string(seme));
-        EXPECT_GT(conta.urti, 0);
-    }
+    // Sparse obstacles, and dense ones: a projection near few obstacles tests the list of them
+    // found once, near many it walks the grid at every step.
+    for (int quanti : {120, 900})
+        for (unsigned seme : {11u, 12u, 13u}) {
+            std::mt19937 rng(seme);
+            const ListeIstanti istanti = trafficoCasuale(rng, 16, 0.5, 60, 80);
+            const std::vector<Ostacolo> ostacoli = ostacoliCasuali(rng, quanti, 80);
+            Conteggi conta;
+            confronta(istanti, &ostacoli, 15, 3, 1, conta,
+                      "seed " + std::to_string(seme) + ", " + std::to_string(quanti) + " obstacles");
+            EXPECT_GT(conta.urti, 0);
+        }
 }
 
 TEST(IndiceOstacoli, EdgesMeetingOnlyWithinTheToleranceAreStillFound)
