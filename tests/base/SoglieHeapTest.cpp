@@ -29,6 +29,9 @@ bool trattiene()
 
 TEST(SoglieHeap, FreedMemoryStaysWhileHeldAndAfterTheTopIsTrimmed)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator replaces glibc's heaps";
+#endif
     impostaSoglieHeap(size_t(1) << 20);
     EXPECT_FALSE(trattiene()) << "a trim threshold of 2 MB hands the freed top back";
     {
