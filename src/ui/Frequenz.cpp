@@ -1,4 +1,5 @@
 #include "ui/Frequenz.h"
+#include "analyses/NomiFile.h"
 #include "analyses/Sessione.h"
 #include "maps/GraficoFrequenze.h"
 #include "base/NumberFormat.h"
@@ -10,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -172,8 +175,13 @@ TFrequenze::TFrequenze(TMenuGEN* /*mainWindow*/, QWidget* parent)
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 3);
     divisore->setSizes({360, 540});
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(divisore);
+    Stato_LBL = new QLabel(this);
+    Stato_LBL->setObjectName("Stato_LBL");
+    Stato_LBL->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(divisore, 1);
+    layout->addWidget(Stato_LBL);
 
     // Every threshold row shows without scrolling.
     Soglie_TAB->setMinimumHeight(Soglie_TAB->horizontalHeader()->sizeHint().height() +
@@ -340,12 +348,21 @@ void TFrequenze::Copia_BTNClick()
     QGuiApplication::clipboard()->setText(qs(testoTabellaFrequenze(mStato)));
 }
 
+void TFrequenze::mostraSalvati(const std::vector<std::string>& file)
+{
+    QStringList nomi;
+    for (const std::string& f : file) nomi << QFileInfo(qs(f)).fileName();
+    const QString cartella = file.empty() ? QString() : QFileInfo(qs(file.front())).absolutePath();
+    Stato_LBL->setText(QString("Saved %1 in %2").arg(nomi.join(", "), QDir::toNativeSeparators(cartella)));
+}
+
 void TFrequenze::Salva_Grafici_MEMClick()
 {
     esegui([&] {
         const auto nome = chiediFile(".png", "Immagine PNG|*.png", "Grafico");
         if (!nome) return;
         salvaGraficiFrequenze(mStato, *nome, Grafico->width(), Grafico->height());
+        mostraSalvati({filePiramideFrequenze(*nome), fileGraficoFrequenze(*nome)});
     });
 }
 
@@ -356,6 +373,7 @@ void TFrequenze::Salva_Tabella_MEMClick()
         const auto nome = chiediFile(".txt", "Tabella|*.txt", "Soglie");
         if (!nome) return;
         salvaTabellaFrequenze(mStato, *nome);
+        mostraSalvati({*nome});
     });
 }
 
@@ -366,5 +384,6 @@ void TFrequenze::Salva_Tutto_MEMClick()
         const auto nome = chiediFile(".png", "Immagine PNG|*.png", "Grafico");
         if (!nome) return;
         salvaTuttoFrequenze(mStato, *nome, Grafico->width(), Grafico->height());
+        mostraSalvati({filePiramideFrequenze(*nome), fileGraficoFrequenze(*nome), fileSoglieFrequenze(*nome)});
     });
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QChart;
 class QChartView;
@@ -49,6 +51,8 @@ public:
     QChartView* Grafico;
     QLineSeries* LineaGRF;
     QMenu* Salva_MEN;
+    /// What the last save wrote, and where.
+    QLabel* Stato_LBL;
 
 public slots:
     void Apri_BTNClick();
@@ -72,6 +76,7 @@ private:
     void esegui(const std::function<void()>& comando);
     std::optional<std::string> chiediFile(const std::string& estensione, const std::string& filtro,
                                           const std::string& nome);
+    void mostraSalvati(const std::vector<std::string>& file);
 
     Sessione* mSessione = nullptr;
     Dialoghi* mDialoghi;

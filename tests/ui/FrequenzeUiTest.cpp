@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +130,9 @@ TEST(TFrequenze, OpenAnalyzeCopyAndSaveAll)
     EXPECT_EQ(finti.dialoghi[0].cartella, dir.path());
     for (const char* f : {"Risultato piramide.png", "Risultato frequenze.png", "Risultato soglie.txt"})
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+    // The window says what it wrote, and where.
+    EXPECT_EQ(w.Stato_LBL->text(), "Saved Risultato piramide.png, Risultato frequenze.png, Risultato soglie.txt in "
+                                       + QDir::toNativeSeparators(QFileInfo(dir.path()).absoluteFilePath()));
     EXPECT_EQ(QImage(dir.filePath("Risultato frequenze.png")).size(), w.Grafico->size());
 }
 
