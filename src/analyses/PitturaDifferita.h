@@ -3,6 +3,7 @@
 #include "model/Veicolo.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,9 +25,10 @@ struct PitturaDifferita {
 
     struct Passo {
         PitturaDifferita::Lavoro Dipinto;
-        // A run of dots at one scale, kept compact: a run adds tens of thousands of them.
+        // A run of dots at one scale, kept compact: a run adds up to millions of them. In
+        // blocks, not one array: growing an array copies it into fresh memory again and again.
         double Scala = 0;
-        std::vector<std::pair<PuntoF, uint32_t>> Punti;
+        std::deque<std::pair<PuntoF, uint32_t>> Punti;
     };
     std::array<std::vector<Passo>, NumeroBersagli> Passi;
 };

@@ -100,8 +100,7 @@ uint32_t hashChiave(std::string_view chiave)
 
 IndiceIstanti::IndiceIstanti(const ListeIstanti& istanti)
     : mIstanti(istanti), mGriglie(istanti.size()), mChiavi(istanti.size()),
-      mCostruite(new std::once_flag[istanti.size()]), mPronte(new std::atomic<bool>[istanti.size()]),
-      mPrecedenti(istanti.size()), mPrecedentiCostruiti(new std::once_flag[istanti.size()]),
+      mPronte(new std::atomic<bool>[istanti.size()]), mPrecedenti(istanti.size()),
       mPrecedentiPronti(new std::atomic<bool>[istanti.size()])
 {
     for (size_t k = 0; k < istanti.size(); ++k) {
@@ -119,6 +118,7 @@ void IndiceIstanti::costruisci(int k) const
     posizioni.reserve(lista.Voci.size());
     identificativi.reserve(lista.Voci.size());
     std::vector<Chiave>& chiavi = mChiavi[size_t(k)];
+    chiavi.clear();
     chiavi.reserve(lista.Voci.size());
     for (int m = 0; m < lista.count(); ++m) {
         chiavi.push_back({hashChiave(lista.chiave(m)), m});
@@ -134,18 +134,29 @@ void IndiceIstanti::costruisci(int k) const
 
 void IndiceIstanti::costruisciUnaVolta(int k) const
 {
-    std::call_once(mCostruite[size_t(k)], [this, k] {
-        costruisci(k);
-        mPronte[size_t(k)].store(true, std::memory_order_release);
-    });
+    std::lock_guard<std::mutex> lock(mCostruzioni[size_t(k) % kStrisce]);
+    if (mPronte[size_t(k)].load(std::memory_order_relaxed)) return;
+    costruisci(k);
+    mPronte[size_t(k)].store(true, std::memory_order_release);
 }
 
+// Takes the grids' locks of k, k - 1 and k - 2 inside its own; a grid's build takes no other.
 void IndiceIstanti::costruisciPrecedentiUnaVolta(int k) const
 {
-    std::call_once(mPrecedentiCostruiti[size_t(k)], [this, k] {
-        costruisciPrecedenti(k);
-        mPrecedentiPronti[size_t(k)].store(true, std::memory_order_release);
-    });
+    std::lock_guard<std::mutex> lock(mCostruzioniPrecedenti[size_t(k) % kStrisce]);
+    if (mPrecedentiPronti[size_t(k)].load(std::memory_order_relaxed)) return;
+    costruisciPrecedenti(k);
+    mPrecedentiPronti[size_t(k)].store(true, std::memory_order_release);
+}
+
+void IndiceIstanti::libera(int k) const
+{
+    const size_t i = size_t(k);
+    mPronte[i].store(false, std::memory_order_relaxed);
+    mPrecedentiPronti[i].store(false, std::memory_order_relaxed);
+    mGriglie[i] = GrigliaRiquadri{};
+    std::vector<Chiave>().swap(mChiavi[i]);
+    std::vector<int32_t>().swap(mPrecedenti[i]);
 }
 
 // Both key tables are sorted by hash, then list position: one pass over the two finds, for

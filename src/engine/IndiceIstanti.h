@@ -174,6 +174,10 @@ public:
     }
     /// Builds every grid now, so that later lookups only read.
     void preparaIndici() const;
+    /// Hands back what instant k's lookups hold. Only while no lookup runs; a later lookup of
+    /// instant k builds it again. The walk frees the instants it has left behind, so that the
+    /// next ones reuse that memory instead of fresh pages.
+    void libera(int k) const;
     /// Builds instant k's grid and its keys' earlier positions now, unless built already.
     void prepara(int k) const
     {
@@ -201,13 +205,15 @@ private:
     const ListeIstanti& mIstanti;
     mutable std::vector<GrigliaRiquadri> mGriglie;
     mutable std::vector<std::vector<Chiave>> mChiavi;
-    std::unique_ptr<std::once_flag[]> mCostruite;
+    // Builds of different instants go on at once; one instant is built once at a time.
+    static constexpr size_t kStrisce = 64;
+    mutable std::array<std::mutex, kStrisce> mCostruzioni;
+    mutable std::array<std::mutex, kStrisce> mCostruzioniPrecedenti;
     // Set once an instant is built, so that later lookups skip the once-flag's call.
     std::unique_ptr<std::atomic<bool>[]> mPronte;
     // Per instant, per entry: its key's position one and two instants back (-1 when absent or
     // when there is no such instant).
     mutable std::vector<std::vector<int32_t>> mPrecedenti;
-    std::unique_ptr<std::once_flag[]> mPrecedentiCostruiti;
     std::unique_ptr<std::atomic<bool>[]> mPrecedentiPronti;
 };
 

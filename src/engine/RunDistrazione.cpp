@@ -4,6 +4,7 @@
 #include "engine/GrigliaAree.h"
 #include "engine/Proiezione.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +68,11 @@ void RunDistrazione::preparaIstante(int k) const
 {
     if (k < 0 || size_t(k) >= ist.size()) return;
     indiceVeicoli.prepara(k);
+}
+
+void RunDistrazione::liberaIstantiPrima(int k)
+{
+    for (k = std::min(k, int(ist.size())); liberati < k; ++liberati) indiceVeicoli.libera(liberati);
 }
 
 bool RunDistrazione::esaminato(int i, int j) const

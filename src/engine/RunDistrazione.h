@@ -123,6 +123,9 @@ public:
     /// Builds now what the projections of instant k's entries look up (its grid and its keys'
     /// earlier positions), which they would otherwise build on first use. Safe on any thread.
     void preparaIstante(int k) const;
+    /// Hands back what the lookups of instants before k hold; only while no projection runs,
+    /// and only instants no later projection looks up (one that does would build them again).
+    void liberaIstantiPrima(int k);
 
 private:
     ContestoRun& c;
@@ -135,6 +138,7 @@ private:
     const IndiceOstacoli indiceOstacoli;
     // The slot of the entries examined one at a time.
     ValoriUrti valori;
+    int liberati = 0;  // the instants before this one are freed
 
     double deriva(int d) const;
     const Veicolo& precedente(int i, const TCollisione& col) const;

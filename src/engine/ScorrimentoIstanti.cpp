@@ -140,6 +140,8 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     avvia(da, a, blocchi[corrente], valori[corrente]);
     for (;;) {
         compiti.wait();
+        // Nothing runs now, and no later block looks up an instant before da - 2.
+        run.liberaIstantiPrima(int(da) - 2);
         const long long prossimoDa = a + 1;
         const long long prossimoA = std::min(a + 10, ultimo);
         if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente], valori[1 - corrente]);
