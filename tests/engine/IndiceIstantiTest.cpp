@@ -450,6 +450,31 @@ TEST(IndiceIstanti, SharedBetweenThreadsBuildsEachGridOnce)
     }
 }
 
+// The walk frees the instants it has left behind; a lookup that comes back to one (a vehicle
+// whose own step is longer than the dataset's) gets it built again, with the same answers.
+TEST(IndiceIstanti, AFreedInstantIsBuiltAgainOnItsNextLookup)
+{
+    std::mt19937 rng(31);
+    const ListeIstanti istanti = trafficoCasuale(rng, 12, 0.1, 60, 60);
+    IndiceIstanti indice(istanti);
+    std::vector<std::pair<TCollisione, bool>> prima;
+    for (int i = 1; i < int(istanti.size()); ++i)
+        for (int j = 0; j < istanti[size_t(i)].count(); ++j) {
+            TCollisione c;
+            const bool r = ProiettaVeicolo(istanti, i, j, 15, 3, c, &indice);
+            prima.emplace_back(c, r);
+        }
+    for (int k = 0; k < int(istanti.size()); k += 2) indice.libera(k);
+    size_t n = 0;
+    for (int i = 1; i < int(istanti.size()); ++i)
+        for (int j = 0; j < istanti[size_t(i)].count(); ++j, ++n) {
+            TCollisione c;
+            ASSERT_EQ(ProiettaVeicolo(istanti, i, j, 15, 3, c, &indice), prima[n].second) << i << " " << j;
+            ASSERT_TRUE(uguali(prima[n].first, c)) << "i " << i << " j " << j;
+            if (i >= 2) EXPECT_EQ(indice.precedente(i, j, 2), istanti[size_t(i - 2)].indexOf(istanti[size_t(i)].chiave(j)));
+        }
+}
+
 TEST(IndiceIstanti, EarlierPositionsAnswerAsTheListsDo)
 {
     // Keys repeated, in other letter cases, missing one or two instants back; texts that differ
