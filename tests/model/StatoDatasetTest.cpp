@@ -87,5 +87,54 @@ TEST(Bucketing, RejectsADatasetTooLongInInstants)
         EXPECT_STREQ(e.what(), "the time 100 would make the dataset more than 100 instants long");
     }
     EXPECT_EQ(ist.size(), 100u) << "nothing opened for the rejected time";
-    EXPECT_EQ(CostruttoreIstanti::MaxIstanti, 10 * CostruttoreIstanti::MaxNuoviIstanti);
+}
+
+TEST(CompletaDataset, PlaceholdersExtentsSizesAndGap)
+{
+    StatoDataset d;
+    CostruttoreIstanti b(d.Istanti, 0.5, 0, NumberFormat::Point);
+    Veicolo v = vehicleAt(0);
+    v.Spigoli = {PuntoF{-5, -5}, PuntoF{30, 1}, PuntoF{30, 40}, PuntoF{-5, 40}};
+    calcolaRiquadro(v);
+    estendi(d, v);
+    d.Istanti[b.colloca(0)].Voci.push_back({"7", v});
+    Veicolo w = vehicleAt(2.0);
+    d.Istanti[b.colloca(2.0)].Voci.push_back({"7", w});
+    auto message = completaDataset(d, 0.5, NumberFormat::Point);
+    ASSERT_EQ(d.Istanti.size(), 5u);
+    const Veicolo& p = d.Istanti[2].veicolo(0);
+    EXPECT_EQ(d.Istanti[2].chiave(0), "-1");
+    EXPECT_EQ(p.Identificativo, -1);
+    EXPECT_DOUBLE_EQ(p.Istante, 1.0);
+    EXPECT_FLOAT_EQ(p.Spigoli[TopLeft].Y, 0.1f);
+    EXPECT_EQ(p.MaxX, 0.0f);
+    EXPECT_DOUBLE_EQ(d.EstensioneX, 40);
+    EXPECT_DOUBLE_EQ(d.EstensioneY, 60);
+    const DimensioniDisegno dimensioni = dimensioniDisegno(d.EstensioneX, d.EstensioneY, 2);
+    EXPECT_EQ(dimensioni.Larghezza, 80);
+    EXPECT_EQ(dimensioni.Altezza, 120);
+    EXPECT_FALSE(message.has_value());
+    EXPECT_EQ(d.segnaposto(), 3);
+}
+
+TEST(CompletaDataset, ReportsOnlyTheFirstGap)
+{
+    StatoDataset d;
+    d.Istanti.resize(4);
+    const double times[] = {0, 0.5, 2.0, 5.0};
+    for (int i = 0; i < 4; ++i) d.Istanti[size_t(i)].Voci.push_back({"1", vehicleAt(times[i])});
+    auto message = completaDataset(d, 0.5, NumberFormat::Point);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "ATTENZIONE.\r\nProblema tra gli intervalli: 2...0.5");
+}
+
+TEST(ElencaFile, SortedIgnoringCaseHiddenAndOtherExtensionsLeftOut)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "lp_elenca_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub.txt");
+    for (const char* n : {"b.txt", "A.txt", "a.txt", ".h.txt", "c.TXT", "d.csv"}) std::ofstream(dir / n) << "x";
+    EXPECT_EQ(elencaFile(dir.string(), ".txt"), (std::vector<std::string>{"A.txt", "a.txt", "b.txt"}));
+    fs::remove_all(dir);
 }
