@@ -28,7 +28,7 @@ void* memoria_azzerata::prendi(size_t byte)
         const auto base = reinterpret_cast<uintptr_t>(m);
         const auto inizio = (base + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
         if (inizio > base) munmap(m, inizio - base);
-        const uintptr_t resto = base + dimensione + kPaginaGrande - (inizio + dimensione);
+        const uintptr_t resto = base + kPaginaGrande - inizio;  // the spare page's rest, past the block
         if (resto > 0) munmap(reinterpret_cast<void*>(inizio + dimensione), resto);
         // Advice only, refused harmlessly.
         madvise(reinterpret_cast<void*>(inizio), dimensione, MADV_HUGEPAGE);

@@ -15,11 +15,11 @@ int gTrattenute = 0;
 constexpr size_t kSogliaGlibc = 128 * 1024;  // glibc's own trim threshold at start
 // Far above what a run frees at once, within mallopt's int.
 constexpr size_t kRilascioTrattenuto = size_t(1) << 30;
-// glibc's ceiling for its own mapping threshold: setting any threshold ends its adjustment,
-// which would otherwise raise the mapping threshold to the largest block freed so far. Below
-// it, the run's large blocks (a few MB of results per block of instants) would be mapped and
-// unmapped, and faulted anew, every time.
-constexpr size_t kMappaturaTrattenuta = size_t(32) << 20;
+// Setting any threshold ends glibc's adjustment, which would otherwise raise the mapping
+// threshold to the largest block freed so far, up to its ceiling. Below it, the run's large
+// blocks (a few MB of results per block of instants) would be mapped and unmapped, and faulted
+// anew, every time.
+constexpr size_t kMappaturaTrattenuta = kMappaturaMassimaGlibc;
 size_t gRilascio = kSogliaGlibc;
 size_t gMappatura = 0;  // 0 until impostaSoglieHeap sets it
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 bool VerificaCollisioneOstacolo(const Ostacolo& ostacolo, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
 {
@@ -71,20 +72,15 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
     thread_local std::vector<G::Candidato> elenco;
     bool usaElenco = false;
     auto inizio = [&](const Veicolo& prev, const std::array<proiezione::Deriva, 3>& derive, double d0, double d1) {
-        double minX = 0, minY = 0, maxX = 0, maxY = 0;
-        bool primo = true;
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        double minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
         for (int dir = FR; dir <= DX; ++dir)
             for (double d : {d0, d1}) {
                 const proiezione::Impronta impronta(prev, dir, derive[size_t(dir)], d);
                 if (!impronta.Limitato) return;
                 // A step's bound moves along a line between those of the two ends.
-                if (primo) {
-                    minX = impronta.MinX; minY = impronta.MinY; maxX = impronta.MaxX; maxY = impronta.MaxY;
-                    primo = false;
-                } else {
-                    minX = std::min(minX, impronta.MinX); minY = std::min(minY, impronta.MinY);
-                    maxX = std::max(maxX, impronta.MaxX); maxY = std::max(maxY, impronta.MaxY);
-                }
+                minX = std::min(minX, impronta.MinX); minY = std::min(minY, impronta.MinY);
+                maxX = std::max(maxX, impronta.MaxX); maxY = std::max(maxY, impronta.MaxY);
             }
         // The steps between are computed, not interpolated: a margin far above their rounding
         // (a few parts in 10^16), then rounded outwards to single precision.
@@ -111,20 +107,11 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
             // A box holding the footprint's will do; the corners are built only near an
             // obstacle. The bound's margin is far wider than a single-precision step, so the
             // nearest floats keep the distance.
-            if (impronta.Limitato && usaElenco) {
-                const float qMinX = float(impronta.MinX - Margine), qMinY = float(impronta.MinY - Margine),
-                            qMaxX = float(impronta.MaxX + Margine), qMaxY = float(impronta.MaxY + Margine);
-                auto verifica = prova(impronta, punto);
-                for (const G::Candidato& e : elenco) {
-                    if (qMaxX < e.R.MinX || qMinX > e.R.MaxX || qMaxY < e.R.MinY || qMinY > e.R.MaxY) continue;
-                    if (verifica(e.Posizione)) return int(e.Posizione);
-                }
-                return -1;
+            if (impronta.Limitato) {
+                const proiezione::Riquadro q = proiezione::riquadroDi(impronta, Margine);
+                if (usaElenco) return proiezione::primoNellElenco(elenco, q, prova(impronta, punto));
+                return griglia.primo(q.MinX, q.MinY, q.MaxX, q.MaxY, G::NessunGruppo, prova(impronta, punto));
             }
-            if (impronta.Limitato)
-                return griglia.primo(float(impronta.MinX - Margine), float(impronta.MinY - Margine),
-                                     float(impronta.MaxX + Margine), float(impronta.MaxY + Margine),
-                                     GrigliaRiquadri::NessunGruppo, prova(impronta, punto));
             // The true box of the corners: the projected box's start values are no bound here.
             const auto& s = impronta.poligono().Spigoli;
             float minX = s[0].X, maxX = s[0].X, minY = s[0].Y, maxY = s[0].Y;

@@ -169,7 +169,7 @@ public:
     /// walk asks it for every entry.
     int precedente(int k, int j, int indietro) const
     {
-        if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);
+        assicuraPrecedenti(k);
         return mPrecedenti[size_t(k)][2 * size_t(j) + size_t(indietro - 1)];
     }
     /// Builds every grid now, so that later lookups only read.
@@ -182,7 +182,7 @@ public:
     void prepara(int k) const
     {
         assicura(k);
-        if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);
+        assicuraPrecedenti(k);
     }
 
 private:
@@ -198,6 +198,10 @@ private:
     {
         if (!mPronte[size_t(k)].load(std::memory_order_acquire)) costruisciUnaVolta(k);
     }
+    void assicuraPrecedenti(int k) const
+    {
+        if (!mPrecedentiPronti[size_t(k)].load(std::memory_order_acquire)) costruisciPrecedentiUnaVolta(k);
+    }
     void costruisciUnaVolta(int k) const;
     void costruisciPrecedentiUnaVolta(int k) const;
     void costruisciPrecedenti(int k) const;
@@ -209,7 +213,7 @@ private:
     static constexpr size_t kStrisce = 64;
     mutable std::array<std::mutex, kStrisce> mCostruzioni;
     mutable std::array<std::mutex, kStrisce> mCostruzioniPrecedenti;
-    // Set once an instant is built, so that later lookups skip the once-flag's call.
+    // Set once an instant is built, so that later lookups skip the lock; cleared when it is freed.
     std::unique_ptr<std::atomic<bool>[]> mPronte;
     // Per instant, per entry: its key's position one and two instants back (-1 when absent or
     // when there is no such instant).

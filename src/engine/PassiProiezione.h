@@ -239,6 +239,30 @@ bool proiettaPerPasso(const ListeIstanti& istanti, int i, int j, int U, double a
                             [](const Veicolo&, const std::array<Deriva, 3>&, double, double) {});
 }
 
+/// The box, in single precision, that the search of a bounded footprint asks about, widened by
+/// `margine`; the bound's margin is far wider than a single-precision step, so the nearest
+/// floats keep it.
+struct Riquadro {
+    float MinX, MinY, MaxX, MaxY;
+};
+inline Riquadro riquadroDi(const Impronta& impronta, double margine)
+{
+    return {float(impronta.MinX - margine), float(impronta.MinY - margine), float(impronta.MaxX + margine),
+            float(impronta.MaxY + margine)};
+}
+
+/// The first candidate of `elenco` (by ascending position) that the box q does not reject, as
+/// the index's query rejects, and that verifica(position) accepts; -1 when there is none.
+template <typename Verifica>
+int primoNellElenco(const std::vector<GrigliaRiquadri::Candidato>& elenco, const Riquadro& q, Verifica&& verifica)
+{
+    for (const GrigliaRiquadri::Candidato& e : elenco) {
+        if (q.MaxX < e.R.MinX || q.MinX > e.R.MaxX || q.MaxY < e.R.MinY || q.MinY > e.R.MaxY) continue;
+        if (verifica(e.Posizione)) return e.Posizione;
+    }
+    return -1;
+}
+
 /// The searches of one step in one index: the directions' footprints lie close together, so
 /// the index is walked once for a box holding all of them (each widened by `margine`) and each
 /// footprint tests the candidates in list order with its own box, as the index's own query
@@ -250,17 +274,13 @@ template <typename CercaUna, typename Candidati, typename Prova>
 void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::array<PuntoF, 3>& punti,
                    double margine, CercaUna&& cercaUna, Candidati&& candidati, Prova&& prova)
 {
-    struct Riquadro {
-        float MinX, MinY, MaxX, MaxY;
-    };
     std::array<Riquadro, 3> riquadri{};
     int limitate = 0;
     Riquadro unione{};
     for (size_t dir = 0; dir < 3; ++dir) {
         Impronta* impronta = impronte[dir];
         if (!impronta || !impronta->Limitato) continue;
-        const Riquadro r{float(impronta->MinX - margine), float(impronta->MinY - margine),
-                         float(impronta->MaxX + margine), float(impronta->MaxY + margine)};
+        const Riquadro r = riquadroDi(*impronta, margine);
         riquadri[dir] = r;
         unione = limitate == 0 ? r
                                : Riquadro{std::min(unione.MinX, r.MinX), std::min(unione.MinY, r.MinY),
@@ -282,16 +302,7 @@ void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::ar
             m[dir] = cercaUna(*impronta, punti[dir]);
             continue;
         }
-        const Riquadro& q = riquadri[dir];
-        auto verifica = prova(*impronta, punti[dir]);
-        m[dir] = -1;
-        for (const GrigliaRiquadri::Candidato& e : trovati) {
-            if (q.MaxX < e.R.MinX || q.MinX > e.R.MaxX || q.MaxY < e.R.MinY || q.MinY > e.R.MaxY) continue;
-            if (verifica(e.Posizione)) {
-                m[dir] = e.Posizione;
-                break;
-            }
-        }
+        m[dir] = primoNellElenco(trovati, riquadri[dir], prova(*impronta, punti[dir]));
     }
 }
 

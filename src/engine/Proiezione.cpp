@@ -175,9 +175,10 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
             };
         };
         auto cercaUna = [&](proiezione::Impronta& impronta, PuntoF& punto) {
-            if (impronta.Limitato)
-                return griglia.primo(float(impronta.MinX), float(impronta.MinY), float(impronta.MaxX),
-                                     float(impronta.MaxY), esaminato, prova(impronta, punto));
+            if (impronta.Limitato) {
+                const proiezione::Riquadro q = proiezione::riquadroDi(impronta, 0.0);
+                return griglia.primo(q.MinX, q.MinY, q.MaxX, q.MaxY, esaminato, prova(impronta, punto));
+            }
             const PoligonoProiettato& P = impronta.poligono();
             // A footprint with a non-numeric corner has a box the grid cannot answer for.
             if (!riquadroRegolare(P)) return scansioneLetterale(lista, esaminato, P, punto);

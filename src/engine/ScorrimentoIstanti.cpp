@@ -17,8 +17,11 @@ namespace {
 // Beyond this many steps the distraction covers any dataset; it keeps the rounding defined.
 constexpr double MaxPassi = 1e15;
 
-// Progress after each instant: at instant 2, then every 10 instants, the user's side may
-// handle its events; in between the stop request is only asked.
+// Instants between two turns of the user's side's events.
+constexpr long long kIstantiTraEventi = 10;
+
+// Progress after each instant: at instant 2, then every kIstantiTraEventi instants, the user's
+// side may handle its events; in between the stop request is only asked.
 class Avanzamento {
 public:
     explicit Avanzamento(Progress& p) : mProgress(p) {}
@@ -27,7 +30,7 @@ public:
     bool dopoIstante(long long i)
     {
         if (i == mProssimo) {
-            mProssimo = i + 10;
+            mProssimo = i + kIstantiTraEventi;
             return !mProgress.advance(i);
         }
         return !mProgress.proceed();
@@ -106,8 +109,10 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     // A block [da, a] looks up the grids from da to about a + S and the keys of da to a.
     const long long n = static_cast<long long>(ist.size());
     long long preparati = -1;  // every instant up to this one is, or is being, prepared
+    // The last instant of the block after the one ending at a.
+    auto fineBlocco = [ultimo](long long a) { return std::min(a + kIstantiTraEventi, ultimo); };
     auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, Scomparti& spazio) {
-        const long long prossimoA = std::min(a + 10, ultimo);
+        const long long prossimoA = fineBlocco(a);
         const long long prepDa = std::max(preparati + 1, a + 1);
         const long long prepA = std::min(prossimoA + S, n - 1);
         const size_t preparazioni = a < ultimo && prepA >= prepDa ? size_t(prepA - prepDa + 1) : 0;
@@ -143,7 +148,7 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
         // Nothing runs now, and no later block looks up an instant before da - 2.
         run.liberaIstantiPrima(int(da) - 2);
         const long long prossimoDa = a + 1;
-        const long long prossimoA = std::min(a + 10, ultimo);
+        const long long prossimoA = fineBlocco(a);
         if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente], valori[1 - corrente]);
 
         const std::vector<Esito>& blocco = blocchi[corrente];

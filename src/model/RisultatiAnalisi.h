@@ -49,10 +49,8 @@ struct Griglia {
         // Fresh zeroed arrays, not a clear of the old ones: a run writes a few cells, and
         // clearing every cell of a large grid faulted in all of its pages first.
         auto nuovo = [n](auto& v) {
-            using V = std::remove_reference_t<decltype(v)>;
-            V zeri;
-            zeri.resize(n);
-            v.swap(zeri);
+            std::decay_t<decltype(v)>().swap(v);  // frees the old array: resize then takes a zeroed one
+            v.resize(n);
         };
         nuovo(GrigliaEnergia);
         nuovo(GrigliaNumero);

@@ -3,12 +3,12 @@
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
 #include "base/LineStream.h"
+#include "base/ParallelTasks.h"
 #include "readers/ListeRiservate.h"
 #include "base/TextLines.h"
 #include "model/Collisione.h"
 
 #include <array>
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -642,14 +642,10 @@ DatasetLetto leggiKestrel(const std::string& path, const LetturaOpzioni& opzioni
     preparaAllocazione(conteggi);
     for (size_t k = 0; k < parti.size(); ++k)
         parti[k].istanteFine = k + 1 < parti.size() ? parti[k + 1].istante : conteggi.size();
-    std::atomic<size_t> prossima{0};
-    auto leggiParti = [&] {
-        for (size_t k = prossima++; k < parti.size(); k = prossima++) leggiParte(schema, d, conteggi, parti[k]);
-    };
     {
-        std::vector<std::jthread> altri;
-        for (size_t n = 1; n < std::min<size_t>(fili, parti.size()); ++n) altri.emplace_back(leggiParti);
-        leggiParti();
+        ParallelTasks compiti(unsigned(std::min<size_t>(fili, parti.size())));
+        compiti.start(parti.size(), [&](size_t k) { leggiParte(schema, d, conteggi, parti[k]); });
+        compiti.wait();
     }
     concludiAllocazione();
     // The first fault in file order: the parts' in their order, then the time that failed.

@@ -42,8 +42,7 @@ void preparaAllocazione(const std::vector<uint32_t>& conteggi)
     // set it after freeing such a block.
     size_t massimo = 0;
     for (uint32_t n : conteggi) massimo = std::max(massimo, size_t(n) * sizeof(Voce) + 64);
-    constexpr size_t kSogliaMassima = size_t(32) << 20;
-    const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kSogliaMassima);
+    const size_t soglia = std::min(std::max(massimo + 4096, size_t(1) << 20), kMappaturaMassimaGlibc);
     impostaSoglieHeap(soglia);
     // The heap grows by what is asked plus this padding: with the padding as large as all the
     // lists it grows once, and allocaIstanti advises the new memory before the allocator writes

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 void place(Griglia& g, std::vector<std::string>& console, float x, float y, double e, int kind = 0)
 {
@@ -31,6 +33,24 @@ TEST(GrigliaAree, RebuildSizesFromTheExtents)
 
     EXPECT_THROW(ricostruisciGriglia(g, 0, 112, 60, NumberFormat::Point), CommandError);
     EXPECT_THROW(ricostruisciGriglia(g, 0.0001, 100000, 100000, NumberFormat::Point), CommandError);
+}
+
+// Every run starts from an empty grid: a rebuild of the same size (taken zeroed, never cleared
+// cell by cell), a smaller and a large one keep nothing of the run before.
+TEST(GrigliaAree, ARebuiltGridKeepsNothingOfTheLastRun)
+{
+    Griglia g;
+    std::vector<std::string> console;
+    for (double estensione : {40.0, 40.0, 20.0, 6000.0, 6000.0}) {
+        ricostruisciGriglia(g, 5, estensione, estensione, NumberFormat::Point);
+        EXPECT_EQ(total(g, 0), 0) << estensione;
+        EXPECT_EQ(std::count(g.GrigliaEnergia.begin(), g.GrigliaEnergia.end(), 0.0), ptrdiff_t(g.GrigliaEnergia.size()));
+        EXPECT_EQ(std::count(g.SommaDeltaVGrezza.begin(), g.SommaDeltaVGrezza.end(), 0.0),
+                  ptrdiff_t(g.SommaDeltaVGrezza.size()));
+        for (float p = 1; p < estensione; p += 7) place(g, console, p, p, 100);
+        EXPECT_GT(total(g, 0), 0);
+    }
+    EXPECT_TRUE(console.empty());
 }
 
 TEST(GrigliaAree, PlacementByLowerInclusiveBounds)
