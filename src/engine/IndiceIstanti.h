@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 /// A uniform grid over axis-aligned boxes that finds, for a query box, every box that can
@@ -30,7 +31,9 @@ public:
                     const std::vector<int32_t>& gruppi = {});
 
     /// The smallest position among the boxes that the closed box [minX, maxX] x [minY, maxY]
-    /// does not reject, leaving out the boxes of group `escluso`, for which prova(position) is
+    /// does not reject, leaving out the boxes of group `escluso`, for which prova(position) (or
+    /// prova(position, box), when it takes the box too: the box as indexed, read beside the
+    /// position instead of from the caller's records) is
     /// true; -1 when there is none. The rejection is maxX < MinX or minX > MaxX or maxY < MinY
     /// or minY > MaxY, so a box with a coordinate that is not a number is never rejected.
     /// prova may be called more than once for a box, never for a position above one already
@@ -109,6 +112,16 @@ private:
     std::vector<Elemento> mSempre;      // checked by every query
 };
 
+/// prova(position, box) when prova takes the box, else prova(position).
+template <typename Prova>
+bool provaCandidato(Prova& prova, int32_t posizione, const GrigliaRiquadri::Riquadro& riquadro)
+{
+    if constexpr (std::is_invocable_v<Prova&, int32_t, const GrigliaRiquadri::Riquadro&>)
+        return prova(posizione, riquadro);
+    else
+        return prova(posizione);
+}
+
 template <typename Prova>
 int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, int32_t escluso,
                                Prova&& prova) const
@@ -118,7 +131,7 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
         if (e.Posizione >= migliore) return;
         if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
         if (e.Gruppo == escluso && escluso != NessunGruppo) return;
-        if (prova(e.Posizione)) migliore = e.Posizione;
+        if (provaCandidato(prova, e.Posizione, e.R)) migliore = e.Posizione;
     };
     perElementi(minX, minY, maxX, maxY, esamina);
     return migliore == INT32_MAX ? -1 : migliore;
@@ -127,25 +140,45 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
 inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float maxY, int32_t escluso,
                                        std::vector<Candidato>& fuori) const
 {
-    fuori.clear();
-    auto esamina = [&](const Elemento& e) {
-        if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
-        if (e.Gruppo == escluso && escluso != NessunGruppo) return;
-        fuori.push_back({e.Posizione, e.R});
+    // The cells' elements are laid out row by row: the worst case is known before the walk, so
+    // a scratch array is sized once and each element is written, then kept or overwritten,
+    // without a branch on the rejection (which the traffic makes unpredictable).
+    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+    size_t massimo = mSempre.size();
+    for (int y = y0; y <= y1; ++y) {
+        const size_t riga = size_t(y) * size_t(mNx);
+        massimo += size_t(mInizi[riga + size_t(x1) + 1] - mInizi[riga + size_t(x0)]);
+    }
+    thread_local std::vector<Candidato> scorta;
+    if (scorta.size() < massimo) scorta.resize(massimo);
+    Candidato* uscita = scorta.data();
+    size_t n = 0;
+    const bool escludi = escluso != NessunGruppo;
+    auto esamina = [minX, minY, maxX, maxY, escluso, escludi, uscita, &n](const Elemento& e) {
+        const bool tenuto = !(maxX < e.R.MinX) & !(minX > e.R.MaxX) & !(maxY < e.R.MinY) & !(minY > e.R.MaxY)
+            & !(escludi & (e.Gruppo == escluso));
+        uscita[n] = {e.Posizione, e.R};
+        n += size_t(tenuto);
     };
-    perElementi(minX, minY, maxX, maxY, esamina);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t riga = size_t(y) * size_t(mNx);
+        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
+        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
+        for (; e != fine; ++e) esamina(*e);
+    }
+    for (const Elemento& e : mSempre) esamina(e);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
-    if (fuori.size() > 16) {
-        std::sort(fuori.begin(), fuori.end(), prima);
+    if (n > 16) {
+        std::sort(uscita, uscita + n, prima);
     } else {
-        for (size_t a = 1; a < fuori.size(); ++a)
-            for (size_t b = a; b > 0 && prima(fuori[b], fuori[b - 1]); --b) std::swap(fuori[b], fuori[b - 1]);
+        for (size_t a = 1; a < n; ++a)
+            for (size_t b = a; b > 0 && prima(uscita[b], uscita[b - 1]); --b) std::swap(uscita[b], uscita[b - 1]);
     }
-    size_t n = 0;
-    for (size_t a = 0; a < fuori.size(); ++a)
-        if (n == 0 || fuori[a].Posizione != fuori[n - 1].Posizione) fuori[n++] = fuori[a];
-    fuori.resize(n);
+    size_t unici = 0;
+    for (size_t a = 0; a < n; ++a)
+        if (unici == 0 || uscita[a].Posizione != uscita[unici - 1].Posizione) uscita[unici++] = uscita[a];
+    fuori.assign(uscita, uscita + unici);
 }
 
 /// The footprint boxes of every instant of a dataset, each instant indexed on first use.

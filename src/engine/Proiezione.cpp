@@ -85,18 +85,23 @@ namespace {
 
 using FunzioneBordi = bool (*)(const std::array<PuntoF, 4>&, const std::array<PuntoF, 4>&, PuntoF&);
 
-// The box rejection, then the edge tests of `bordi`.
+// The box rejection against the other's box, then the edge tests of `bordi` against its corners.
+template <FunzioneBordi bordi>
+bool verificaRiquadro(float minX, float minY, float maxX, float maxY, const std::array<PuntoF, 4>& spigoli,
+                      const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
+{
+    // Strict comparisons: boxes that only touch go on to the edge tests.
+    if (P.Massimo.X < minX || P.Minimo.X > maxX || P.Massimo.Y < minY || P.Minimo.Y > maxY) return false;
+    PuntoF punto;
+    if (!bordi(P.Spigoli, spigoli, punto)) return false;
+    PuntoIntersezione = punto;
+    return true;
+}
+
 template <FunzioneBordi bordi>
 bool verifica(const Veicolo& altro, const PoligonoProiettato& P, PuntoF& PuntoIntersezione)
 {
-    // Strict comparisons: boxes that only touch go on to the edge tests.
-    if (P.Massimo.X < altro.MinX || P.Minimo.X > altro.MaxX || P.Massimo.Y < altro.MinY
-        || P.Minimo.Y > altro.MaxY)
-        return false;
-    PuntoF punto;
-    if (!bordi(P.Spigoli, altro.Spigoli, punto)) return false;
-    PuntoIntersezione = punto;
-    return true;
+    return verificaRiquadro<bordi>(altro.MinX, altro.MinY, altro.MaxX, altro.MaxY, altro.Spigoli, P, PuntoIntersezione);
 }
 
 } // namespace
@@ -168,10 +173,16 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
         // only when some vehicle is near; the exact test then rejects as the literal scan does.
         // The bound's margin is far wider than a single-precision step: rounded to the
         // nearest float it still holds the footprint's box.
+        // The index leaves out the examined vehicle and the placeholders, and holds each
+        // vehicle's own box: the box rejection reads it there, and the record is read only for
+        // the edges of a box that meets the footprint's.
         auto prova = [&lista, esaminato](proiezione::Impronta& impronta, PuntoF& punto) {
-            return [&lista, esaminato, impronta = &impronta, punto = &punto](int32_t m) {
-                const Veicolo& altro = lista.veicolo(m);
-                return partner(altro, esaminato) && verifica<bordiSiIntersecanoRapido>(altro, impronta->poligono(), *punto);
+            return [&lista, esaminato, impronta = &impronta, punto = &punto](int32_t m, const GrigliaRiquadri::Riquadro& r) {
+                assert(partner(lista.veicolo(m), esaminato));
+                (void)esaminato;
+                const PoligonoProiettato& P = impronta->poligono();
+                return verificaRiquadro<bordiSiIntersecanoRapido>(r.MinX, r.MinY, r.MaxX, r.MaxY,
+                                                                   lista.veicolo(m).Spigoli, P, *punto);
             };
         };
         auto cercaUna = [&](proiezione::Impronta& impronta, PuntoF& punto) {

@@ -471,7 +471,9 @@ TEST(IndiceIstanti, AFreedInstantIsBuiltAgainOnItsNextLookup)
             TCollisione c;
             ASSERT_EQ(ProiettaVeicolo(istanti, i, j, 15, 3, c, &indice), prima[n].second) << i << " " << j;
             ASSERT_TRUE(uguali(prima[n].first, c)) << "i " << i << " j " << j;
-            if (i >= 2) EXPECT_EQ(indice.precedente(i, j, 2), istanti[size_t(i - 2)].indexOf(istanti[size_t(i)].chiave(j)));
+            if (i >= 2) {
+                EXPECT_EQ(indice.precedente(i, j, 2), istanti[size_t(i - 2)].indexOf(istanti[size_t(i)].chiave(j)));
+            }
         }
 }
 
