@@ -73,8 +73,19 @@ std::string leggi(const std::string& path, unsigned fili)
 TEST(LetturaInDue, TwoHalvesGiveTheLoadOfOneThread)
 {
     CartellaTemporanea dir;
-    for (int quante : {2, 3, 40, 700}) {
-        const std::string path = dir.scrivi("k.txt", righe(quante));
+    // Line breaks of every kind: the times of the later stretches are read from a line start
+    // found in the middle of the file.
+    auto interruzioni = [](std::string testo, const std::string& a) {
+        std::string fuori;
+        for (char c : testo) {
+            if (c == '\n') fuori += a;
+            else fuori += c;
+        }
+        return fuori;
+    };
+    for (int quante : {2, 3, 40, 700})
+        for (const char* a : {"\n", "\r\n", "\r"}) {
+        const std::string path = dir.scrivi("k.txt", interruzioni(righe(quante), a));
         const std::string uno = leggi(path, 1);
         ASSERT_EQ(uno.find("error"), std::string::npos) << uno;
         // Parts taken in turn by two, three and four threads.
@@ -119,6 +130,10 @@ TEST(LetturaInDue, TheFirstFaultInFileOrderIsReported)
              if (r == 600 && k == 5) return std::string("x");
              return t;
          }, "column 'istante': 't' is not a valid number"},
+        {"a bad time early", [](int r, int k, std::string t) { return r == 60 && k == 0 ? "u" : t; },
+         "line 66, column 'istante': 'u' is not a valid number"},
+        {"bad times late, the first reported", [](int r, int k, std::string t) { return (r == 640 || r == 690) && k == 0 ? "v" : t; },
+         "line 666, column 'istante': 'v' is not a valid number"},
         {"a short row late in the file", [](int r, int k, std::string t) { return r == 690 && k == 9 ? t + "\n" : t; },
          "the row has 10 fields"},
     };
