@@ -39,27 +39,29 @@ std::optional<double> numero(std::string_view t)
 
 } // namespace
 
-Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string& origine)
+Georiferimento georiferimentoDaOpzioni(const std::string& crs, const std::string& origine,
+                                       const NomiGeoriferimento& nomi)
 {
     std::string codice = crs;
     const bool prefisso = codice.size() > 5 && (codice.compare(0, 5, "EPSG:") == 0 || codice.compare(0, 5, "epsg:") == 0);
     if (!prefisso || codice.size() > 5 + 6 ||
         codice.find_first_not_of("0123456789", 5) != std::string::npos)
-        throw CommandError("--crs takes EPSG:NNNN (a projected CRS in metres), not '" + crs + "'");
+        throw CommandError(nomi.Crs + " takes EPSG:NNNN (a projected CRS in metres), not '" + crs + "'");
     codice.erase(0, 5);
     // Only a CRS needs GDAL: the module is loaded here, the syntax above is checked without it.
     const int epsg = std::stoi(codice);
     const Crs srs = leggiCrs([&](LpGisCrs* c) { return moduloGis().CrsDaEpsg(epsg, c); });
-    if (!srs.Noto) throw CommandError("--crs: EPSG:" + codice + " is not a known CRS");
+    if (!srs.Noto) throw CommandError(nomi.Crs + ": EPSG:" + codice + " is not a known CRS");
     if (!srs.Proiettato || std::abs(srs.MetriPerUnita - 1.0) > 1e-9)
-        throw CommandError("--crs: EPSG:" + codice +
+        throw CommandError(nomi.Crs + ": EPSG:" + codice +
                            " is not a projected CRS in metres; the drawing frame is in metres, so offsets in it "
                            "must be metres too");
 
     const size_t virgola = origine.find(',');
     const std::optional<double> x0 = virgola == std::string::npos ? std::nullopt : numero(std::string_view(origine).substr(0, virgola));
     const std::optional<double> y0 = virgola == std::string::npos ? std::nullopt : numero(std::string_view(origine).substr(virgola + 1));
-    if (!x0 || !y0) throw CommandError("--origin takes X0,Y0 in metres (for example 500000,4500000.5), not '" + origine + "'");
+    if (!x0 || !y0)
+        throw CommandError(nomi.Origine + " takes X0,Y0 in metres (for example 500000,4500000.5), not '" + origine + "'");
 
     Georiferimento g;
     g.X0 = *x0;
@@ -88,11 +90,12 @@ Georiferimento georiferimentoSumo(const LocalizzazioneSumo& l)
 }
 
 Georiferimento scegliGeoriferimento(const std::optional<std::string>& crs, const std::optional<std::string>& origine,
-                                    const std::optional<LocalizzazioneSumo>& sumo)
+                                    const std::optional<LocalizzazioneSumo>& sumo, const NomiGeoriferimento& nomi)
 {
     if (crs.has_value() != origine.has_value())
-        throw CommandError("--crs and --origin go together: the CRS alone does not say where the drawing lies in it");
-    if (crs) return georiferimentoDaOpzioni(*crs, *origine);
+        throw CommandError(nomi.Crs + " and " + nomi.Origine +
+                           " go together: the CRS alone does not say where the drawing lies in it");
+    if (crs) return georiferimentoDaOpzioni(*crs, *origine, nomi);
     if (sumo) return georiferimentoSumo(*sumo);
     return {};
 }

@@ -132,10 +132,10 @@ TConfronto::TConfronto(QWidget* parent) : QWidget(parent, Qt::Window), mDialoghi
         }
         if (!scelto.isEmpty()) destinazione->setText(scelto);
     };
-    connect(SfogliaA_BTN, &QPushButton::clicked, this, [=] { sfoglia(CartellaA_TXT, true, "Design A folder"); });
-    connect(SfogliaB_BTN, &QPushButton::clicked, this, [=] { sfoglia(CartellaB_TXT, true, "Design B folder"); });
-    connect(SfogliaReteA_BTN, &QPushButton::clicked, this, [=] { sfoglia(ReteA_TXT, false, "Design A network"); });
-    connect(SfogliaReteB_BTN, &QPushButton::clicked, this, [=] { sfoglia(ReteB_TXT, false, "Design B network"); });
+    connect(SfogliaA_BTN, &QPushButton::clicked, this, [this, sfoglia] { sfoglia(CartellaA_TXT, true, "Design A folder"); });
+    connect(SfogliaB_BTN, &QPushButton::clicked, this, [this, sfoglia] { sfoglia(CartellaB_TXT, true, "Design B folder"); });
+    connect(SfogliaReteA_BTN, &QPushButton::clicked, this, [this, sfoglia] { sfoglia(ReteA_TXT, false, "Design A network"); });
+    connect(SfogliaReteB_BTN, &QPushButton::clicked, this, [this, sfoglia] { sfoglia(ReteB_TXT, false, "Design B network"); });
     connect(Esegui_BTN, &QPushButton::clicked, this, &TConfronto::Esegui_BTNClick);
     connect(Ferma_BTN, &QPushButton::clicked, this, &TConfronto::Ferma_BTNClick);
     connect(SalvaReport_BTN, &QPushButton::clicked, this, &TConfronto::SalvaReport_BTNClick);

@@ -50,4 +50,8 @@ public:
     /// One of `voci` picked from a list under `domanda`, or nothing when cancelled.
     virtual std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                               const QStringList& voci) = 0;
+    /// A few texts typed under `spiegazione`, one field per label, each starting with its
+    /// value of `valori`; nothing when cancelled.
+    virtual std::optional<QStringList> campi(QWidget* genitore, const QString& titolo, const QString& spiegazione,
+                                             const QStringList& etichette, const QStringList& valori) = 0;
 };

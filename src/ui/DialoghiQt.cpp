@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,36 @@ std::optional<QString> DialoghiQt::scegliVoce(QWidget* genitore, const QString& 
     const QString scelta = QInputDialog::getItem(genitore, titolo, domanda, voci, 0, false, &ok);
     if (!ok) return std::nullopt;
     return scelta;
+}
+
+std::optional<QStringList> DialoghiQt::campi(QWidget* genitore, const QString& titolo, const QString& spiegazione,
+                                             const QStringList& etichette, const QStringList& valori)
+{
+    QDialog dialogo(genitore);
+    dialogo.setObjectName("Campi");
+    dialogo.setWindowTitle(titolo);
+    auto* layout = new QVBoxLayout(&dialogo);
+    auto* testo = new QLabel(spiegazione, &dialogo);
+    testo->setWordWrap(true);
+    layout->addWidget(testo);
+    auto* griglia = new QFormLayout;
+    std::vector<QLineEdit*> righe;
+    for (int k = 0; k < etichette.size(); ++k) {
+        auto* riga = new QLineEdit(k < valori.size() ? valori[k] : QString(), &dialogo);
+        riga->setObjectName(QString("Campo%1").arg(k));
+        riga->setMinimumWidth(riga->fontMetrics().averageCharWidth() * 28);
+        griglia->addRow(etichette[k], riga);
+        righe.push_back(riga);
+    }
+    layout->addLayout(griglia);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    layout->addWidget(pulsanti);
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    QStringList scritti;
+    for (const QLineEdit* riga : righe) scritti << riga->text();
+    return scritti;
 }
 
 Dialoghi& dialoghiQt()

@@ -14,6 +14,8 @@ public:
                    const QString& cartella) override;
     std::optional<QString> scegliVoce(QWidget* genitore, const QString& titolo, const QString& domanda,
                                       const QStringList& voci) override;
+    std::optional<QStringList> campi(QWidget* genitore, const QString& titolo, const QString& spiegazione,
+                                     const QStringList& etichette, const QStringList& valori) override;
 };
 
 /// The one instance the windows use until they are given another.

@@ -41,6 +41,7 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTableView>
@@ -648,7 +649,26 @@ void TMenuGEN::EsportaGis_MENClick()
         if (!path) return;
         // The files have fixed names, so that a GIS project opening them keeps working.
         const std::string cartella = std::filesystem::path(*path).parent_path().string();
-        const Georiferimento frame = scegliGeoriferimento(std::nullopt, std::nullopt, mSessione.Rete.Localizzazione);
+        // The frame, as the command line's --crs and --origin give it; the last one typed is
+        // offered again.
+        QSettings impostazioni;
+        const QStringList proposti{impostazioni.value("gis/crs").toString(), impostazioni.value("gis/origin").toString()};
+        const std::optional<QStringList> campi = mDialoghi->campi(
+            this, "Export to GIS",
+            "Where the drawing lies in a projected CRS in metres: its point (0, 0) becomes the origin "
+            "(X0,Y0) of that CRS, for example EPSG:32632 and 500000,4500000. Leave both empty to use the "
+            "location of the loaded SUMO network, or a local frame that is not georeferenced.",
+            {"CRS (EPSG:NNNN):", "Origin (X0,Y0, metres):"}, proposti);
+        if (!campi) return;
+        auto campo = [&](int k) -> std::optional<std::string> {
+            const QString testo = k < campi->size() ? (*campi)[k].trimmed() : QString();
+            if (testo.isEmpty()) return std::nullopt;
+            return testo.toStdString();
+        };
+        const Georiferimento frame =
+            scegliGeoriferimento(campo(0), campo(1), mSessione.Rete.Localizzazione, {"CRS", "Origin"});
+        impostazioni.setValue("gis/crs", QString::fromStdString(campo(0).value_or("")));
+        impostazioni.setValue("gis/origin", QString::fromStdString(campo(1).value_or("")));
         std::string elenco;
         for (const std::string& file : esportaGis(mSessione, cartella, frame)) elenco += "\n" + file;
         messaggio("Written:" + elenco);

@@ -257,7 +257,9 @@ TEST(EsportazioneGis, CollisionsNetworkAndAreasReadBackThroughGdal)
         (veicolo ? veicoli : ostacoli) += 1;
         if (contato) (veicolo ? contatiVeicoli : contatiOstacoli) += 1;
         if (contato) sommaEnergia += f->GetFieldAsDouble("energy_j");
-        if (!contato) EXPECT_EQ(f->GetFieldAsDouble("p_death_belt"), 0.0);
+        if (!contato) {
+            EXPECT_EQ(f->GetFieldAsDouble("p_death_belt"), 0.0);
+        }
         OGREnvelope e;
         f->GetGeometryRef()->getEnvelope(&e);
         estensione.Merge(e);

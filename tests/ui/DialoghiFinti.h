@@ -65,6 +65,19 @@ public:
         return rispostaVoce;
     }
 
+    /// The texts typed into a dialog of fields (nothing: the values offered, as OK pressed on
+    /// them), whether it is cancelled instead, and the values each one offered.
+    std::optional<QStringList> rispostaCampi;
+    bool annullaCampi = false;
+    std::vector<QStringList> campiOfferti;
+    std::optional<QStringList> campi(QWidget*, const QString&, const QString&, const QStringList&,
+                                     const QStringList& valori) override
+    {
+        campiOfferti.push_back(valori);
+        if (annullaCampi) return std::nullopt;
+        return rispostaCampi.value_or(valori);
+    }
+
     /// The texts of the message boxes with that icon, in order.
     QStringList testi(QMessageBox::Icon icona) const
     {

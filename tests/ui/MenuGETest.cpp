@@ -758,6 +758,58 @@ TEST_F(MenuGETest, ExportToGisWritesIntoTheChosenFolderAfterAnAnalysis)
     ASSERT_EQ(messaggi.size(), 2u);
     EXPECT_TRUE(messaggi[0].testo.contains("not georeferenced")) << messaggi[0].testo.toStdString();
     EXPECT_TRUE(messaggi[1].testo.contains(dir.path() + "/gis/collisions.gpkg")) << messaggi[1].testo.toStdString();
+    ASSERT_EQ(finti.campiOfferti.size(), 1u);
+    EXPECT_EQ(finti.campiOfferti[0], QStringList({"", ""}));
+}
+
+// The frame of the export is typed as the command line's --crs and --origin give it: a CRS and
+// an origin place the files, a fault in them is told before anything is written, and the last
+// frame used is offered again.
+TEST_F(MenuGETest, ExportToGisTakesTheCrsAndOriginTyped)
+{
+    QTemporaryDir dir;
+    QFile::copy(QString(LP_TEST_DATA) + "/kestrel_istanti.txt", dir.path() + "/kestrel_istanti.txt");
+    risposta = dir.path() + "/kestrel_istanti.txt";
+    attiva("CaricaTraiettorie_KESTREL_MEN");
+    attiva("Analisi_singola_MEN");
+    risposta = dir.path() + "/collisions.gpkg";
+    const QString gpkg = dir.path() + "/collisions.gpkg";
+
+    struct Caso {
+        QStringList campi;
+        const char* errore;  // nullptr: written
+    };
+    const Caso casi[] = {
+        {{"EPSG:abc", "500000,4500000"}, "CRS takes EPSG:NNNN"},
+        {{"EPSG:32632", "500000;4500000"}, "Origin takes X0,Y0 in metres"},
+        {{"EPSG:32632", ""}, "CRS and Origin go together"},
+        {{"EPSG:4326", "500000,4500000"}, "is not a projected CRS in metres"},
+        {{" EPSG:32632 ", "500000,4500000.5"}, nullptr},
+    };
+    for (const Caso& c : casi) {
+        QFile::remove(gpkg);
+        messaggi.clear();
+        finti.rispostaCampi = c.campi;
+        attiva("EsportaGis_MEN");
+        if (c.errore) {
+            EXPECT_FALSE(QFile::exists(gpkg)) << c.errore;
+            ASSERT_EQ(messaggi.size(), 1u) << c.errore;
+            EXPECT_TRUE(messaggi[0].testo.contains(c.errore)) << messaggi[0].testo.toStdString();
+        } else {
+            EXPECT_TRUE(QFile::exists(gpkg));
+            // Placed in a CRS: no warning, only the list of files.
+            ASSERT_EQ(messaggi.size(), 1u);
+            EXPECT_TRUE(messaggi[0].testo.startsWith("Written:")) << messaggi[0].testo.toStdString();
+        }
+    }
+    // A faulty frame is not remembered; the one that was used is offered next time.
+    finti.annullaCampi = true;
+    QFile::remove(gpkg);
+    messaggi.clear();
+    attiva("EsportaGis_MEN");
+    EXPECT_EQ(finti.campiOfferti.back(), QStringList({"EPSG:32632", "500000,4500000.5"}));
+    EXPECT_FALSE(QFile::exists(gpkg));
+    EXPECT_TRUE(messaggi.empty());
 }
 
 // Files of the folder that fail to load hold nothing up: the run goes on and ends with one
