@@ -4,6 +4,8 @@
 #include "analyses/Comandi.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/DialoghiQt.h"
+
+#include <QDialog>
 #include "ui/MenuGE.h"
 
 #include <QAction>
@@ -296,4 +298,34 @@ TEST_F(UsoQuotidianoTest, ConsoleLinesUpItsColumnsAndShowsEightLines)
             EXPECT_EQ(inizio(riga, colonna), inizio(0, colonna)) << "line " << riga << ", column " << colonna;
     // and after the widest cell of the column before it.
     EXPECT_GT(inizio(1, 2), inizio(1, 1) + console->fontMetrics().horizontalAdvance("1234567,89"));
+}
+
+// The dialog of fields offers each value in its own field and gives back what was typed in
+// order; cancelled, it gives nothing.
+TEST_F(UsoQuotidianoTest, FieldsDialogGivesBackWhatWasTyped)
+{
+    for (const bool accetta : {true, false}) {
+        QStringList offerti;
+        QTimer::singleShot(0, [&] {
+            auto* modale = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modale) return;
+            for (int k = 0; k < 2; ++k) {
+                auto* campo = modale->findChild<QLineEdit*>(QString("Campo%1").arg(k));
+                if (!campo) continue;
+                offerti << campo->text();
+                campo->setText(QString("typed %1").arg(k));
+            }
+            if (accetta) modale->accept();
+            else modale->reject();
+        });
+        const std::optional<QStringList> scritti =
+            dialoghiQt().campi(w.get(), "Export to GIS", "Why", {"First:", "Second:"}, {"one", ""});
+        EXPECT_EQ(offerti, QStringList({"one", ""}));
+        if (accetta) {
+            ASSERT_TRUE(scritti.has_value());
+            EXPECT_EQ(*scritti, QStringList({"typed 0", "typed 1"}));
+        } else {
+            EXPECT_FALSE(scritti.has_value());
+        }
+    }
 }
