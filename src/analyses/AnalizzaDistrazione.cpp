@@ -96,6 +96,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
     ContestoRun run{s.Dataset.Istanti, s.Rete,      imp,         s.Classi,      r,
                     righe,             diagnostica, avanzamento, c.Osservatore, s.Formato,
                     c.Motore};
+    if (!s.Dataset.NomiVeicoli.empty()) run.NomiVeicoli = &s.Dataset.NomiVeicoli;
     std::vector<UrtoOstacoloRiga> urtiOstacoli;
     if (s.ConservaCollisioni) {
         run.RegistraRighe = true;

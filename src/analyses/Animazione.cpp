@@ -49,7 +49,7 @@ int voceRichiesta(const Sessione& s, const RichiestaFotogramma& r, int k)
     const ListaIstante& lista = s.Dataset.Istanti[size_t(k)];
     const int m = lista.indexOf(*r.Veicolo);
     if (m < 0 || lista.veicolo(m).Identificativo < 0)
-        throw CommandError("Vehicle '" + *r.Veicolo + "' is not present at t = " + testoTempo(s.Dataset.Istanti, k)
+        throw CommandError("Vehicle '" + s.Dataset.nomeDaChiave(*r.Veicolo) + "' is not present at t = " + testoTempo(s.Dataset.Istanti, k)
                            + " s");
     return m;
 }
@@ -109,6 +109,7 @@ ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const Parame
     scena.Rete = &s.Rete;
     scena.Istante = k;
     scena.Classi = s.Classi;
+    if (!s.Dataset.NomiVeicoli.empty()) scena.NomiVeicoli = &s.Dataset.NomiVeicoli;
     if (voce >= 0) {
         scena.Selezionato = voce;
         proiezioni = proiezioniDa(s, k, voce, p, indice);

@@ -64,7 +64,8 @@ int comandoFrame(Sessione& s, const OpzioniCli& o)
     if (s.Dataset.Istanti.empty())
         throw CommandError("frame: no trajectories are loaded (give --kestrel FILE or --ssam FILE)");
     RichiestaFotogramma r;
-    r.Veicolo = veicolo;
+    // The vehicle as the tables name it: a SUMO dataset's own ids.
+    if (veicolo) r.Veicolo = s.Dataset.chiaveDaNome(*veicolo);
     if (dimensione) r.Dimensione = leggiDimensione(*dimensione);
     if (vista) r.Vista = leggiVista(*vista);
 

@@ -204,6 +204,12 @@ const CalcoloUrto<Impatto>& RunDistrazione::valoriUrto(const std::array<CalcoloU
     return adesso;
 }
 
+std::string RunDistrazione::nome(const Veicolo& v) const
+{
+    if (!c.NomiVeicoli || v.Identificativo < 1 || size_t(v.Identificativo) > c.NomiVeicoli->size()) return {};
+    return (*c.NomiVeicoli)[size_t(v.Identificativo) - 1];
+}
+
 void RunDistrazione::griglia(PuntoF p, double energia, int kind, double deltaV)
 {
     if (!c.Imp.AnalisiAree) return;
@@ -224,6 +230,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
         riga = &c.Righe.emplace_back();
         riga->Istante = t0;
         riga->Chiave = ist[size_t(i)].chiave(j);
+        riga->Nome = nome(ist[size_t(i)].veicolo(j));
         riga->Velocita = prev.Velocita;
         riga->Angolo = normalizzaAngolo(prev.AngoloRotazione);
         riga->Peso = prev.Peso;
@@ -250,6 +257,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
             urto.Trovato = true;
             urto.Tempo = col.Tempo[ds];
             urto.ChiaveAltro = lista.chiave(col.Indice[ds]);
+            urto.NomeAltro = nome(other);
             urto.VelocitaAltro = other.Velocita;
             urto.AngoloAltro = normalizzaAngolo(other.AngoloRotazione);
             urto.AngoloE = imp.AngoloE;
@@ -296,7 +304,8 @@ void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<
         });
         const ImpattoOstacolo& imp = u.Valori;
         const bool contato = imp.Energia > c.Imp.LimiteEnergiaMinima;
-        if (c.UrtiOstacoli) registraUrtoOstacolo(ist[size_t(i)].chiave(j), prev, t0, d, col, o, u, contato);
+        if (c.UrtiOstacoli)
+            registraUrtoOstacolo(ist[size_t(i)].chiave(j), nome(ist[size_t(i)].veicolo(j)), prev, t0, d, col, o, u, contato);
         if (!contato) continue;
         probabilita(imp.DeltaV, u);
         if (o.Tipo != "elastico") {
@@ -313,13 +322,15 @@ void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<
     }
 }
 
-void RunDistrazione::registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col,
+void RunDistrazione::registraUrtoOstacolo(const std::string& chiave, const std::string& nomeVeicolo, const Veicolo& prev, double t0, int d,
+                                          const TCollisione& col,
                                           const Ostacolo& o, const CalcoloUrto<ImpattoOstacolo>& u, bool contato)
 {
     const size_t ds = size_t(d);
     UrtoOstacoloRiga& h = c.UrtiOstacoli->emplace_back();
     h.Istante = t0;
     h.Chiave = chiave;
+    h.Nome = nomeVeicolo;
     h.Velocita = prev.Velocita;
     h.Angolo = normalizzaAngolo(prev.AngoloRotazione);
     h.Direzione = d;

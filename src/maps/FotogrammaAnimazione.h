@@ -32,6 +32,9 @@ struct ScenaAnimazione {
     const ProiezioniVeicolo* Proiezioni = nullptr;
     std::vector<MarcatoreCollisione> Marcatori;
     ClassiEnergia Classi;
+    /// The source's own vehicle ids (SUMO), entry k naming Identificativo k + 1, shown instead
+    /// of the keys; null when the keys are the ids.
+    const std::vector<std::string>* NomiVeicoli = nullptr;
 };
 
 /// Upper bounds [km/h] of the speed classes of the footprints; the last class is open.

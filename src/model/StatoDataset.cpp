@@ -143,3 +143,19 @@ std::vector<std::string> elencaFile(const std::string& folder, const std::string
     });
     return names;
 }
+
+std::string StatoDataset::chiaveDaNome(const std::string& testo) const
+{
+    for (size_t k = 0; k < NomiVeicoli.size(); ++k)
+        if (NomiVeicoli[k] == testo) return std::to_string(k + 1);
+    return testo;
+}
+
+std::string StatoDataset::nomeDaChiave(const std::string& chiave) const
+{
+    if (NomiVeicoli.empty() || chiave.empty() || chiave.size() > 10 || chiave[0] == '0'
+        || chiave.find_first_not_of("0123456789") != std::string::npos)
+        return chiave;
+    const unsigned long long k = std::stoull(chiave);
+    return k <= NomiVeicoli.size() ? NomiVeicoli[size_t(k - 1)] : chiave;
+}

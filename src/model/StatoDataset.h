@@ -18,6 +18,12 @@ struct StatoDataset {
     /// The source's own vehicle ids where they are text (SUMO): entry k names Identificativo
     /// k + 1. Empty when the identifiers are the file's own numbers.
     std::vector<std::string> NomiVeicoli;
+    /// What the vehicle of key `chiave` is called for the user: its own id where the source has
+    /// ids of its own (their keys are the ids' positions from 1), else the key.
+    std::string nomeDaChiave(const std::string& chiave) const;
+    /// The key of the vehicle a user names: the vehicle whose own id is `testo` where the
+    /// source has ids of its own (the tables show those), else `testo` taken as a key.
+    std::string chiaveDaNome(const std::string& testo) const;
     double EstensioneX = 0;                   // m
     double EstensioneY = 0;                   // m
     /// Size of the drawing images (Disegno_IMG, Mappa_IMG): the extents at the drawing scale.

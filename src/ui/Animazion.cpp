@@ -286,15 +286,16 @@ void TAnimazione::ridisegna()
     }
 
     QString sel;
+    const QString nomeSelezionato = QString::fromStdString(mSessione->Dataset.nomeDaChiave(mSelezionato));
     if (mSelezionato.empty()) {
         sel = "Click a vehicle to see where its driver would go looking away.";
     } else if (voce < 0) {
-        sel = QStringLiteral("Vehicle %1 is not on the road at this instant.").arg(QString::fromStdString(mSelezionato));
+        sel = QStringLiteral("Vehicle %1 is not on the road at this instant.").arg(nomeSelezionato);
     } else if (!mProiezioni.Proiettata) {
         sel = QStringLiteral("Vehicle %1: not projected here (standing still, or absent from the next instant).")
-                  .arg(QString::fromStdString(mSelezionato));
+                  .arg(nomeSelezionato);
     } else {
-        sel = QStringLiteral("Vehicle %1 looking away for %2 s:").arg(QString::fromStdString(mSelezionato)).arg(mParametri.Tempo);
+        sel = QStringLiteral("Vehicle %1 looking away for %2 s:").arg(nomeSelezionato).arg(mParametri.Tempo);
         const char* nomi[] = {"FR", "SX", "DX"};
         const ListeIstanti& ist = mSessione->Dataset.Istanti;
         for (size_t d = 0; d < 3; ++d) {
@@ -302,7 +303,8 @@ void TAnimazione::ridisegna()
             if (mProiezioni.Veicoli.Trovata[d]) {
                 const int k = mProiezioni.Veicoli.IstanteCollisione[d];
                 colpi << QStringLiteral("vehicle %1 at %2 s")
-                             .arg(QString::fromStdString(ist[size_t(k)].chiave(mProiezioni.Veicoli.Indice[d])))
+                             .arg(QString::fromStdString(
+                                 mSessione->Dataset.nomeDaChiave(ist[size_t(k)].chiave(mProiezioni.Veicoli.Indice[d]))))
                              .arg(QString::number(mProiezioni.Veicoli.Tempo[d], 'g', 6));
             }
             if (mProiezioni.Ostacoli.Trovata[d])

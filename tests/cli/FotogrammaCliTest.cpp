@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,4 +116,54 @@ TEST(FrameCli, HelpListsTheFrameCommand)
     for (const char* testo : {"frame --instant T --out FILE.png", "--vehicle ID", "--size WxH", "--view X0,Y0,X1,Y1",
                               "--from T1 --to T2 [--every N] --out PREFIX"})
         EXPECT_NE(e.out.find(testo), std::string::npos) << testo;
+}
+
+// A SUMO run's vehicles are named by their own ids wherever a user reads them: both vehicle
+// columns of the saved table, and the vehicle a frame is asked for.
+TEST(FrameCli, SumoVehiclesAreNamedByTheirOwnIds)
+{
+    CartellaTemporanea dir;
+    const std::string dati = LP_TEST_DATA;
+    const std::vector<std::string> ingressi = {"--sumo-net", dati + "/sumo/rotatoria.net.xml", "--fcd",
+                                               dati + "/sumo/fcd/rotatoria.xml.gz", "--vtypes",
+                                               dati + "/sumo/rotatoria.rou.xml"};
+    auto con = [&](std::vector<std::string> args) {
+        std::vector<std::string> out = ingressi;
+        out.insert(out.end(), args.begin(), args.end());
+        return out;
+    };
+    const EsitoCli analisi = eseguiCli(con({"--show-table", "single", "--save-table", dir.file("t.txt")}), dir.path());
+    ASSERT_EQ(analisi.rc, 0) << analisi.err;
+    std::istringstream tabella(leggiFile(dir / "t.txt"));
+    std::string riga;
+    std::getline(tabella, riga);  // the headings
+    size_t righe = 0, altri = 0;
+    std::string tempo, esaminato;
+    while (std::getline(tabella, riga)) {
+        std::vector<std::string> celle;
+        std::istringstream in(riga);
+        for (std::string c; std::getline(in, c, '\t');) celle.push_back(c);
+        ASSERT_GT(celle.size(), 5u) << riga;
+        // Ids such as "f0_in0_out1.12", never the positions the keys hold.
+        EXPECT_EQ(celle[1].rfind("f", 0), 0u) << riga;
+        for (size_t c : {5u, 11u, 17u})
+            if (c < celle.size() && !celle[c].empty()) {
+                EXPECT_EQ(celle[c].rfind("f", 0), 0u) << riga;
+                ++altri;
+            }
+        if (righe++ == 0) tempo = celle[0], esaminato = celle[1];
+    }
+    ASSERT_GT(righe, 0u);
+    EXPECT_GT(altri, 0u);
+
+    // The frame of the first row's vehicle at its instant, asked for by the name the table shows.
+    for (char& c : tempo)
+        if (c == ',') c = '.';
+    const EsitoCli visto =
+        eseguiCli(con({"frame", "--instant", tempo, "--vehicle", esaminato, "--out", dir.file("f.png")}), dir.path());
+    EXPECT_EQ(visto.rc, 0) << visto.err;
+    const EsitoCli assente =
+        eseguiCli(con({"frame", "--instant", tempo, "--vehicle", "nessuno", "--out", dir.file("g.png")}), dir.path());
+    EXPECT_EQ(assente.rc, 1);
+    EXPECT_NE(assente.err.find("Vehicle 'nessuno' is not present"), std::string::npos) << assente.err;
 }

@@ -138,3 +138,27 @@ TEST(ElencaFile, SortedIgnoringCaseHiddenAndOtherExtensionsLeftOut)
     EXPECT_EQ(elencaFile(dir.string(), ".txt"), (std::vector<std::string>{"A.txt", "a.txt", "b.txt"}));
     fs::remove_all(dir);
 }
+
+// A dataset with ids of its own (SUMO) names a vehicle by the id its key stands for, and a
+// name typed by the user leads back to that key; without such ids keys are names.
+TEST(StatoDataset, VehicleNamesAndKeysOfASourceWithItsOwnIds)
+{
+    StatoDataset d;
+    d.NomiVeicoli = {"flow.0", "2", "1"};
+    struct Caso {
+        const char* chiave;
+        const char* nome;
+    };
+    const Caso casi[] = {{"1", "flow.0"}, {"2", "2"}, {"3", "1"}, {"4", "4"}, {"0", "0"}, {"02", "02"}, {"-1", "-1"},
+                         {"", ""}, {"99999999999999999999", "99999999999999999999"}};
+    for (const Caso& c : casi) EXPECT_EQ(d.nomeDaChiave(c.chiave), c.nome) << c.chiave;
+    // Numeric ids are the source's: "1" is the third vehicle, not the first.
+    EXPECT_EQ(d.chiaveDaNome("1"), "3");
+    EXPECT_EQ(d.chiaveDaNome("flow.0"), "1");
+    EXPECT_EQ(d.chiaveDaNome("FLOW.0"), "FLOW.0");
+    EXPECT_EQ(d.chiaveDaNome("7"), "7");
+
+    const StatoDataset kestrel;
+    EXPECT_EQ(kestrel.nomeDaChiave("12"), "12");
+    EXPECT_EQ(kestrel.chiaveDaNome("12"), "12");
+}
