@@ -103,15 +103,12 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
         run.UrtiOstacoli = &urtiOstacoli;
     }
     const bool fermata = corsa.Esegui(run);
+    // One set of rows, read by the table when it is shown and by an export when they are kept.
+    auto condivise = std::make_shared<const RigheCollisione>(std::move(righe));
     if (s.ConservaCollisioni) {
-        // A hidden table's rows leave the session as they always did.
         CollisioniDataset& fatte = s.CollisioniRun.emplace_back();
         fatte.NomeDataset = s.Dataset.NomeDataset;
-        if (imp.MostraTabella) {
-            fatte.Righe = righe;
-        } else {
-            fatte.Righe = std::move(righe);
-        }
+        fatte.Righe = condivise;
         fatte.Ostacoli = std::move(urtiOstacoli);
     }
 
@@ -124,7 +121,7 @@ bool analizzaTurno(ContestoAnalisi& c, const TurnoAnalisi& turno, const CorsaTur
     if (turno.Riepilogo) scriviChiusura(c, turno.Divisore, s.Dataset.AnalisiMultiplaInCorso);
 
     // Formatted when read, with the numbers' format as it is now.
-    if (imp.MostraTabella) s.Tabella_TXT = TabellaCollisioni(std::move(righe), s.Formato);
+    if (imp.MostraTabella) s.Tabella_TXT = TabellaCollisioni(std::move(condivise), s.Formato);
 
     r.AnalisiEseguita = true;
     righeFinali(c);

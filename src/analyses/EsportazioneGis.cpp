@@ -86,8 +86,9 @@ std::vector<LpGisUrto> urti(const Sessione& s, const Georiferimento& g)
 {
     std::vector<LpGisUrto> punti;
     const double limite = s.Imp.LimiteEnergiaMinima;
+    static const RigheCollisione nessuna;
     for (const CollisioniDataset& d : s.CollisioniRun) {
-        for (const RigaCollisione& r : d.Righe)
+        for (const RigaCollisione& r : d.Righe ? *d.Righe : nessuna)
             for (size_t dir = 0; dir < 3; ++dir) {
                 const UrtoRiga& u = r.Urti[dir];
                 if (!u.Trovato) continue;

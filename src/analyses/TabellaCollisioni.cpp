@@ -45,6 +45,11 @@ TabellaCollisioni::TabellaCollisioni(RigheCollisione righe, NumberFormat::Format
 {
 }
 
+TabellaCollisioni::TabellaCollisioni(std::shared_ptr<const RigheCollisione> righe, NumberFormat::Format formato)
+    : mRighe(std::move(righe)), mFormato(formato)
+{
+}
+
 const RigheCollisione& TabellaCollisioni::collisioni() const
 {
     static const RigheCollisione nessuna;

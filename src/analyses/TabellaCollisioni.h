@@ -37,6 +37,8 @@ public:
     TabellaCollisioni() = default;
     /// A run's rows, one table row each (none for a run without collisions).
     TabellaCollisioni(RigheCollisione righe, NumberFormat::Format formato);
+    /// Rows shared with others who read them (not null).
+    TabellaCollisioni(std::shared_ptr<const RigheCollisione> righe, NumberFormat::Format formato);
 
     size_t righe() const { return mRighe ? mRighe->size() : 1; }
     /// Row `r`'s text of column `c` (0 to 37); r < righe().

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ struct UrtoOstacoloRiga {
 /// obstacle hits, with the dataset's name.
 struct CollisioniDataset {
     std::string NomeDataset;
-    RigheCollisione Righe;
+    /// Shared with the collision table when it is shown: the rows are never copied.
+    std::shared_ptr<const RigheCollisione> Righe;
     std::vector<UrtoOstacoloRiga> Ostacoli;
 };

@@ -206,6 +206,15 @@ TEST(EsportazioneGis, CollisionsNetworkAndAreasReadBackThroughGdal)
     for (const RigaCollisione& r : conTabella.Tabella_TXT.collisioni())
         for (const UrtoRiga& u : r.Urti) urtiTabella += u.Trovato;
     ASSERT_GT(urtiTabella, 0u);
+    // Kept for an export with the table shown, the rows are the table's own, not a copy.
+    Sessione entrambi;
+    entrambi.Campi.NonMostrareLaTabella = false;
+    entrambi.ConservaCollisioni = true;
+    caricaTraiettorieKestrel(entrambi, (cartella / "roundabout_seed42.txt").string());
+    analisiSingola(entrambi);
+    ASSERT_EQ(entrambi.CollisioniRun.size(), 1u);
+    EXPECT_EQ(entrambi.CollisioniRun[0].Righe.get(), &entrambi.Tabella_TXT.collisioni());
+    EXPECT_FALSE(entrambi.Tabella_TXT.collisioni().empty());
 
     // The export with the table hidden.
     Sessione s;

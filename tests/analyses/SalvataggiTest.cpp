@@ -51,7 +51,7 @@ TEST(SalvaTabellaCollisioni, HeaderThenEveryRow)
     EXPECT_EQ(leggiFile(dir / "inizio.txt"), Intestazione + "\n" + std::string(37, '\t') + "\n");
 
     // A run that left no rows.
-    s.Tabella_TXT = TabellaCollisioni({}, NumberFormat::Comma);
+    s.Tabella_TXT = TabellaCollisioni(RigheCollisione{}, NumberFormat::Comma);
     salvaTabellaCollisioni(s, dir / "zero.txt");
     EXPECT_EQ(leggiFile(dir / "zero.txt"), Intestazione + "\n");
 

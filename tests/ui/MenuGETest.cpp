@@ -292,7 +292,7 @@ TEST_F(MenuGETest, TableHasFixedColumnAndTheTitledColumnsWithEveryRowVisible)
     EXPECT_EQ(m->data(m->index(2, 38)).toString(), "123,5");
     EXPECT_FALSE(tabella->isRowHidden(0));
 
-    s.Tabella_TXT = TabellaCollisioni({}, NumberFormat::Comma);
+    s.Tabella_TXT = TabellaCollisioni(RigheCollisione{}, NumberFormat::Comma);
     w->aggiornaDaSessione();
     EXPECT_EQ(m->rowCount(), 0);
 }
