@@ -121,7 +121,7 @@ ScenaAnimazione scenaAnimazione(const Sessione& s, int k, int voce, const Parame
 
 CollisioniAnimazione collisioniSessione(const Sessione& s)
 {
-    return CollisioniAnimazione(s.Tabella_TXT.collisioni(), s.Dataset.Istanti, s.Imp.LimiteEnergiaMinima);
+    return CollisioniAnimazione(s.Tabella_TXT.collisioni(), s.Dataset, s.Imp.LimiteEnergiaMinima);
 }
 
 QImage fotogrammaAnimazione(const Sessione& s, const RichiestaFotogramma& r)

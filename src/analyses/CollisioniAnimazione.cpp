@@ -33,13 +33,14 @@ int istanteDaTempo(const ListeIstanti& istanti, double t)
     return k;
 }
 
-std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const ListeIstanti& istanti)
+std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const StatoDataset& dataset)
 {
+    const ListeIstanti& istanti = dataset.Istanti;
     const int k = istanteDaTempo(istanti, riga.Istante);
     if (k < 0 || riga.Chiave.empty()) return std::nullopt;
     CollisioneAnimazione c;
     c.Istante = k;
-    c.Veicolo = riga.Chiave;
+    c.Veicolo = dataset.chiaveDaNome(riga.Chiave);
     for (size_t d = 0; d < 3; ++d) {
         const UrtoRiga& u = riga.Urti[d];
         if (!u.Trovato) continue;
@@ -52,11 +53,11 @@ std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga,
     return c;
 }
 
-CollisioniAnimazione::CollisioniAnimazione(const RigheCollisione& righe, const ListeIstanti& istanti,
+CollisioniAnimazione::CollisioniAnimazione(const RigheCollisione& righe, const StatoDataset& dataset,
                                            double energiaMinima)
 {
     for (const RigaCollisione& riga : righe) {
-        auto c = collisioneDaRiga(riga, istanti);
+        auto c = collisioneDaRiga(riga, dataset);
         if (!c) continue;
         for (auto& colpo : c->Colpi)
             if (colpo && !(colpo->Energia > energiaMinima)) colpo.reset();

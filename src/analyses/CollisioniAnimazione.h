@@ -3,6 +3,7 @@
 #include "maps/FotogrammaAnimazione.h"
 #include "model/Istanti.h"
 #include "model/RigaCollisione.h"
+#include "model/StatoDataset.h"
 
 #include <array>
 #include <optional>
@@ -34,9 +35,10 @@ double passoIstanti(const ListeIstanti& istanti);
 /// step; -1 otherwise (and for an empty dataset).
 int istanteDaTempo(const ListeIstanti& istanti, double t);
 
-/// Reads one collision row of the run over the loaded instants: the only place that knows
-/// how a row names its instants. Nothing when the row's time names no instant.
-std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const ListeIstanti& istanti);
+/// Reads one collision row of the run over the loaded dataset: the only place that knows how
+/// a row names its instants and its vehicle (Veicolo is the key). Nothing when the row's time
+/// names no instant.
+std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const StatoDataset& dataset);
 
 /// The collision markers of the replay. A collision is a ring at its crossing point from the
 /// instant the driver looks away to its impact, where it is filled. As on the drawings, only
@@ -44,7 +46,7 @@ std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga,
 class CollisioniAnimazione {
 public:
     CollisioniAnimazione() = default;
-    CollisioniAnimazione(const RigheCollisione& righe, const ListeIstanti& istanti, double energiaMinima);
+    CollisioniAnimazione(const RigheCollisione& righe, const StatoDataset& dataset, double energiaMinima);
 
     const std::vector<CollisioneAnimazione>& collisioni() const { return mCollisioni; }
     /// The markers to show at instant k.

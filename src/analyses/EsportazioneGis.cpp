@@ -58,7 +58,7 @@ void campiVeicolo(LpGisUrto& p, const std::string& dataset, const Riga& r)
 {
     p.Dataset = dataset.c_str();
     p.Istante = r.Istante;
-    p.Veicolo = nomeMostrato(r.Nome, r.Chiave).c_str();
+    p.Veicolo = r.Chiave.c_str();
     p.Velocita = r.Velocita;
     p.Angolo = r.Angolo;
 }
@@ -95,7 +95,7 @@ std::vector<LpGisUrto> urti(const Sessione& s, const Georiferimento& g)
                 LpGisUrto p{};
                 campiVeicolo(p, d.NomeDataset, r);
                 campiUrto(p, u, g);
-                p.Altro = nomeMostrato(u.NomeAltro, u.ChiaveAltro).c_str();
+                p.Altro = u.ChiaveAltro.c_str();
                 p.Direzione = NomiDirezioni[dir];
                 p.Gravita = u.Gravita;
                 p.Contato = u.Energia > limite;

@@ -236,7 +236,6 @@ void scriviRiga(Scrittore& w, const RigaCollisione& r)
 {
     w.numero(r.Istante);
     w.testo(r.Chiave);
-    w.testo(r.Nome);
     w.numero(r.Velocita);
     w.numero(r.Angolo);
     w.numero(r.Peso);
@@ -244,7 +243,6 @@ void scriviRiga(Scrittore& w, const RigaCollisione& r)
         w.numero<uint8_t>(u.Trovato ? 1 : 0);
         w.numero(u.Tempo);
         w.testo(u.ChiaveAltro);
-        w.testo(u.NomeAltro);
         for (double v : {u.VelocitaAltro, u.AngoloAltro, u.AngoloE, u.Energia, u.Durata, u.Gravita, u.PesoAltro, u.Ee,
                          u.Ec})
             w.numero(v);
@@ -257,7 +255,6 @@ RigaCollisione leggiRiga(Lettore& r)
     RigaCollisione riga;
     riga.Istante = r.numero<double>();
     riga.Chiave = r.testo();
-    riga.Nome = r.testo();
     riga.Velocita = r.numero<double>();
     riga.Angolo = r.numero<double>();
     riga.Peso = r.numero<double>();
@@ -265,7 +262,6 @@ RigaCollisione leggiRiga(Lettore& r)
         u.Trovato = r.booleano();
         u.Tempo = r.numero<double>();
         u.ChiaveAltro = r.testo();
-        u.NomeAltro = r.testo();
         for (double* v : {&u.VelocitaAltro, &u.AngoloAltro, &u.AngoloE, &u.Energia, &u.Durata, &u.Gravita,
                           &u.PesoAltro, &u.Ee, &u.Ec})
             *v = r.numero<double>();

@@ -70,7 +70,7 @@ struct RisultatoParziale {
 };
 
 /// The file format's version; a reader refuses any other.
-inline constexpr uint32_t VersioneParziale = 2;
+inline constexpr uint32_t VersioneParziale = 1;
 
 /// The partial result's bytes: a signature line, the version, the content and a SHA-256 of
 /// what precedes it. Numbers are stored bit for bit.

@@ -5,7 +5,7 @@ std::string formattaCella(const RigaCollisione& riga, size_t c, NumberFormat::Fo
     const auto numero = [formato](double v) { return NumberFormat::formatGeneral(v, formato); };
     switch (c) {
     case 0: return numero(riga.Istante);
-    case 1: return nomeMostrato(riga.Nome, riga.Chiave);
+    case 1: return riga.Chiave;
     case 2: return numero(riga.Velocita);
     case 3: return numero(riga.Angolo);
     case 28: return numero(riga.Peso);
@@ -20,7 +20,7 @@ std::string formattaCella(const RigaCollisione& riga, size_t c, NumberFormat::Fo
     if (c < 22) {
         switch ((c - 4) % 6) {
         case 0: return numero(u.Tempo);
-        case 1: return nomeMostrato(u.NomeAltro, u.ChiaveAltro);
+        case 1: return u.ChiaveAltro;
         case 2: return numero(u.VelocitaAltro);
         case 3: return numero(u.AngoloAltro);
         case 4: return numero(u.AngoloE);

@@ -204,10 +204,11 @@ const CalcoloUrto<Impatto>& RunDistrazione::valoriUrto(const std::array<CalcoloU
     return adesso;
 }
 
-std::string RunDistrazione::nome(const Veicolo& v) const
+const std::string& RunDistrazione::nome(const ListaIstante& lista, int m) const
 {
-    if (!c.NomiVeicoli || v.Identificativo < 1 || size_t(v.Identificativo) > c.NomiVeicoli->size()) return {};
-    return (*c.NomiVeicoli)[size_t(v.Identificativo) - 1];
+    const int32_t id = lista.veicolo(m).Identificativo;
+    if (!c.NomiVeicoli || id < 1 || size_t(id) > c.NomiVeicoli->size()) return lista.chiave(m);
+    return (*c.NomiVeicoli)[size_t(id) - 1];
 }
 
 void RunDistrazione::griglia(PuntoF p, double energia, int kind, double deltaV)
@@ -229,8 +230,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
     if (c.Imp.MostraTabella || c.RegistraRighe) {
         riga = &c.Righe.emplace_back();
         riga->Istante = t0;
-        riga->Chiave = ist[size_t(i)].chiave(j);
-        riga->Nome = nome(ist[size_t(i)].veicolo(j));
+        riga->Chiave = nome(ist[size_t(i)], j);
         riga->Velocita = prev.Velocita;
         riga->Angolo = normalizzaAngolo(prev.AngoloRotazione);
         riga->Peso = prev.Peso;
@@ -256,8 +256,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
             UrtoRiga& urto = riga->Urti[ds];
             urto.Trovato = true;
             urto.Tempo = col.Tempo[ds];
-            urto.ChiaveAltro = lista.chiave(col.Indice[ds]);
-            urto.NomeAltro = nome(other);
+            urto.ChiaveAltro = nome(lista, col.Indice[ds]);
             urto.VelocitaAltro = other.Velocita;
             urto.AngoloAltro = normalizzaAngolo(other.AngoloRotazione);
             urto.AngoloE = imp.AngoloE;
@@ -304,8 +303,7 @@ void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<
         });
         const ImpattoOstacolo& imp = u.Valori;
         const bool contato = imp.Energia > c.Imp.LimiteEnergiaMinima;
-        if (c.UrtiOstacoli)
-            registraUrtoOstacolo(ist[size_t(i)].chiave(j), nome(ist[size_t(i)].veicolo(j)), prev, t0, d, col, o, u, contato);
+        if (c.UrtiOstacoli) registraUrtoOstacolo(nome(ist[size_t(i)], j), prev, t0, d, col, o, u, contato);
         if (!contato) continue;
         probabilita(imp.DeltaV, u);
         if (o.Tipo != "elastico") {
@@ -322,15 +320,13 @@ void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<
     }
 }
 
-void RunDistrazione::registraUrtoOstacolo(const std::string& chiave, const std::string& nomeVeicolo, const Veicolo& prev, double t0, int d,
-                                          const TCollisione& col,
+void RunDistrazione::registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col,
                                           const Ostacolo& o, const CalcoloUrto<ImpattoOstacolo>& u, bool contato)
 {
     const size_t ds = size_t(d);
     UrtoOstacoloRiga& h = c.UrtiOstacoli->emplace_back();
     h.Istante = t0;
     h.Chiave = chiave;
-    h.Nome = nomeVeicolo;
     h.Velocita = prev.Velocita;
     h.Angolo = normalizzaAngolo(prev.AngoloRotazione);
     h.Direzione = d;

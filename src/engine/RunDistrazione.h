@@ -68,7 +68,7 @@ struct ContestoRun {
     /// Receives every obstacle hit when set.
     std::vector<UrtoOstacoloRiga>* UrtiOstacoli = nullptr;
     /// The source's own vehicle ids, entry k naming Identificativo k + 1 (SUMO), written into
-    /// the rows beside the keys; null when the keys are the ids.
+    /// the rows instead of the keys; null when the keys are the ids.
     const std::vector<std::string>* NomiVeicoli = nullptr;
 };
 
@@ -156,13 +156,13 @@ private:
     const CalcoloUrto<Impatto>& valoriUrto(const std::array<CalcoloUrto<Impatto>, 3>* urti, size_t d,
                                            CalcoloUrto<Impatto>& adesso, Calcola&& calcola) const;
     void griglia(PuntoF p, double energia, int kind, double deltaV);
-    // The vehicle's own id from the source (ContestoRun::NomiVeicoli), or empty.
-    std::string nome(const Veicolo& v) const;
+    // Entry m of a list as the rows name it: its own id from the source (ContestoRun::NomiVeicoli),
+    // else its key.
+    const std::string& nome(const ListaIstante& lista, int m) const;
     void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>* urti);
     void elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti);
-    void registraUrtoOstacolo(const std::string& chiave, const std::string& nomeVeicolo, const Veicolo& prev, double t0, int d,
-                              const TCollisione& col, const Ostacolo& o, const CalcoloUrto<ImpattoOstacolo>& u,
-                              bool contato);
+    void registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col, const Ostacolo& o,
+                              const CalcoloUrto<ImpattoOstacolo>& u, bool contato);
 };
 
 /// Clears the counters and value lists of the results (not the grid).

@@ -12,8 +12,7 @@
 struct UrtoRiga {
     bool Trovato = false;
     double Tempo = 0;          // s, time of the collision
-    std::string ChiaveAltro;   // key text of the collided vehicle
-    std::string NomeAltro;     // the source's own id of the collided vehicle (SUMO), else empty
+    std::string ChiaveAltro;   // the collided vehicle as RigaCollisione::Chiave names it
     double VelocitaAltro = 0;  // km/h
     double AngoloAltro = 0;    // degrees, normalised
     double AngoloE = 0;        // degrees between the two headings
@@ -36,20 +35,14 @@ struct UrtoRiga {
 /// is recorded, also those under the minimum energy.
 struct RigaCollisione {
     double Istante = 0;        // s
-    std::string Chiave;        // key text of the examined vehicle
-    std::string Nome;          // the source's own id of the examined vehicle (SUMO), else empty
+    // The examined vehicle: its key text, or the source's own id where the dataset keeps one
+    // (SUMO: StatoDataset::NomiVeicoli), which is what a user reads; chiaveDaNome gives the key.
+    std::string Chiave;
     double Velocita = 0;       // km/h
     double Angolo = 0;         // degrees, normalised
     double Peso = 0;           // kg
     std::array<UrtoRiga, 3> Urti;
 };
-
-/// What a vehicle of a row is called for the user: the source's own id where the dataset kept
-/// one, else its key. The key stays the vehicle's identity (the replay finds it by its key).
-inline const std::string& nomeMostrato(const std::string& nome, const std::string& chiave)
-{
-    return nome.empty() ? chiave : nome;
-}
 
 /// A run's collision rows, recorded one by one in a number known only at the end: a deque never
 /// moves what it holds, so a long run writes each row once, where a vector's growth would copy
@@ -60,8 +53,7 @@ using RigheCollisione = std::deque<RigaCollisione>;
 /// Every hit is recorded, also those under the minimum energy (Contato false).
 struct UrtoOstacoloRiga {
     double Istante = 0;        // s, the instant before the projection
-    std::string Chiave;        // key text of the examined vehicle
-    std::string Nome;          // the source's own id of the examined vehicle (SUMO), else empty
+    std::string Chiave;        // the examined vehicle as RigaCollisione::Chiave names it
     double Velocita = 0;       // km/h
     double Angolo = 0;         // degrees, normalised
     int Direzione = 0;

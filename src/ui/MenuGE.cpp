@@ -573,7 +573,7 @@ void TMenuGEN::Tabella_TXTDblClick(int riga)
     // The table's rows are the run's collision rows, formatted in the same order.
     const RigheCollisione& righe = mSessione.Tabella_TXT.collisioni();
     if (riga < 0 || size_t(riga) >= righe.size() || !mFinestre.Animazione) return;
-    const auto collisione = collisioneDaRiga(righe[size_t(riga)], mSessione.Dataset.Istanti);
+    const auto collisione = collisioneDaRiga(righe[size_t(riga)], mSessione.Dataset);
     if (!collisione) return;
     mFinestre.Animazione->mostraCollisione(collisione->Istante, collisione->Veicolo);
     mostraFinestra(mFinestre.Animazione);

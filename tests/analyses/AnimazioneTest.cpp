@@ -1,4 +1,5 @@
 #include "analyses/Animazione.h"
+#include "analyses/Comandi.h"
 #include "maps/Pittura.h"
 #include "engine/Proiezione.h"
 #include "maps/DisegnoRete.h"
@@ -80,7 +81,7 @@ TEST(Animazione, CollisionRowsNameTheirInstants)
         RigaCollisione r = base;
         r.Istante = c.istante;
         r.Chiave = c.chiave;
-        const auto col = collisioneDaRiga(r, s.Dataset.Istanti);
+        const auto col = collisioneDaRiga(r, s.Dataset);
         ASSERT_EQ(col.has_value(), c.atteso >= 0) << c.nome;
         if (!col) continue;
         EXPECT_EQ(col->Istante, c.atteso) << c.nome;
@@ -217,4 +218,25 @@ TEST(Animazione, ViewAndSizeTexts)
     EXPECT_EQ(leggiDimensione("1X1"), QSize(1, 1));
     for (const char* male : {"", "640", "640x", "x480", "0x480", "-640x480", "640x480x2", "20000x10", "6.5x4", "640 x 480"})
         EXPECT_THROW(leggiDimensione(male), CommandError) << male;
+}
+
+// A SUMO run's rows name their vehicles by their SUMO ids; read for the replay, a row still
+// leads to its vehicle's key at its instant.
+TEST(Animazione, SumoRowsLeadToTheirVehicles)
+{
+    Sessione s;
+    s.Campi.NonMostrareLaTabella = false;
+    s.Simulatore.FileTipi = {std::string(LP_TEST_DATA) + "/sumo/rotatoria.rou.xml"};
+    caricaTraiettorieFcd(s, std::string(LP_TEST_DATA) + "/sumo/fcd/rotatoria.xml.gz");
+    analisiSingola(s);
+    const RigheCollisione& righe = s.Tabella_TXT.collisioni();
+    ASSERT_FALSE(righe.empty());
+    for (const RigaCollisione& r : righe) {
+        ASSERT_EQ(r.Chiave.rfind("f", 0), 0u) << r.Chiave;
+        const auto col = collisioneDaRiga(r, s.Dataset);
+        ASSERT_TRUE(col.has_value()) << r.Chiave;
+        EXPECT_NE(col->Veicolo, r.Chiave);
+        EXPECT_EQ(s.Dataset.nomeDaChiave(col->Veicolo), r.Chiave);
+        EXPECT_GE(s.Dataset.Istanti[size_t(col->Istante)].indexOf(col->Veicolo), 0) << r.Chiave;
+    }
 }

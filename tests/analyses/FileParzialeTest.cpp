@@ -44,10 +44,8 @@ RisultatoParziale esempio()
     p.Punti = {{PuntoDisegno::Energia, {1, 2}, 0x00FF00}, {PuntoDisegno::Sbandamenti, {3, 4}, 0x0000FF}};
     RigaCollisione r;
     r.Chiave = "12";
-    r.Nome = "flow_a.3";
     r.Urti[1].Trovato = true;
     r.Urti[1].ChiaveAltro = "13";
-    r.Urti[1].NomeAltro = "veh 7";
     r.Urti[1].Energia = 0.1;
     r.Urti[1].Punto = {7, 8};
     p.Righe = {r, r};
@@ -70,8 +68,6 @@ TEST(FileParziale, ReadsBackBitForBit)
     EXPECT_EQ(letto.Griglia.at(0).Tipo, 3);
     EXPECT_EQ(letto.Punti.at(1).Su, PuntoDisegno::Sbandamenti);
     EXPECT_EQ(letto.Righe.at(1).Urti[1].ChiaveAltro, "13");
-    EXPECT_EQ(letto.Righe.at(1).Nome, "flow_a.3");
-    EXPECT_EQ(letto.Righe.at(1).Urti[1].NomeAltro, "veh 7");
     EXPECT_EQ(letto.Contesto.Elenco.at(1).Modifica, 1700000000123456789);
 }
 
