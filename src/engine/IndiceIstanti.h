@@ -160,13 +160,7 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
         uscita[n] = {e.Posizione, e.R};
         n += size_t(tenuto);
     };
-    for (int y = y0; y <= y1; ++y) {
-        const size_t riga = size_t(y) * size_t(mNx);
-        const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
-        const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
-        for (; e != fine; ++e) esamina(*e);
-    }
-    for (const Elemento& e : mSempre) esamina(e);
+    perElementi(minX, minY, maxX, maxY, esamina);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
     if (n > 16) {
