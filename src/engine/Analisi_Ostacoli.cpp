@@ -96,7 +96,7 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
         // A failed edge test may leave a point behind: only a hit's point is kept, since a
         // later candidate may have a smaller position.
         auto prova = [&ostacoli](proiezione::Impronta& impronta, PuntoF& punto) {
-            return [&ostacoli, impronta = &impronta, punto = &punto](int32_t o) {
+            return [&ostacoli, impronta = &impronta, punto = &punto](int32_t o, const GrigliaRiquadri::Riquadro&) {
                 PuntoF p;
                 if (!bordiSiIntersecanoRapido(impronta->poligono().Spigoli, ostacoli[size_t(o)].Spigoli, p)) return false;
                 *punto = p;

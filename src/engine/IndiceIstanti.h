@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 /// A uniform grid over axis-aligned boxes that finds, for a query box, every box that can
@@ -31,9 +31,8 @@ public:
                     const std::vector<int32_t>& gruppi = {});
 
     /// The smallest position among the boxes that the closed box [minX, maxX] x [minY, maxY]
-    /// does not reject, leaving out the boxes of group `escluso`, for which prova(position) (or
-    /// prova(position, box), when it takes the box too: the box as indexed, read beside the
-    /// position instead of from the caller's records) is
+    /// does not reject, leaving out the boxes of group `escluso`, for which prova(position, box)
+    /// (the box as indexed, read beside the position instead of from the caller's records) is
     /// true; -1 when there is none. The rejection is maxX < MinX or minX > MaxX or maxY < MinY
     /// or minY > MaxY, so a box with a coordinate that is not a number is never rejected.
     /// prova may be called more than once for a box, never for a position above one already
@@ -89,17 +88,28 @@ private:
         return static_cast<int>(std::min(std::max((y - mOrigineY) * mInverso, 0.0), mUltimaY));
     }
 
-    // Every element of the cells the box covers, then every element checked by all queries.
-    template <typename F>
-    void perElementi(float minX, float minY, float maxX, float maxY, F&& f) const
+    // The cells a box covers, columns X0 to X1 of rows Y0 to Y1.
+    struct Celle {
+        int X0, X1, Y0, Y1;
+    };
+    Celle celle(float minX, float minY, float maxX, float maxY) const
     {
-        const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
-        // The cells of a row are consecutive, and so are their boxes.
-        for (int y = y0; y <= y1; ++y) {
-            const size_t riga = size_t(y) * size_t(mNx);
-            const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)];
-            const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
-            for (; e != fine; ++e) f(*e);
+        return {cellaX(minX), cellaX(maxX), cellaY(minY), cellaY(maxY)};
+    }
+    // The elements of row y's cells from X0 to X1: consecutive, as the cells are.
+    std::pair<const Elemento*, const Elemento*> elementiRiga(const Celle& c, int y) const
+    {
+        const size_t riga = size_t(y) * size_t(mNx);
+        return {mElementi.data() + mInizi[riga + size_t(c.X0)], mElementi.data() + mInizi[riga + size_t(c.X1) + 1]};
+    }
+
+    // Every element of the cells, then every element checked by all queries.
+    template <typename F>
+    void perElementi(const Celle& c, F&& f) const
+    {
+        for (int y = c.Y0; y <= c.Y1; ++y) {
+            const auto [inizio, fine] = elementiRiga(c, y);
+            for (const Elemento* e = inizio; e != fine; ++e) f(*e);
         }
         for (const Elemento& e : mSempre) f(e);
     }
@@ -112,16 +122,6 @@ private:
     std::vector<Elemento> mSempre;      // checked by every query
 };
 
-/// prova(position, box) when prova takes the box, else prova(position).
-template <typename Prova>
-bool provaCandidato(Prova& prova, int32_t posizione, const GrigliaRiquadri::Riquadro& riquadro)
-{
-    if constexpr (std::is_invocable_v<Prova&, int32_t, const GrigliaRiquadri::Riquadro&>)
-        return prova(posizione, riquadro);
-    else
-        return prova(posizione);
-}
-
 template <typename Prova>
 int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, int32_t escluso,
                                Prova&& prova) const
@@ -131,9 +131,9 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
         if (e.Posizione >= migliore) return;
         if (maxX < e.R.MinX || minX > e.R.MaxX || maxY < e.R.MinY || minY > e.R.MaxY) return;
         if (e.Gruppo == escluso && escluso != NessunGruppo) return;
-        if (provaCandidato(prova, e.Posizione, e.R)) migliore = e.Posizione;
+        if (prova(e.Posizione, e.R)) migliore = e.Posizione;
     };
-    perElementi(minX, minY, maxX, maxY, esamina);
+    perElementi(celle(minX, minY, maxX, maxY), esamina);
     return migliore == INT32_MAX ? -1 : migliore;
 }
 
@@ -143,11 +143,11 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
     // The cells' elements are laid out row by row: the worst case is known before the walk, so
     // a scratch array is sized once and each element is written, then kept or overwritten,
     // without a branch on the rejection (which the traffic makes unpredictable).
-    const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+    const Celle c = celle(minX, minY, maxX, maxY);
     size_t massimo = mSempre.size();
-    for (int y = y0; y <= y1; ++y) {
-        const size_t riga = size_t(y) * size_t(mNx);
-        massimo += size_t(mInizi[riga + size_t(x1) + 1] - mInizi[riga + size_t(x0)]);
+    for (int y = c.Y0; y <= c.Y1; ++y) {
+        const auto [inizio, fine] = elementiRiga(c, y);
+        massimo += size_t(fine - inizio);
     }
     thread_local std::vector<Candidato> scorta;
     if (scorta.size() < massimo) scorta.resize(massimo);
@@ -160,7 +160,7 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
         uscita[n] = {e.Posizione, e.R};
         n += size_t(tenuto);
     };
-    perElementi(minX, minY, maxX, maxY, esamina);
+    perElementi(c, esamina);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
     if (n > 16) {

@@ -252,14 +252,13 @@ inline Riquadro riquadroDi(const Impronta& impronta, double margine)
 }
 
 /// The first candidate of `elenco` (by ascending position) that the box q does not reject, as
-/// the index's query rejects, and that verifica(position) (or verifica(position, box)) accepts;
-/// -1 when there is none.
+/// the index's query rejects, and that verifica(position, box) accepts; -1 when there is none.
 template <typename Verifica>
 int primoNellElenco(const std::vector<GrigliaRiquadri::Candidato>& elenco, const Riquadro& q, Verifica&& verifica)
 {
     for (const GrigliaRiquadri::Candidato& e : elenco) {
         if (q.MaxX < e.R.MinX || q.MinX > e.R.MaxX || q.MaxY < e.R.MinY || q.MinY > e.R.MaxY) continue;
-        if (provaCandidato(verifica, e.Posizione, e.R)) return e.Posizione;
+        if (verifica(e.Posizione, e.R)) return e.Posizione;
     }
     return -1;
 }

@@ -204,13 +204,6 @@ const CalcoloUrto<Impatto>& RunDistrazione::valoriUrto(const std::array<CalcoloU
     return adesso;
 }
 
-const std::string& RunDistrazione::nome(const ListaIstante& lista, int m) const
-{
-    const int32_t id = lista.veicolo(m).Identificativo;
-    if (!c.NomiVeicoli || id < 1 || size_t(id) > c.NomiVeicoli->size()) return lista.chiave(m);
-    return (*c.NomiVeicoli)[size_t(id) - 1];
-}
-
 void RunDistrazione::griglia(PuntoF p, double energia, int kind, double deltaV)
 {
     if (!c.Imp.AnalisiAree) return;
@@ -230,7 +223,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
     if (c.Imp.MostraTabella || c.RegistraRighe) {
         riga = &c.Righe.emplace_back();
         riga->Istante = t0;
-        riga->Chiave = nome(ist[size_t(i)], j);
+        riga->Chiave = nomeVeicolo(ist[size_t(i)], j, c.NomiVeicoli);
         riga->Velocita = prev.Velocita;
         riga->Angolo = normalizzaAngolo(prev.AngoloRotazione);
         riga->Peso = prev.Peso;
@@ -256,7 +249,7 @@ void RunDistrazione::elaboraRiga(int i, int j, const std::array<CalcoloUrto<Impa
             UrtoRiga& urto = riga->Urti[ds];
             urto.Trovato = true;
             urto.Tempo = col.Tempo[ds];
-            urto.ChiaveAltro = nome(lista, col.Indice[ds]);
+            urto.ChiaveAltro = nomeVeicolo(lista, col.Indice[ds], c.NomiVeicoli);
             urto.VelocitaAltro = other.Velocita;
             urto.AngoloAltro = normalizzaAngolo(other.AngoloRotazione);
             urto.AngoloE = imp.AngoloE;
@@ -303,7 +296,8 @@ void RunDistrazione::elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<
         });
         const ImpattoOstacolo& imp = u.Valori;
         const bool contato = imp.Energia > c.Imp.LimiteEnergiaMinima;
-        if (c.UrtiOstacoli) registraUrtoOstacolo(nome(ist[size_t(i)], j), prev, t0, d, col, o, u, contato);
+        if (c.UrtiOstacoli)
+            registraUrtoOstacolo(nomeVeicolo(ist[size_t(i)], j, c.NomiVeicoli), prev, t0, d, col, o, u, contato);
         if (!contato) continue;
         probabilita(imp.DeltaV, u);
         if (o.Tipo != "elastico") {

@@ -156,9 +156,6 @@ private:
     const CalcoloUrto<Impatto>& valoriUrto(const std::array<CalcoloUrto<Impatto>, 3>* urti, size_t d,
                                            CalcoloUrto<Impatto>& adesso, Calcola&& calcola) const;
     void griglia(PuntoF p, double energia, int kind, double deltaV);
-    // Entry m of a list as the rows name it: its own id from the source (ContestoRun::NomiVeicoli),
-    // else its key.
-    const std::string& nome(const ListaIstante& lista, int m) const;
     void elaboraRiga(int i, int j, const std::array<CalcoloUrto<ImpattoVeicoli>, 3>* urti);
     void elaboraOstacoli(int i, int j, const std::array<CalcoloUrto<ImpattoOstacolo>, 3>* urti);
     void registraUrtoOstacolo(const std::string& chiave, const Veicolo& prev, double t0, int d, const TCollisione& col, const Ostacolo& o,

@@ -18,16 +18,6 @@ using Pittura::coloreDaBGR;
 
 namespace {
 
-// What entry m of a list is called on the picture: the source's own id where the scene has
-// them, else its key.
-QString nomeVeicolo(const ScenaAnimazione& s, const ListaIstante& lista, int m)
-{
-    const int32_t id = lista.veicolo(m).Identificativo;
-    if (s.NomiVeicoli && id >= 1 && size_t(id) <= s.NomiVeicoli->size())
-        return QString::fromStdString((*s.NomiVeicoli)[size_t(id) - 1]);
-    return QString::fromStdString(lista.chiave(m));
-}
-
 // Blue for standing traffic through green and yellow to dark red for the fastest.
 const QColor ColoriVelocita[] = {QColor(40, 60, 200),  QColor(30, 140, 230), QColor(20, 170, 160),
                                  QColor(60, 170, 60),  QColor(200, 200, 30), QColor(240, 140, 20),
@@ -186,7 +176,7 @@ void disegnaProiezioni(QPainter& painter, const ScenaAnimazione& s)
             const int m = p.Veicoli.Indice[ds];
             if (k >= 0 && size_t(k) < istanti.size() && m >= 0 && m < istanti[size_t(k)].count()) {
                 evidenzia(poligonoDi(istanti[size_t(k)].veicolo(m)), p.Veicoli.Punto[ds], p.Veicoli.Tempo[ds],
-                          QStringLiteral("veh. ") + nomeVeicolo(s, istanti[size_t(k)], m));
+                          QStringLiteral("veh. ") + QString::fromStdString(nomeVeicolo(istanti[size_t(k)], m, s.NomiVeicoli)));
             }
         }
         if (colpitoOstacolo && s.Rete) {
@@ -212,7 +202,7 @@ void disegnaSelezionato(QPainter& painter, const ScenaAnimazione& s)
     painter.drawPolygon(p);
     // Left of the footprint: the hit labels go to the right of their points.
     const QRectF schermo = painter.worldTransform().map(p).boundingRect();
-    const QString nome = QStringLiteral("veh. ") + nomeVeicolo(s, lista, s.Selezionato);
+    const QString nome = QStringLiteral("veh. ") + QString::fromStdString(nomeVeicolo(lista, s.Selezionato, s.NomiVeicoli));
     QFont f = painter.font();
     f.setPixelSize(12);
     f.setBold(true);

@@ -20,3 +20,10 @@ int ListaIstante::indexOf(std::string_view key) const
         if (equalsIgnoreCase(Voci[i].Chiave, key)) return static_cast<int>(i);
     return -1;
 }
+
+const std::string& nomeVeicolo(const ListaIstante& lista, int m, const std::vector<std::string>* nomi)
+{
+    const int32_t id = lista.veicolo(m).Identificativo;
+    if (!nomi || id < 1 || size_t(id) > nomi->size()) return lista.chiave(m);
+    return (*nomi)[size_t(id) - 1];
+}

@@ -26,4 +26,9 @@ struct ListaIstante {
 /// The loaded dataset: instant i stands for the time i * time step.
 using ListeIstanti = std::vector<ListaIstante>;
 
+/// What entry m of a list is called for the user: the source's own id where the dataset keeps
+/// them (`nomi`, entry k naming Identificativo k + 1: StatoDataset::NomiVeicoli), else its key.
+/// `nomi` may be null.
+const std::string& nomeVeicolo(const ListaIstante& lista, int m, const std::vector<std::string>* nomi);
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -304,7 +304,7 @@ void TAnimazione::ridisegna()
                 const int k = mProiezioni.Veicoli.IstanteCollisione[d];
                 colpi << QStringLiteral("vehicle %1 at %2 s")
                              .arg(QString::fromStdString(
-                                 mSessione->Dataset.nomeDaChiave(ist[size_t(k)].chiave(mProiezioni.Veicoli.Indice[d]))))
+                                 nomeVeicolo(ist[size_t(k)], mProiezioni.Veicoli.Indice[d], &mSessione->Dataset.NomiVeicoli)))
                              .arg(QString::number(mProiezioni.Veicoli.Tempo[d], 'g', 6));
             }
             if (mProiezioni.Ostacoli.Trovata[d])

@@ -665,10 +665,10 @@ void TMenuGEN::EsportaGis_MENClick()
             if (testo.isEmpty()) return std::nullopt;
             return testo.toStdString();
         };
-        const Georiferimento frame =
-            scegliGeoriferimento(campo(0), campo(1), mSessione.Rete.Localizzazione, {"CRS", "Origin"});
-        impostazioni.setValue("gis/crs", QString::fromStdString(campo(0).value_or("")));
-        impostazioni.setValue("gis/origin", QString::fromStdString(campo(1).value_or("")));
+        const std::optional<std::string> crs = campo(0), origine = campo(1);
+        const Georiferimento frame = scegliGeoriferimento(crs, origine, mSessione.Rete.Localizzazione, {"CRS", "Origin"});
+        impostazioni.setValue("gis/crs", QString::fromStdString(crs.value_or("")));
+        impostazioni.setValue("gis/origin", QString::fromStdString(origine.value_or("")));
         std::string elenco;
         for (const std::string& file : esportaGis(mSessione, cartella, frame)) elenco += "\n" + file;
         messaggio("Written:" + elenco);

@@ -176,7 +176,7 @@ std::vector<Ostacolo> ostacoliCasuali(std::mt19937& rng, int quanti, double lato
 std::vector<int32_t> offerti(const GrigliaRiquadri& g, float x0, float y0, float x1, float y1)
 {
     std::vector<int32_t> out;
-    g.primo(x0, y0, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p) {
+    g.primo(x0, y0, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p, const GrigliaRiquadri::Riquadro&) {
         out.push_back(p);
         return false;
     });
@@ -228,7 +228,7 @@ TEST(GrigliaRiquadri, OffersExactlyTheBoxesNotRejectedAndKeepsTheSmallestAccepte
         // Accepting every third position offered: the smallest of them wins, whatever the
         // order of the cells, and nothing above an accepted one is tested again.
         int32_t accettato = INT32_MAX;
-        const int32_t primo = g.primo(x, y, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p) {
+        const int32_t primo = g.primo(x, y, x1, y1, GrigliaRiquadri::NessunGruppo, [&](int32_t p, const GrigliaRiquadri::Riquadro&) {
             EXPECT_LT(p, accettato) << "query " << q;
             if (p % 3 != 0) return false;
             accettato = p;

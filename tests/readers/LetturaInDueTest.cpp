@@ -83,19 +83,20 @@ TEST(LetturaInDue, TwoHalvesGiveTheLoadOfOneThread)
         }
         return fuori;
     };
-    for (int quante : {2, 3, 40, 700})
+    for (int quante : {2, 3, 40, 700}) {
         for (const char* a : {"\n", "\r\n", "\r"}) {
-        const std::string path = dir.scrivi("k.txt", interruzioni(righe(quante), a));
-        const std::string uno = leggi(path, 1);
-        ASSERT_EQ(uno.find("error"), std::string::npos) << uno;
-        // Parts taken in turn by two, three and four threads.
-        for (unsigned fili : {2u, 3u, 4u}) EXPECT_EQ(leggi(path, fili), uno) << quante << " rows, " << fili << " threads";
-        EXPECT_EQ(leggi(path, 0), uno) << quante << " rows";
-        // Every list is allocated once, at its final size: the peak stays at the records.
-        LetturaOpzioni o;
-        o.Fili = 2;
-        const DatasetLetto r = leggiKestrel(path, o);
-        for (const ListaIstante& lista : r.Dataset.Istanti) EXPECT_EQ(lista.Voci.capacity(), lista.Voci.size());
+            const std::string path = dir.scrivi("k.txt", interruzioni(righe(quante), a));
+            const std::string uno = leggi(path, 1);
+            ASSERT_EQ(uno.find("error"), std::string::npos) << uno;
+            // Parts taken in turn by two, three and four threads.
+            for (unsigned fili : {2u, 3u, 4u}) EXPECT_EQ(leggi(path, fili), uno) << quante << " rows, " << fili << " threads";
+            EXPECT_EQ(leggi(path, 0), uno) << quante << " rows";
+            // Every list is allocated once, at its final size: the peak stays at the records.
+            LetturaOpzioni o;
+            o.Fili = 2;
+            const DatasetLetto r = leggiKestrel(path, o);
+            for (const ListaIstante& lista : r.Dataset.Istanti) EXPECT_EQ(lista.Voci.capacity(), lista.Voci.size());
+        }
     }
 }
 

@@ -4,11 +4,10 @@
 #include "analyses/Comandi.h"
 #include "ui/Aree_di_Energia_Totale.h"
 #include "ui/DialoghiQt.h"
-
-#include <QDialog>
 #include "ui/MenuGE.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
