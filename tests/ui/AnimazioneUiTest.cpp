@@ -1,4 +1,5 @@
 #include "ui/Animazion.h"
+#include "analyses/Comandi.h"
 #include "ui/MenuGE.h"
 
 #include "../ScenaAnimazioneProva.h"
@@ -223,4 +224,32 @@ TEST(AnimazioneUi, SaveFrameWritesWhatTheViewShows)
     std::filesystem::remove(file.toStdString());
     r.clicca("SalvaFotogramma_BTN");
     EXPECT_FALSE(std::filesystem::exists(file.toStdString())) << "cancelled";
+}
+
+// A SUMO run as a user opens it from the table: the row names its vehicle by its SUMO id, and
+// the replay it opens selects that vehicle and names it the same way.
+TEST(AnimazioneUi, SumoRowOpensItsVehicleNamedByItsId)
+{
+    TMenuGEN menu;
+    TAnimazione animazione{&menu};
+    FinestreSecondarie f;
+    f.Animazione = &animazione;
+    menu.impostaFinestre(f);
+    Sessione& s = menu.sessione();
+    s.Campi.NonMostrareLaTabella = false;
+    s.Simulatore.FileTipi = {std::string(LP_TEST_DATA) + "/sumo/rotatoria.rou.xml"};
+    caricaTraiettorieFcd(s, std::string(LP_TEST_DATA) + "/sumo/fcd/rotatoria.xml.gz");
+    analisiSingola(s);
+    menu.aggiornaDaSessione();
+    auto* tabella = menu.findChild<QTableView*>("Tabella_TXT");
+    ASSERT_NE(tabella, nullptr);
+    ASSERT_GT(tabella->model()->rowCount(), 0);
+    const QString nome = tabella->model()->index(0, 2).data().toString();
+    ASSERT_TRUE(nome.startsWith("f")) << nome.toStdString();
+
+    menu.Tabella_TXTDblClick(0);
+    EXPECT_TRUE(animazione.isVisible());
+    EXPECT_EQ(s.Dataset.nomeDaChiave(animazione.selezionato()), nome.toStdString());
+    const QString selezione = animazione.findChild<QLabel*>("Selezione_LAB")->text();
+    EXPECT_TRUE(selezione.startsWith("Vehicle " + nome + " ")) << selezione.toStdString();
 }
