@@ -66,6 +66,21 @@ void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& diagn
     }
 }
 
+void AnticipaCellaDellaGriglia(const Griglia& g, PuntoF p, int kind)
+{
+    if (kind < 0 || kind > 3 || g.vuota()) return;
+    const int x = cellaDi(p.X, g.LatoArea, g.NumCelleX);
+    const int y = cellaDi(p.Y, g.LatoArea, g.NumCelleY);
+    if (x < 0 || y < 0) return;
+    const size_t k = g.indice(y, x, kind);
+    for (const void* a : {static_cast<const void*>(&g.GrigliaEnergia[k]), static_cast<const void*>(&g.GrigliaNumero[k]),
+                          static_cast<const void*>(&g.EnergiaMax[k]), static_cast<const void*>(&g.SommaDeltaV[k]),
+                          static_cast<const void*>(&g.SommaMorti[k]), static_cast<const void*>(&g.SommaFeriti[k]),
+                          static_cast<const void*>(&g.NumeroGrezzo[k]), static_cast<const void*>(&g.EnergiaGrezza[k]),
+                          static_cast<const void*>(&g.SommaDeltaVGrezza[k])})
+        __builtin_prefetch(a, 1);
+}
+
 void dividiGriglia(Griglia& g, int F)
 {
     if (F == 1) return;

@@ -19,6 +19,11 @@ void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double
 void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& diagnostica, PuntoF p, double energia,
                                      int kind, double deltaV, float morti, float feriti);
 
+/// Asks the memory for the cell values that PosizionaCollisioneSullaGriglia would change for
+/// a collision at p of kind 0 to 3, without changing anything: the run's results are applied
+/// one after the other on one thread, and the cells of a large grid are far apart.
+void AnticipaCellaDellaGriglia(const Griglia& g, PuntoF p, int kind);
+
 /// Per-dataset averages of a pooled grid: energies and sums divided by F, counts divided and
 /// rounded half to even; the largest energy and the raw values stay as they are.
 void dividiGriglia(Griglia& g, int F);

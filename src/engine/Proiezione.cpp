@@ -3,9 +3,40 @@
 #include "engine/IndiceIstanti.h"
 #include "engine/PassiProiezione.h"
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// The headings of the three directions. Vehicles on a straight road keep one heading from
+// instant to instant, and many share it: the last answers are kept per heading, so that most
+// projections skip the five sines and cosines.
+const std::array<DirezioneRettangolo, 3>& direzioniDi(double angolo, double alfa)
+{
+    struct Voce {
+        uint64_t Angolo, Alfa;
+        bool Valida = false;
+        std::array<DirezioneRettangolo, 3> Direzioni;
+    };
+    constexpr size_t Voci = 64;
+    thread_local std::array<Voce, Voci> voci;
+    // Compared bit for bit: a heading that is not a number is kept like any other.
+    const uint64_t a = std::bit_cast<uint64_t>(angolo), b = std::bit_cast<uint64_t>(alfa);
+    Voce& v = voci[size_t((a ^ (a >> 29) ^ (a >> 43)) * 0x9E3779B97F4A7C15ull >> 56) % Voci];
+    if (v.Valida && v.Angolo == a && v.Alfa == b) return v.Direzioni;
+    const double rFR = angolo * GradiInRadianti;
+    v.Direzioni = {DirezioneRettangolo{std::cos(rFR), std::sin(rFR), 0, 0}, calcolaDirezioneRettangolo(angolo - alfa),
+                   calcolaDirezioneRettangolo(angolo + alfa)};
+    v.Angolo = a;
+    v.Alfa = b;
+    v.Valida = true;
+    return v.Direzioni;
+}
+
+} // namespace
 
 const std::array<proiezione::Deriva, 3>& proiezione::deriveDi(const Veicolo& prev, double alfa, double d0, double d1)
 {
@@ -19,10 +50,9 @@ const std::array<proiezione::Deriva, 3>& proiezione::deriveDi(const Veicolo& pre
     thread_local bool valida = false;
     thread_local std::array<Deriva, 3> derive;
     if (valida && std::memcmp(&ultima, &chiave, sizeof chiave) == 0) return derive;
-    const double rFR = prev.AngoloRotazione * GradiInRadianti;
-    derive = {calcolaDeriva(prev, FR, {std::cos(rFR), std::sin(rFR), 0, 0}, d0, d1),
-              calcolaDeriva(prev, SX, calcolaDirezioneRettangolo(prev.AngoloRotazione - alfa), d0, d1),
-              calcolaDeriva(prev, DX, calcolaDirezioneRettangolo(prev.AngoloRotazione + alfa), d0, d1)};
+    const std::array<DirezioneRettangolo, 3>& direzioni = direzioniDi(prev.AngoloRotazione, alfa);
+    derive = {calcolaDeriva(prev, FR, direzioni[FR], d0, d1), calcolaDeriva(prev, SX, direzioni[SX], d0, d1),
+              calcolaDeriva(prev, DX, direzioni[DX], d0, d1)};
     ultima = chiave;
     valida = true;
     return derive;

@@ -128,6 +128,18 @@ void RunDistrazione::applica(const Esito& e)
         elaboraOstacoli(e.I, e.J, e.ValoriOstacoli ? &e.Valori->Ostacoli : nullptr);
 }
 
+void RunDistrazione::anticipa(const Esito& e) const
+{
+    if (!e.Esaminato || !c.Imp.AnalisiAree) return;
+    if (e.Veicoli)
+        for (int d = FR; d <= DX; ++d)
+            if (e.CollisioneVeicoli.Trovata[size_t(d)]) AnticipaCellaDellaGriglia(r.Griglia, e.CollisioneVeicoli.Punto[size_t(d)], d);
+    if (e.Ostacoli)
+        for (int d = FR; d <= DX; ++d)
+            if (e.CollisioneOstacoli.Trovata[size_t(d)])
+                AnticipaCellaDellaGriglia(r.Griglia, e.CollisioneOstacoli.Punto[size_t(d)], KindOstacolo);
+}
+
 double RunDistrazione::deriva(int d) const { return d == FR ? 0.0 : (d == SX ? -c.Imp.Angolo : c.Imp.Angolo); }
 
 const Veicolo& RunDistrazione::precedente(int i, const TCollisione& col) const

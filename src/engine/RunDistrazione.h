@@ -123,6 +123,8 @@ public:
     void proietta(Esito& e) const;
     /// The results of an entry projected beforehand, applied in list order.
     void applica(const Esito& e);
+    /// Asks the memory for what applying e will change; call it a few entries before applica(e).
+    void anticipa(const Esito& e) const;
     /// Builds now what the projections of instant k's entries look up (its grid and its keys'
     /// earlier positions), which they would otherwise build on first use. Safe on any thread.
     void preparaIstante(int k) const;

@@ -61,6 +61,9 @@ void scorriSequenziale(ContestoRun& c, RunDistrazione& run, long long S, long lo
     }
 }
 
+// Entries between asking the memory for what an entry's results change and applying them.
+constexpr size_t kAnticipo = 8;
+
 // The hit values' slots of a block. Never cleared: an entry's slots are written by its own
 // projection for the directions it hits before anything reads them, so a block's slots are
 // first touched by the threads that project it, not cleared beforehand by the one that applies.
@@ -152,12 +155,15 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
         if (prossimoDa <= ultimo) avvia(prossimoDa, prossimoA, blocchi[1 - corrente], valori[1 - corrente]);
 
         const std::vector<Esito>& blocco = blocchi[corrente];
+        for (size_t e = 0; e < std::min(kAnticipo, blocco.size()); ++e) run.anticipa(blocco[e]);
         size_t inizio = 0;
         for (long long i = da; i <= a; ++i) {
             contaCoppie(c, S, i);
             const int conteggio = ist[size_t(i)].count();
             for (int j = 0; j < conteggio; ++j) {
-                run.applica(blocco[inizio + size_t(j)]);
+                const size_t e = inizio + size_t(j);
+                if (e + kAnticipo < blocco.size()) run.anticipa(blocco[e + kAnticipo]);
+                run.applica(blocco[e]);
                 if (!c.Avanzamento.proceed()) break;
             }
             inizio += size_t(conteggio);
