@@ -126,11 +126,9 @@ bool ProiettaVersoOstacoli(const ListeIstanti& istanti, const std::vector<Ostaco
                                  G::su(maxY + Margine), G::NessunGruppo, prova(impronta, punto));
         };
         proiezione::cercaNelPasso(impronte, m, punti, Margine, cercaUna,
-                                  [&](float minX, float minY, float maxX, float maxY,
-                                      std::vector<G::Candidato>& candidati) -> const std::vector<G::Candidato>& {
+                                  [&](float minX, float minY, float maxX, float maxY) -> std::span<const G::Candidato> {
             if (usaElenco) return elenco;
-            griglia.candidati(minX, minY, maxX, maxY, G::NessunGruppo, candidati);
-            return candidati;
+            return griglia.candidati(minX, minY, maxX, maxY, G::NessunGruppo);
         }, prova);
     }, inizio);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     /// by testing these candidates in order with their own box: one walk of the cells instead
     /// of one per query.
     void candidati(float minX, float minY, float maxX, float maxY, int32_t escluso, std::vector<Candidato>& fuori) const;
+    /// The same candidates, in an array of the calling thread that the next call on it reuses.
+    std::span<const Candidato> candidati(float minX, float minY, float maxX, float maxY, int32_t escluso) const;
 
     /// A float at or below / at or above v (|v| below the float range): the nearest one, moved
     /// by at least one step when it fell on the wrong side.
@@ -137,19 +140,14 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
     return migliore == INT32_MAX ? -1 : migliore;
 }
 
-inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float maxY, int32_t escluso,
-                                       std::vector<Candidato>& fuori) const
+inline std::span<const GrigliaRiquadri::Candidato> GrigliaRiquadri::candidati(float minX, float minY, float maxX,
+                                                                             float maxY, int32_t escluso) const
 {
-    // The cells' elements are laid out row by row: the worst case is known before the walk, so
-    // a scratch array is sized once and each element is written, then kept or overwritten,
-    // without a branch on the rejection (which the traffic makes unpredictable).
-    const Celle c = celle(minX, minY, maxX, maxY);
-    size_t massimo = mSempre.size();
-    for (int y = c.Y0; y <= c.Y1; ++y) {
-        const auto [inizio, fine] = elementiRiga(c, y);
-        massimo += size_t(fine - inizio);
-    }
+    // A walk meets each element at most once, so the worst case is every element: a scratch
+    // array that large lets each element be written, then kept or overwritten, without a
+    // branch on the rejection (which the traffic makes unpredictable).
     thread_local std::vector<Candidato> scorta;
+    const size_t massimo = mElementi.size() + mSempre.size();
     if (scorta.size() < massimo) scorta.resize(massimo);
     Candidato* uscita = scorta.data();
     size_t n = 0;
@@ -160,7 +158,7 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
         uscita[n] = {e.Posizione, e.R};
         n += size_t(tenuto);
     };
-    perElementi(c, esamina);
+    perElementi(celle(minX, minY, maxX, maxY), esamina);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
     if (n > 16) {
@@ -172,7 +170,14 @@ inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float
     size_t unici = 0;
     for (size_t a = 0; a < n; ++a)
         if (unici == 0 || uscita[a].Posizione != uscita[unici - 1].Posizione) uscita[unici++] = uscita[a];
-    fuori.assign(uscita, uscita + unici);
+    return {uscita, unici};
+}
+
+inline void GrigliaRiquadri::candidati(float minX, float minY, float maxX, float maxY, int32_t escluso,
+                                       std::vector<Candidato>& fuori) const
+{
+    const std::span<const Candidato> trovati = candidati(minX, minY, maxX, maxY, escluso);
+    fuori.assign(trovati.begin(), trovati.end());
 }
 
 /// The footprint boxes of every instant of a dataset, each instant indexed on first use.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <string>
 
@@ -254,7 +255,7 @@ inline Riquadro riquadroDi(const Impronta& impronta, double margine)
 /// The first candidate of `elenco` (by ascending position) that the box q does not reject, as
 /// the index's query rejects, and that verifica(position, box) accepts; -1 when there is none.
 template <typename Verifica>
-int primoNellElenco(const std::vector<GrigliaRiquadri::Candidato>& elenco, const Riquadro& q, Verifica&& verifica)
+int primoNellElenco(std::span<const GrigliaRiquadri::Candidato> elenco, const Riquadro& q, Verifica&& verifica)
 {
     for (const GrigliaRiquadri::Candidato& e : elenco) {
         if (q.MaxX < e.R.MinX || q.MinX > e.R.MaxX || q.MaxY < e.R.MinY || q.MinY > e.R.MaxY) continue;
@@ -267,8 +268,9 @@ int primoNellElenco(const std::vector<GrigliaRiquadri::Candidato>& elenco, const
 /// the index is walked once for a box holding all of them (each widened by `margine`) and each
 /// footprint tests the candidates in list order with its own box, as the index's own query
 /// would (GrigliaRiquadri::candidati). A footprint without a bound, or alone, goes through
-/// cercaUna(impronta, punto); candidati(minX, minY, maxX, maxY, fuori) gives the candidates of
-/// that box by ascending position (written to fuori, or a list holding every one of them);
+/// cercaUna(impronta, punto); candidati(minX, minY, maxX, maxY) gives the candidates of that
+/// box by ascending position (GrigliaRiquadri::candidati's array, or a list holding every one
+/// of them);
 /// prova(impronta, punto) gives the exact test of a candidate position.
 template <typename CercaUna, typename Candidati, typename Prova>
 void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::array<PuntoF, 3>& punti,
@@ -292,9 +294,8 @@ void cercaNelPasso(const ImprontePasso& impronte, std::array<int, 3>& m, std::ar
             if (impronte[dir]) m[dir] = cercaUna(*impronte[dir], punti[dir]);
         return;
     }
-    thread_local std::vector<GrigliaRiquadri::Candidato> propri;
-    const std::vector<GrigliaRiquadri::Candidato>& trovati =
-        candidati(unione.MinX, unione.MinY, unione.MaxX, unione.MaxY, propri);
+    const std::span<const GrigliaRiquadri::Candidato> trovati =
+        candidati(unione.MinX, unione.MinY, unione.MaxX, unione.MaxY);
     for (size_t dir = 0; dir < 3; ++dir) {
         Impronta* impronta = impronte[dir];
         if (!impronta) continue;

@@ -226,11 +226,8 @@ bool ProiettaVeicolo(const ListeIstanti& istanti, int i, int j, double alfa, dou
             return griglia.primo(P.Minimo.X, P.Minimo.Y, P.Massimo.X, P.Massimo.Y, esaminato, prova(impronta, punto));
         };
         proiezione::cercaNelPasso(impronte, m, punti, 0.0, cercaUna,
-                                  [&](float minX, float minY, float maxX, float maxY,
-                                      std::vector<GrigliaRiquadri::Candidato>& candidati)
-                                      -> const std::vector<GrigliaRiquadri::Candidato>& {
-            griglia.candidati(minX, minY, maxX, maxY, esaminato, candidati);
-            return candidati;
+                                  [&](float minX, float minY, float maxX, float maxY) {
+            return griglia.candidati(minX, minY, maxX, maxY, esaminato);
         }, prova);
     });
 }
