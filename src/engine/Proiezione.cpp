@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -40,16 +39,20 @@ const std::array<DirezioneRettangolo, 3>& direzioniDi(double angolo, double alfa
 
 const std::array<proiezione::Deriva, 3>& proiezione::deriveDi(const Veicolo& prev, double alfa, double d0, double d1)
 {
-    // Everything calcolaDeriva reads, compared bit for bit.
-    struct Chiave {
-        double Angolo, Alfa, D0, D1, Lunghezza, Larghezza;
-        std::array<PuntoF, 4> Spigoli;
-    };
-    const Chiave chiave{prev.AngoloRotazione, alfa, d0, d1, prev.LunghezzaSagoma, prev.LarghezzaSagoma, prev.Spigoli};
+    // Everything calcolaDeriva reads, compared bit for bit (inline: a call to memcmp cost more
+    // than the comparison).
+    using Chiave = std::array<uint64_t, 10>;
+    const auto spigoli = std::bit_cast<std::array<uint64_t, 4>>(prev.Spigoli);
+    const Chiave chiave{std::bit_cast<uint64_t>(prev.AngoloRotazione), std::bit_cast<uint64_t>(alfa),
+                        std::bit_cast<uint64_t>(d0), std::bit_cast<uint64_t>(d1),
+                        std::bit_cast<uint64_t>(prev.LunghezzaSagoma), std::bit_cast<uint64_t>(prev.LarghezzaSagoma),
+                        spigoli[0], spigoli[1], spigoli[2], spigoli[3]};
     thread_local Chiave ultima;
     thread_local bool valida = false;
     thread_local std::array<Deriva, 3> derive;
-    if (valida && std::memcmp(&ultima, &chiave, sizeof chiave) == 0) return derive;
+    uint64_t diverse = 0;
+    for (size_t k = 0; k < chiave.size(); ++k) diverse |= chiave[k] ^ ultima[k];
+    if (valida && diverse == 0) return derive;
     const std::array<DirezioneRettangolo, 3>& direzioni = direzioniDi(prev.AngoloRotazione, alfa);
     derive = {calcolaDeriva(prev, FR, direzioni[FR], d0, d1), calcolaDeriva(prev, SX, direzioni[SX], d0, d1),
               calcolaDeriva(prev, DX, direzioni[DX], d0, d1)};
