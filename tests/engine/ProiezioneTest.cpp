@@ -1,4 +1,5 @@
 #include "engine/Proiezione.h"
+#include "engine/PassiProiezione.h"
 #include "base/Errors.h"
 #include "model/Geometria.h"
 
@@ -6,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -322,4 +327,43 @@ TEST(ProiettaVersoOstacoli, IndependentOfTheVehicleHitsAndNotProjectedWhenStill)
     s.istanti[2].Voci[0].V.Velocita = 0;
     EXPECT_FALSE(ProiettaVersoOstacoli(s.istanti, ostacoli, Alfa, 3, 3, 0, c));
     EXPECT_EQ(c.IndicePrecedente, 0);
+}
+
+namespace {
+
+bool stessiBit(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+bool stessaDeriva(const proiezione::Deriva& a, const proiezione::Deriva& b)
+{
+    return stessiBit(a.R.CosT, b.R.CosT) && stessiBit(a.R.SinT, b.R.SinT) && stessiBit(a.R.CosP, b.R.CosP)
+        && stessiBit(a.R.SinP, b.R.SinP) && stessiBit(a.OrigineX, b.OrigineX) && stessiBit(a.OrigineY, b.OrigineY)
+        && stessiBit(a.OffMinX, b.OffMinX) && stessiBit(a.OffMinY, b.OffMinY) && stessiBit(a.OffMaxX, b.OffMaxX)
+        && stessiBit(a.OffMaxY, b.OffMaxY) && stessiBit(a.Margine, b.Margine) && a.Limitato == b.Limitato;
+}
+
+} // namespace
+
+// The directions' values are kept per heading and given again: whatever order headings come
+// and go in (a slot taken by others in between, negative zero, headings that are not numbers
+// or are huge), each answer is the one computed afresh, bit for bit.
+TEST(DeriveDi, KeptValuesAreTheOnesComputedAfresh)
+{
+    std::vector<double> angoli{0.0, -0.0, 90, 180, 270, 359.99, 12.345, std::nan(""), 1e300, -45, 90.00000000000001};
+    std::mt19937 caso(7);
+    std::uniform_real_distribution<double> gradi(-720, 720);
+    for (int k = 0; k < 300; ++k) angoli.push_back(gradi(caso));
+    std::uniform_int_distribution<size_t> scelta(0, angoli.size() - 1);
+    Veicolo v = sagomaProva(1, 50, 0, PuntoF{100, 200}, 4.5, 1.8, 0.1);
+    for (int giro = 0; giro < 5000; ++giro) {
+        v.AngoloRotazione = angoli[scelta(caso)];
+        const double alfa = giro % 3 == 0 ? 20 : 15;
+        const auto& tenute = proiezione::deriveDi(v, alfa, 1.0, 30.0);
+        const double r = v.AngoloRotazione * GradiInRadianti;
+        const std::array<proiezione::Deriva, 3> nuove{
+            proiezione::calcolaDeriva(v, FR, {std::cos(r), std::sin(r), 0, 0}, 1.0, 30.0),
+            proiezione::calcolaDeriva(v, SX, calcolaDirezioneRettangolo(v.AngoloRotazione - alfa), 1.0, 30.0),
+            proiezione::calcolaDeriva(v, DX, calcolaDirezioneRettangolo(v.AngoloRotazione + alfa), 1.0, 30.0)};
+        for (size_t d = 0; d < 3; ++d)
+            ASSERT_TRUE(stessaDeriva(tenute[d], nuove[d])) << "heading " << v.AngoloRotazione << " direction " << d;
+    }
 }
