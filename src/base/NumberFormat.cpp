@@ -31,7 +31,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string notANumber(std::string_view text, Format format)
 {
-    std::string reason = "'" + std::string(text) + "' is not a valid number";
+    std::string reason(1, '\'');
+    reason.append(text).append("' is not a valid number");
     const char other = format.decimal == ',' ? '.' : ',';
     if (text.find(other) != std::string_view::npos)
         reason += std::string(" (numbers are read with '") + format.decimal +

@@ -66,7 +66,7 @@ TEST(PitturaDifferita, SamePixelsAsPaintingAtOnce)
 
     dopo.Rete = Rete();
     dopo.Imp.Scala = 7;
-    dopo.Campi.scala_TXT = "7";
+    dopo.Campi.scala_TXT = std::string("7");
     completaPittura(dopo);
     EXPECT_TRUE(dopo.AreeEnergia.Disegnate);
     EXPECT_TRUE(dopo.AreeCollisioni.Disegnate);

@@ -93,7 +93,7 @@ TEST(TabellaCollisioni, EachColumnShowsItsOwnField)
         UrtoRiga& u = r.Urti[d];
         const double b = 100.0 * double(d);
         u.Trovato = true;
-        u.ChiaveAltro = "b" + std::to_string(d);
+        u.ChiaveAltro = std::string("b") + std::to_string(d);
         u.Tempo = b + 10;
         u.VelocitaAltro = b + 11;
         u.AngoloAltro = b + 12;

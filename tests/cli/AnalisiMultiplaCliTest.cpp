@@ -26,7 +26,9 @@ bool iniziaCon(const std::string& s, const std::string& prefisso) { return s.rfi
 // (a message's own line breaks aside).
 void righeIntere(const std::string& err, bool conMessaggi = false)
 {
-    if (!conMessaggi) EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    if (!conMessaggi) {
+        EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    }
     if (!err.empty()) {
         EXPECT_EQ(err.back(), '\n') << err;
     }

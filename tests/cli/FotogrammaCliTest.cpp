@@ -46,7 +46,9 @@ TEST(FrameCli, FramesDifferBetweenInstantsAndShowTheSelectedVehicle)
         const EsitoCli e = eseguiCli(conIngressi(c), dir.path());
         ASSERT_EQ(e.rc, 0) << e.err;
         for (size_t k = 0; k + 1 < c.size(); ++k)
-            if (c[k] == "--out") EXPECT_EQ(e.out, c[k + 1] + "\n") << "the path written";
+            if (c[k] == "--out") {
+                EXPECT_EQ(e.out, c[k + 1] + "\n") << "the path written";
+            }
     }
     const std::string a = leggiFile(dir / "a.png"), b = leggiFile(dir / "b.png"), c = leggiFile(dir / "c.png"),
                       d = leggiFile(dir / "d.png");

@@ -73,7 +73,9 @@ TEST(CrispPixmap, GridLinesKeepOneWidthWithoutBlurAtEveryScale)
             << "ratio " << c.rapporto;
         EXPECT_FALSE(sfumata) << "ratio " << c.rapporto;
         // Whole ratios keep the picture's logical size, so layouts and pointer positions hold.
-        if (c.rapporto == std::floor(c.rapporto)) EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(im.size()));
+        if (c.rapporto == std::floor(c.rapporto)) {
+            EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(im.size()));
+        }
     }
     // What the fix is for: the toolkit's own scaling at 1.5 draws lines of two widths.
     bool sfumata = false;
