@@ -33,14 +33,16 @@ int istanteDaTempo(const ListeIstanti& istanti, double t)
     return k;
 }
 
-std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const StatoDataset& dataset)
+namespace {
+
+std::optional<CollisioneAnimazione> daRiga(const RigaCollisione& riga, const ListeIstanti& istanti,
+                                           const ChiaviDaNomi& chiavi)
 {
-    const ListeIstanti& istanti = dataset.Istanti;
     const int k = istanteDaTempo(istanti, riga.Istante);
     if (k < 0 || riga.Chiave.empty()) return std::nullopt;
     CollisioneAnimazione c;
     c.Istante = k;
-    c.Veicolo = dataset.chiaveDaNome(riga.Chiave);
+    c.Veicolo = chiavi(riga.Chiave);
     for (size_t d = 0; d < 3; ++d) {
         const UrtoRiga& u = riga.Urti[d];
         if (!u.Trovato) continue;
@@ -53,11 +55,20 @@ std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga,
     return c;
 }
 
+} // namespace
+
+std::optional<CollisioneAnimazione> collisioneDaRiga(const RigaCollisione& riga, const StatoDataset& dataset)
+{
+    return daRiga(riga, dataset.Istanti, ChiaviDaNomi(dataset.NomiVeicoli));
+}
+
 CollisioniAnimazione::CollisioniAnimazione(const RigheCollisione& righe, const StatoDataset& dataset,
                                            double energiaMinima)
 {
+    // A table's rows name thousands of vehicles: their ids are looked up once, not per row.
+    const ChiaviDaNomi chiavi(dataset.NomiVeicoli);
     for (const RigaCollisione& riga : righe) {
-        auto c = collisioneDaRiga(riga, dataset);
+        auto c = daRiga(riga, dataset.Istanti, chiavi);
         if (!c) continue;
         for (auto& colpo : c->Colpi)
             if (colpo && !(colpo->Energia > energiaMinima)) colpo.reset();

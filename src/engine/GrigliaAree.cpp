@@ -5,6 +5,7 @@
 #include "base/NumberFormat.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +28,16 @@ int cellaDi(float v, double lato, int ultima)
     return (limite(c, lato) <= v && v < limite(c + 1, lato)) ? c : -1;
 }
 
+// The position of the cell and kind that a collision at p adds to; none outside the grid.
+std::optional<size_t> cellaCollisione(const Griglia& g, PuntoF p, int kind)
+{
+    if (g.vuota()) return std::nullopt;
+    const int x = cellaDi(p.X, g.LatoArea, g.NumCelleX);
+    const int y = cellaDi(p.Y, g.LatoArea, g.NumCelleY);
+    if (x < 0 || y < 0) return std::nullopt;
+    return g.indice(y, x, kind);
+}
+
 } // namespace
 
 void ricostruisciGriglia(Griglia& g, double latoArea, double estensioneX, double estensioneY,
@@ -47,11 +58,9 @@ void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& diagn
 {
     try {
         if (kind < 0 || kind > 3) throw std::out_of_range("kind " + std::to_string(kind) + " out of range");
-        if (g.vuota()) return;
-        const int x = cellaDi(p.X, g.LatoArea, g.NumCelleX);
-        const int y = cellaDi(p.Y, g.LatoArea, g.NumCelleY);
-        if (x < 0 || y < 0) return;
-        const size_t k = g.indice(y, x, kind);
+        const std::optional<size_t> cella = cellaCollisione(g, p, kind);
+        if (!cella) return;
+        const size_t k = *cella;
         g.GrigliaEnergia.at(k) += energia;
         g.GrigliaNumero.at(k) += 1;
         if (energia > g.EnergiaMax.at(k)) g.EnergiaMax[k] = energia;
@@ -68,17 +77,10 @@ void PosizionaCollisioneSullaGriglia(Griglia& g, std::vector<std::string>& diagn
 
 void AnticipaCellaDellaGriglia(const Griglia& g, PuntoF p, int kind)
 {
-    if (kind < 0 || kind > 3 || g.vuota()) return;
-    const int x = cellaDi(p.X, g.LatoArea, g.NumCelleX);
-    const int y = cellaDi(p.Y, g.LatoArea, g.NumCelleY);
-    if (x < 0 || y < 0) return;
-    const size_t k = g.indice(y, x, kind);
-    for (const void* a : {static_cast<const void*>(&g.GrigliaEnergia[k]), static_cast<const void*>(&g.GrigliaNumero[k]),
-                          static_cast<const void*>(&g.EnergiaMax[k]), static_cast<const void*>(&g.SommaDeltaV[k]),
-                          static_cast<const void*>(&g.SommaMorti[k]), static_cast<const void*>(&g.SommaFeriti[k]),
-                          static_cast<const void*>(&g.NumeroGrezzo[k]), static_cast<const void*>(&g.EnergiaGrezza[k]),
-                          static_cast<const void*>(&g.SommaDeltaVGrezza[k])})
-        __builtin_prefetch(a, 1);
+    if (kind < 0 || kind > 3) return;
+    const std::optional<size_t> cella = cellaCollisione(g, p, kind);
+    if (!cella) return;
+    Griglia::perOgniVettore(g, [k = *cella](const auto& v) { __builtin_prefetch(v.data() + k, 1); });
 }
 
 void dividiGriglia(Griglia& g, int F)

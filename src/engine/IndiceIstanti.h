@@ -13,7 +13,6 @@
 #include <mutex>
 #include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 /// A uniform grid over axis-aligned boxes that finds, for a query box, every box that can
@@ -91,28 +90,16 @@ private:
         return static_cast<int>(std::min(std::max((y - mOrigineY) * mInverso, 0.0), mUltimaY));
     }
 
-    // The cells a box covers, columns X0 to X1 of rows Y0 to Y1.
-    struct Celle {
-        int X0, X1, Y0, Y1;
-    };
-    Celle celle(float minX, float minY, float maxX, float maxY) const
-    {
-        return {cellaX(minX), cellaX(maxX), cellaY(minY), cellaY(maxY)};
-    }
-    // The elements of row y's cells from X0 to X1: consecutive, as the cells are.
-    std::pair<const Elemento*, const Elemento*> elementiRiga(const Celle& c, int y) const
-    {
-        const size_t riga = size_t(y) * size_t(mNx);
-        return {mElementi.data() + mInizi[riga + size_t(c.X0)], mElementi.data() + mInizi[riga + size_t(c.X1) + 1]};
-    }
-
-    // Every element of the cells, then every element checked by all queries.
+    // Every element of the cells the box covers, then every element checked by all queries.
     template <typename F>
-    void perElementi(const Celle& c, F&& f) const
+    void perElementi(float minX, float minY, float maxX, float maxY, F&& f) const
     {
-        for (int y = c.Y0; y <= c.Y1; ++y) {
-            const auto [inizio, fine] = elementiRiga(c, y);
-            for (const Elemento* e = inizio; e != fine; ++e) f(*e);
+        const int x0 = cellaX(minX), x1 = cellaX(maxX), y0 = cellaY(minY), y1 = cellaY(maxY);
+        // The cells of a row are consecutive, and so are their elements.
+        for (int y = y0; y <= y1; ++y) {
+            const size_t riga = size_t(y) * size_t(mNx);
+            const Elemento* fine = mElementi.data() + mInizi[riga + size_t(x1) + 1];
+            for (const Elemento* e = mElementi.data() + mInizi[riga + size_t(x0)]; e != fine; ++e) f(*e);
         }
         for (const Elemento& e : mSempre) f(e);
     }
@@ -136,7 +123,7 @@ int32_t GrigliaRiquadri::primo(float minX, float minY, float maxX, float maxY, i
         if (e.Gruppo == escluso && escluso != NessunGruppo) return;
         if (prova(e.Posizione, e.R)) migliore = e.Posizione;
     };
-    perElementi(celle(minX, minY, maxX, maxY), esamina);
+    perElementi(minX, minY, maxX, maxY, esamina);
     return migliore == INT32_MAX ? -1 : migliore;
 }
 
@@ -158,7 +145,7 @@ inline std::span<const GrigliaRiquadri::Candidato> GrigliaRiquadri::candidati(fl
         uscita[n] = {e.Posizione, e.R};
         n += size_t(tenuto);
     };
-    perElementi(celle(minX, minY, maxX, maxY), esamina);
+    perElementi(minX, minY, maxX, maxY, esamina);
     // A box spanning several cells is met once per cell; there are seldom more than a few.
     auto prima = [](const Candidato& a, const Candidato& b) { return a.Posizione < b.Posizione; };
     if (n > 16) {

@@ -20,11 +20,11 @@ const std::array<DirezioneRettangolo, 3>& direzioniDi(double angolo, double alfa
         bool Valida = false;
         std::array<DirezioneRettangolo, 3> Direzioni;
     };
-    constexpr size_t Voci = 64;
-    thread_local std::array<Voce, Voci> voci;
+    constexpr int Bit = 6;
+    thread_local std::array<Voce, size_t(1) << Bit> voci;
     // Compared bit for bit: a heading that is not a number is kept like any other.
     const uint64_t a = std::bit_cast<uint64_t>(angolo), b = std::bit_cast<uint64_t>(alfa);
-    Voce& v = voci[size_t((a ^ (a >> 29) ^ (a >> 43)) * 0x9E3779B97F4A7C15ull >> 56) % Voci];
+    Voce& v = voci[size_t((a ^ (a >> 29) ^ (a >> 43)) * 0x9E3779B97F4A7C15ull >> (64 - Bit))];
     if (v.Valida && v.Angolo == a && v.Alfa == b) return v.Direzioni;
     const double rFR = angolo * GradiInRadianti;
     v.Direzioni = {DirezioneRettangolo{std::cos(rFR), std::sin(rFR), 0, 0}, calcolaDirezioneRettangolo(angolo - alfa),

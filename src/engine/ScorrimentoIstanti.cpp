@@ -114,14 +114,6 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
     long long preparati = -1;  // every instant up to this one is, or is being, prepared
     // The last instant of the block after the one ending at a.
     auto fineBlocco = [ultimo](long long a) { return std::min(a + kIstantiTraEventi, ultimo); };
-    // The entries of the largest block: the blocks' records and slots are sized for it once,
-    // instead of growing with the traffic onto fresh pages again and again.
-    size_t massimoBlocco = 0;
-    for (long long da = 2, a = 2; da <= ultimo; da = a + 1, a = fineBlocco(a)) {
-        size_t voci = 0;
-        for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
-        massimoBlocco = std::max(massimoBlocco, voci);
-    }
     auto avvia = [&](long long da, long long a, std::vector<Esito>& blocco, Scomparti& spazio) {
         const long long prossimoA = fineBlocco(a);
         const long long prepDa = std::max(preparati + 1, a + 1);
@@ -131,8 +123,8 @@ void scorriParallelo(ContestoRun& c, RunDistrazione& run, long long S, long long
         blocco.clear();
         size_t voci = 0;
         for (long long i = da; i <= a; ++i) voci += size_t(ist[size_t(i)].count());
-        blocco.reserve(std::max(voci, massimoBlocco));
-        ValoriUrti* slot = spazio.almeno(std::max(voci, massimoBlocco));
+        blocco.reserve(voci);
+        ValoriUrti* slot = spazio.almeno(voci);
         for (long long i = da; i <= a; ++i)
             for (int j = 0; j < ist[size_t(i)].count(); ++j) {
                 Esito& e = blocco.emplace_back();

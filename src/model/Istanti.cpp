@@ -21,9 +21,14 @@ int ListaIstante::indexOf(std::string_view key) const
     return -1;
 }
 
+const std::string* nomeProprio(const std::vector<std::string>* nomi, long long id)
+{
+    if (!nomi || id < 1 || static_cast<unsigned long long>(id) > nomi->size()) return nullptr;
+    return &(*nomi)[size_t(id) - 1];
+}
+
 const std::string& nomeVeicolo(const ListaIstante& lista, int m, const std::vector<std::string>* nomi)
 {
-    const int32_t id = lista.veicolo(m).Identificativo;
-    if (!nomi || id < 1 || size_t(id) > nomi->size()) return lista.chiave(m);
-    return (*nomi)[size_t(id) - 1];
+    const std::string* nome = nomeProprio(nomi, lista.veicolo(m).Identificativo);
+    return nome ? *nome : lista.chiave(m);
 }

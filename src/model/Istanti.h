@@ -26,6 +26,10 @@ struct ListaIstante {
 /// The loaded dataset: instant i stands for the time i * time step.
 using ListeIstanti = std::vector<ListaIstante>;
 
+/// The source's own id of the vehicle with identifier `id`: entry id - 1 of `nomi`
+/// (StatoDataset::NomiVeicoli); null when `nomi` is null or has no such entry.
+const std::string* nomeProprio(const std::vector<std::string>* nomi, long long id);
+
 /// What entry m of a list is called for the user: the source's own id where the dataset keeps
 /// them (`nomi`, entry k naming Identificativo k + 1: StatoDataset::NomiVeicoli), else its key.
 /// `nomi` may be null.

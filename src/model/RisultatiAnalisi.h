@@ -39,6 +39,20 @@ struct Griglia {
     double energia(int y, int x, int kind) const { return GrigliaEnergia[indice(y, x, kind)]; }
     int32_t numero(int y, int x, int kind) const { return GrigliaNumero[indice(y, x, kind)]; }
     bool vuota() const { return GrigliaNumero.empty(); }
+    /// f(array) for each of the per-cell arrays, of this grid or of a const one.
+    template <typename G, typename F>
+    static void perOgniVettore(G& g, F&& f)
+    {
+        f(g.GrigliaEnergia);
+        f(g.GrigliaNumero);
+        f(g.EnergiaMax);
+        f(g.SommaDeltaV);
+        f(g.SommaMorti);
+        f(g.SommaFeriti);
+        f(g.NumeroGrezzo);
+        f(g.EnergiaGrezza);
+        f(g.SommaDeltaVGrezza);
+    }
     /// Sizes every array for (numCelleY + 1) rows by (numCelleX + 1) columns and clears it.
     void azzera(double lato, int32_t numCelleX, int32_t numCelleY)
     {
@@ -48,19 +62,10 @@ struct Griglia {
         const size_t n = size_t(righe()) * size_t(colonne()) * 4;
         // Fresh zeroed arrays, not a clear of the old ones: a run writes a few cells, and
         // clearing every cell of a large grid faulted in all of its pages first.
-        auto nuovo = [n](auto& v) {
+        perOgniVettore(*this, [n](auto& v) {
             std::decay_t<decltype(v)>().swap(v);  // frees the old array: resize then takes a zeroed one
             v.resize(n);
-        };
-        nuovo(GrigliaEnergia);
-        nuovo(GrigliaNumero);
-        nuovo(EnergiaMax);
-        nuovo(SommaDeltaV);
-        nuovo(SommaMorti);
-        nuovo(SommaFeriti);
-        nuovo(NumeroGrezzo);
-        nuovo(EnergiaGrezza);
-        nuovo(SommaDeltaVGrezza);
+        });
     }
 };
 

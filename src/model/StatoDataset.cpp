@@ -144,18 +144,27 @@ std::vector<std::string> elencaFile(const std::string& folder, const std::string
     return names;
 }
 
-std::string StatoDataset::chiaveDaNome(const std::string& testo) const
+ChiaviDaNomi::ChiaviDaNomi(const std::vector<std::string>& nomi)
 {
-    for (size_t k = 0; k < NomiVeicoli.size(); ++k)
-        if (NomiVeicoli[k] == testo) return std::to_string(k + 1);
-    return testo;
+    mPosizioni.reserve(nomi.size());
+    for (size_t k = 0; k < nomi.size(); ++k) mPosizioni.emplace(nomi[k], k);  // the first of a repeated id
 }
+
+std::string ChiaviDaNomi::operator()(const std::string& testo) const
+{
+    const auto trovato = mPosizioni.find(testo);
+    // The key of the vehicle named by entry k: its identifier k + 1 (nomeProprio).
+    return trovato == mPosizioni.end() ? testo : std::to_string(trovato->second + 1);
+}
+
+std::string StatoDataset::chiaveDaNome(const std::string& testo) const { return ChiaviDaNomi(NomiVeicoli)(testo); }
 
 std::string StatoDataset::nomeDaChiave(const std::string& chiave) const
 {
+    // Only a key that is an identifier as written (digits, no leading zero) stands for one.
     if (NomiVeicoli.empty() || chiave.empty() || chiave.size() > 10 || chiave[0] == '0'
         || chiave.find_first_not_of("0123456789") != std::string::npos)
         return chiave;
-    const unsigned long long k = std::stoull(chiave);
-    return k <= NomiVeicoli.size() ? NomiVeicoli[size_t(k - 1)] : chiave;
+    const std::string* nome = nomeProprio(&NomiVeicoli, std::stoll(chiave));
+    return nome ? *nome : chiave;
 }

@@ -5,9 +5,22 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The loaded dataset and the fields that describe it.
+/// StatoDataset::chiaveDaNome for many names in a row (a table's rows): the ids looked up once.
+class ChiaviDaNomi {
+public:
+    /// `nomi`: StatoDataset::NomiVeicoli, which must outlive this.
+    explicit ChiaviDaNomi(const std::vector<std::string>& nomi);
+    std::string operator()(const std::string& testo) const;
+
+private:
+    std::unordered_map<std::string_view, size_t> mPosizioni;
+};
+
 struct StatoDataset {
     std::string TipoSorgente = "KESTREL";     // "KESTREL", "SSAM", "TRJ" (SSAM binary), "SUMO", "HIGHD" or "NGSIM"
     std::string NomeDataset;
@@ -22,7 +35,8 @@ struct StatoDataset {
     /// ids of its own (their keys are the ids' positions from 1), else the key.
     std::string nomeDaChiave(const std::string& chiave) const;
     /// The key of the vehicle a user names: the vehicle whose own id is `testo` where the
-    /// source has ids of its own (the tables show those), else `testo` taken as a key.
+    /// source has ids of its own (the tables show those), else `testo` taken as a key. For many
+    /// names in a row, ChiaviDaNomi.
     std::string chiaveDaNome(const std::string& testo) const;
     double EstensioneX = 0;                   // m
     double EstensioneY = 0;                   // m

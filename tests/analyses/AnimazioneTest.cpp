@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 using Pittura::coloreDaBGR;
 
@@ -239,4 +240,13 @@ TEST(Animazione, SumoRowsLeadToTheirVehicles)
         EXPECT_EQ(s.Dataset.nomeDaChiave(col->Veicolo), r.Chiave);
         EXPECT_GE(s.Dataset.Istanti[size_t(col->Istante)].indexOf(col->Veicolo), 0) << r.Chiave;
     }
+    // The replay's markers, read from all the rows at once, name the same vehicles.
+    const CollisioniAnimazione tutte(righe, s.Dataset, -1);
+    std::multiset<std::pair<int, std::string>> attese, lette;
+    for (const RigaCollisione& r : righe) {
+        const auto col = collisioneDaRiga(r, s.Dataset);
+        attese.emplace(col->Istante, col->Veicolo);
+    }
+    for (const CollisioneAnimazione& c : tutte.collisioni()) lette.emplace(c.Istante, c.Veicolo);
+    EXPECT_EQ(lette, attese);
 }
